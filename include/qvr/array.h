@@ -1,0 +1,81 @@
+#ifndef QVR_ARRAY_H_
+#define QVR_ARRAY_H_
+
+#include <string>
+#include <vector>
+
+#include "qvr/error.h"
+
+namespace qvr {
+
+// An array of one or two dimensions with explicit lower and upper bounds in
+// each, like the arrays a host passes in. Every access is bounds-checked and
+// raises subscript out of range; an access with the wrong number of indices
+// raises too. A default-constructed array has no dimensions, and asking it
+// for a bound raises.
+template <typename T>
+class Array {
+ public:
+  Array() = default;
+  Array(int lower, int upper) : dims_(1), lower1_(lower), upper1_(upper) {
+    Allocate();
+  }
+  Array(int lower1, int upper1, int lower2, int upper2)
+      : dims_(2), lower1_(lower1), upper1_(upper1), lower2_(lower2), upper2_(upper2) {
+    Allocate();
+  }
+
+  int Dimensions() const { return dims_; }
+
+  int LBound(int dimension = 1) const {
+    CheckDimension(dimension);
+    return dimension == 1 ? lower1_ : lower2_;
+  }
+  int UBound(int dimension = 1) const {
+    CheckDimension(dimension);
+    return dimension == 1 ? upper1_ : upper2_;
+  }
+
+  const T& operator()(int i) const { return cells_[Offset(i)]; }
+  T& operator()(int i) { return cells_[Offset(i)]; }
+  const T& operator()(int i, int j) const { return cells_[Offset(i, j)]; }
+  T& operator()(int i, int j) { return cells_[Offset(i, j)]; }
+
+ private:
+  static int Extent(int lower, int upper) { return upper >= lower ? upper - lower + 1 : 0; }
+
+  void Allocate() {
+    if (upper1_ < lower1_ - 1 || (dims_ == 2 && upper2_ < lower2_ - 1)) {
+      throw Error(ErrorKind::kSubscriptOutOfRange, "Subscript out of range");
+    }
+    std::size_t size = Extent(lower1_, upper1_);
+    if (dims_ == 2) size *= Extent(lower2_, upper2_);
+    cells_.assign(size, T());
+  }
+  void CheckDimension(int dimension) const {
+    if (dimension < 1 || dimension > dims_) {
+      throw Error(ErrorKind::kSubscriptOutOfRange, "Subscript out of range");
+    }
+  }
+  std::size_t Offset(int i) const {
+    if (dims_ != 1 || i < lower1_ || i > upper1_) {
+      throw Error(ErrorKind::kSubscriptOutOfRange, "Subscript out of range");
+    }
+    return static_cast<std::size_t>(i - lower1_);
+  }
+  std::size_t Offset(int i, int j) const {
+    if (dims_ != 2 || i < lower1_ || i > upper1_ || j < lower2_ || j > upper2_) {
+      throw Error(ErrorKind::kSubscriptOutOfRange, "Subscript out of range");
+    }
+    return static_cast<std::size_t>(i - lower1_) * Extent(lower2_, upper2_) +
+           static_cast<std::size_t>(j - lower2_);
+  }
+
+  int dims_ = 0;
+  int lower1_ = 0, upper1_ = -1, lower2_ = 0, upper2_ = -1;
+  std::vector<T> cells_;
+};
+
+}  // namespace qvr
+
+#endif  // QVR_ARRAY_H_

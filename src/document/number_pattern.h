@@ -1,0 +1,42 @@
+#ifndef QVR_DOCUMENT_NUMBER_PATTERN_H_
+#define QVR_DOCUMENT_NUMBER_PATTERN_H_
+
+#include <string>
+
+#include "qvr/clock.h"
+#include "qvr/variant.h"
+
+namespace qvr {
+
+// The one way a number becomes display text. `value` is a number, a text that
+// reads as a number (taken as its displayed value), or Null (gives "").
+// Patterns: "0" digit always shown, "#" digit shown when significant, ","
+// groups the integer part by thousands, "." the point (always shown), "%"
+// multiplies by 100 first. The value's decimal form to 15 significant digits
+// is rounded at the pattern's last decimal, halves away from zero; a value
+// that rounds to zero shows no minus sign. An empty pattern gives the general
+// number text.
+std::string FormatByPattern(const Variant& value, const std::string& pattern);
+
+// The date pattern "yyyy-mm-dd hh:mm:ss".
+std::string FormatDateTime(const DateTime& time, const std::string& pattern);
+
+// The general number text: at most 15 significant digits, plain notation, no
+// grouping, no trailing zeros, "0" before the point below 1.
+std::string GeneralNumberText(double value);
+
+// The number a displayed text shows: grouping commas ignored, a trailing "%"
+// divides by 100. Raises a type mismatch for a text that is not a number
+// (the missing mark included: callers test for it first).
+double DisplayedValue(const std::string& text);
+
+// "-" when a or b is missing (Null or "-") or b is 0; else (a - b) / |b|
+// formatted. Numeric texts are taken as their displayed values.
+std::string FormatChangeRate(const Variant& a, const Variant& b, const std::string& pattern);
+
+// "-" when a or b is missing or b is 0; else a / |b| formatted.
+std::string FormatRatioToAbs(const Variant& a, const Variant& b, const std::string& pattern);
+
+}  // namespace qvr
+
+#endif  // QVR_DOCUMENT_NUMBER_PATTERN_H_
