@@ -5,6 +5,7 @@
 
 #include "qvr/clock.h"
 #include "qvr/variant.h"
+#include "platform/number_text.h"
 
 namespace qvr {
 
@@ -20,15 +21,6 @@ std::string FormatByPattern(const Variant& value, const std::string& pattern);
 
 // The date pattern "yyyy-mm-dd hh:mm:ss".
 std::string FormatDateTime(const DateTime& time, const std::string& pattern);
-
-// The general number text: at most 15 significant digits, plain notation, no
-// grouping, no trailing zeros, "0" before the point below 1.
-std::string GeneralNumberText(double value);
-
-// The number a displayed text shows: grouping commas ignored, a trailing "%"
-// divides by 100. Raises a type mismatch for a text that is not a number
-// (the missing mark included: callers test for it first).
-double DisplayedValue(const std::string& text);
 
 // "-" when a or b is missing (Null or "-") or b is 0; else (a - b) / |b|
 // formatted. Numeric texts are taken as their displayed values.

@@ -1,0 +1,89 @@
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+#include "qvr/array.h"
+#include "qvr/error.h"
+
+namespace qvr {
+namespace {
+
+TEST(TextTest, CountsCodePointsNotBytes) {
+  const std::string text = "流动比率、速动比率";
+  EXPECT_EQ(Len(text), 9);
+  EXPECT_EQ(Left(text, 4), "流动比率");
+  EXPECT_EQ(Right(text, 4), "速动比率");
+  EXPECT_EQ(Mid(text, 5, 1), "、");
+  EXPECT_EQ(Mid(text, 6), "速动比率");
+  EXPECT_EQ(Left(text, 20), text);
+  EXPECT_EQ(Mid(text, 20), "");
+  EXPECT_EQ(InStr(text, "、"), 5);
+  EXPECT_EQ(InStr(text, "比率", 4), 8);
+  EXPECT_EQ(InStr(text, "负债"), 0);
+}
+
+TEST(TextTest, DroppingTheLastCharacterKeepsValidUtf8) {
+  EXPECT_EQ(DropLast("资产、负债、"), "资产、负债");
+  EXPECT_EQ(DropLast("利润，"), "利润");
+  EXPECT_EQ(DropLast(""), "");
+  EXPECT_TRUE(EndsWith("资产、", "、"));
+}
+
+TEST(TextTest, TrimRemovesOnlyAsciiBlanks) {
+  EXPECT_EQ(Trim("  a b  "), "a b");
+  EXPECT_EQ(Trim("\tx\t"), "\tx\t");
+  EXPECT_EQ(Trim("\u3000x\u3000"), "\u3000x\u3000");
+  EXPECT_EQ(Trim("\r\nx "), "\r\nx");
+  EXPECT_EQ(LTrim("  x "), "x ");
+  EXPECT_EQ(RTrim("  x "), "  x");
+}
+
+TEST(TextTest, CaseFoldsAsciiOnly) {
+  EXPECT_EQ(UCase("zxg Ä 指标"), "ZXG Ä 指标");
+  EXPECT_EQ(LCase("ZXG"), "zxg");
+}
+
+TEST(TextTest, SplitJoinAndReplace) {
+  EXPECT_TRUE(Split("", "、").empty());
+  EXPECT_EQ(Split("a、b、", "、"), (std::vector<std::string>{"a", "b", ""}));
+  EXPECT_EQ(Join({"a", "b"}, "、"), "a、b");
+  EXPECT_EQ(Replace("a、b、c", "、", ","), "a,b,c");
+  EXPECT_EQ(Replace("aaa", "aa", "b"), "ba");
+  EXPECT_EQ(ChrW(0x25C6), "◆");
+}
+
+TEST(TextTest, MalformedUtf8IsCountedByteByByte) {
+  const std::string broken = std::string("a\xE3\x80") + "b";  // a cut three-byte sequence
+  EXPECT_EQ(Len(broken), 4);
+  EXPECT_EQ(Left(broken, 2), "a\xE3");
+}
+
+TEST(ArrayTest, BoundsAreExplicitAndChecked) {
+  Array<int> one(1, 3);
+  one(3) = 7;
+  EXPECT_EQ(one.LBound(), 1);
+  EXPECT_EQ(one.UBound(), 3);
+  EXPECT_EQ(one(3), 7);
+  EXPECT_THROW(one(0), Error);
+  EXPECT_THROW(one(1, 1), Error);  // wrong number of indices
+  EXPECT_THROW(one.UBound(2), Error);
+
+  Array<std::string> two(0, 4, 0, 2);
+  two(4, 2) = "x";
+  EXPECT_EQ(two.Dimensions(), 2);
+  EXPECT_EQ(two.UBound(1), 4);
+  EXPECT_EQ(two.UBound(2), 2);
+  EXPECT_EQ(two(4, 2), "x");
+  EXPECT_THROW(two(5, 0), Error);
+  EXPECT_THROW(two(1), Error);
+
+  Array<int> none;
+  EXPECT_EQ(none.Dimensions(), 0);
+  EXPECT_THROW(none.UBound(), Error);
+  Array<int> empty(1, 0);
+  EXPECT_EQ(empty.UBound(), 0);
+  EXPECT_THROW(empty(1), Error);
+}
+
+}  // namespace
+}  // namespace qvr

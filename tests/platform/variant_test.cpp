@@ -1,0 +1,145 @@
+#include "qvr/variant.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "platform/number_text.h"
+#include "qvr/collection.h"
+#include "qvr/error.h"
+
+namespace qvr {
+namespace {
+
+ErrorKind KindOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& e) {
+    return e.kind();
+  }
+  ADD_FAILURE() << "no error raised";
+  return ErrorKind::kInvalidArgument;
+}
+
+TEST(VariantTest, EveryComparisonWithNullIsFalse) {
+  const Variant values[] = {Variant::Null(), Variant(), Variant(0), Variant(1.5), Variant("x"),
+                            Variant(true)};
+  for (const Variant& other : values) {
+    const Variant null = Variant::Null();
+    EXPECT_FALSE(null == other);
+    EXPECT_FALSE(null != other);
+    EXPECT_FALSE(null < other);
+    EXPECT_FALSE(null <= other);
+    EXPECT_FALSE(null > other);
+    EXPECT_FALSE(null >= other);
+    EXPECT_FALSE(other == null);
+    EXPECT_FALSE(other != null);
+    EXPECT_FALSE(other < null);
+    EXPECT_FALSE(other >= null);
+  }
+}
+
+TEST(VariantTest, ComparesNumbersTextsAndMixedKinds) {
+  EXPECT_TRUE(Variant(2) < Variant(2.5));
+  EXPECT_TRUE(Variant(3) == Variant(3.0));
+  EXPECT_TRUE(Variant("abc") < Variant("abd"));
+  EXPECT_TRUE(Variant("12.50") == Variant(12.5));  // a text against a number compares as numbers
+  EXPECT_TRUE(Variant("1,234") > Variant(1000));
+  EXPECT_TRUE(Variant() == Variant(0));
+  EXPECT_TRUE(Variant() == Variant(""));
+  EXPECT_EQ(KindOf([] { (void)(Variant("abc") < Variant(1)); }), ErrorKind::kTypeMismatch);
+}
+
+TEST(VariantTest, EmptyIsZeroInArithmeticAndEmptyAsText) {
+  EXPECT_EQ((Variant() + Variant(5)).ToInteger(), 5);
+  EXPECT_EQ(Variant().ToString(), "");
+  EXPECT_EQ(CatText(Variant()), "");
+  EXPECT_EQ(CatText(Variant::Null()), "");
+  EXPECT_EQ(CatText(Variant(0.5)), "0.5");
+}
+
+TEST(VariantTest, NullPropagatesThroughArithmeticAndRaisesOnConversion) {
+  EXPECT_TRUE((Variant::Null() + Variant(1)).IsNull());
+  EXPECT_TRUE((Variant(1) / Variant::Null()).IsNull());
+  EXPECT_EQ(KindOf([] { Variant::Null().ToDouble(); }), ErrorKind::kInvalidUseOfNull);
+  EXPECT_EQ(KindOf([] { Variant::Null().ToString(); }), ErrorKind::kInvalidUseOfNull);
+}
+
+TEST(VariantTest, WholeNumberConversionRoundsHalvesToEven) {
+  const struct {
+    double value;
+    std::int64_t expected;
+  } cases[] = {{72.5, 72}, {73.5, 74}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {-0.6, -1}};
+  for (const auto& c : cases) EXPECT_EQ(Variant(c.value).ToInteger(), c.expected) << c.value;
+  EXPECT_EQ(Variant("72.5").ToInt(), 72);
+}
+
+TEST(VariantTest, WholeNumberConversionRaisesOverflowOutOfRange) {
+  EXPECT_EQ(KindOf([] { Variant(1e19).ToInteger(); }), ErrorKind::kOverflow);
+  EXPECT_EQ(KindOf([] { Variant(3e9).ToInt(); }), ErrorKind::kOverflow);
+  EXPECT_EQ(Variant(2147483647.4).ToInt(), 2147483647);
+}
+
+TEST(VariantTest, DivisionByZeroRaisesAndNothingIsInfinite) {
+  EXPECT_EQ(KindOf([] { Variant(1) / Variant(0); }), ErrorKind::kDivisionByZero);
+  EXPECT_EQ(KindOf([] { Variant(1.0) / Variant("0.00"); }), ErrorKind::kDivisionByZero);
+  EXPECT_EQ(KindOf([] { Variant(1e308) * Variant(10); }), ErrorKind::kOverflow);
+  EXPECT_DOUBLE_EQ((Variant(1) / Variant(4)).ToDouble(), 0.25);
+}
+
+TEST(VariantTest, IntegerArithmeticThatOverflowsBecomesDouble) {
+  Variant big(std::numeric_limits<long long>::max());
+  Variant sum = big + Variant(1);
+  EXPECT_EQ(sum.type(), VariantType::kDouble);
+  EXPECT_DOUBLE_EQ(sum.ToDouble(), 9223372036854775808.0);
+}
+
+TEST(VariantTest, MissingIsNullOrTheDashOnly) {
+  EXPECT_TRUE(IsMissing(Variant::Null()));
+  EXPECT_TRUE(IsMissing(Variant("-")));
+  EXPECT_FALSE(IsMissing(Variant(" -")));
+  EXPECT_FALSE(IsMissing(Variant(0)));
+  EXPECT_FALSE(IsMissing(Variant()));
+}
+
+TEST(NumberTextTest, GeneralNumberTextIsPlainWithFifteenDigits) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{0, "0"},          {-0.0, "0"},         {0.5, "0.5"},
+               {1.0 / 3, "0.333333333333333"},         {12345.5, "12345.5"},
+               {-0.25, "-0.25"},  {1e15, "1000000000000000"},
+               {1e20, "100000000000000000000"},        {1.5e-7, "0.00000015"},
+               {0.1 + 0.2, "0.3"}, {123456789.123456789, "123456789.123457"}};
+  for (const auto& c : cases) EXPECT_EQ(GeneralNumberText(c.value), c.text) << c.value;
+}
+
+TEST(NumberTextTest, ParsesNumbersInTheFixedLocale) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {{"12.34%", 0.1234}, {"1,234.50", 1234.5}, {"1.", 1},     {"-0.0000", 0},
+               {"  42 ", 42},      {"+7", 7},            {"1e3", 1000}, {"-1,234,567.5", -1234567.5},
+               {".5", 0.5},        {"5%", 0.05}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseNumber(c.text), c.value) << c.text;
+}
+
+TEST(NumberTextTest, RejectsTextsThatAreNotNumbers) {
+  for (const char* text : {"", "-", "×", "abc", "1.2.3", "1e", ",5", "1 2", "%", "\t1"}) {
+    EXPECT_EQ(KindOf([&] { ParseNumber(text); }), ErrorKind::kTypeMismatch) << text;
+  }
+}
+
+TEST(CollectionTest, ItemsAreNumberedFromOne) {
+  Collection c{"a", 2};
+  c.Add(Variant::Null());
+  EXPECT_EQ(c.Count(), 3);
+  EXPECT_EQ(c.Item(1).Text(), "a");
+  EXPECT_TRUE(c.Item(3).IsNull());
+  for (int bad : {0, 4, -1}) {
+    EXPECT_EQ(KindOf([&] { c.Item(bad); }), ErrorKind::kSubscriptOutOfRange) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace qvr
