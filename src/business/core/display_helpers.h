@@ -1,0 +1,41 @@
+#ifndef QVR_BUSINESS_CORE_DISPLAY_HELPERS_H_
+#define QVR_BUSINESS_CORE_DISPLAY_HELPERS_H_
+
+#include <string>
+
+#include "qvr/recordset.h"
+#include "qvr/variant.h"
+
+// Display helpers shared by every analysis: how a value, a difference, a
+// ratio or a comparison shows in a table cell. "Missing" is Null or the
+// missing mark "-". None traps errors: a value they cannot handle raises
+// into the calling analysis, which then fails as a whole.
+namespace qvr {
+
+inline constexpr char kMissingMark[] = "-";
+
+// "-" for Null, else the value formatted.
+std::string FormatOrDash(const Variant& value, const std::string& pattern);
+// "-" for Null, else the value itself, unchanged in kind.
+Variant NullToDash(const Variant& value);
+// "-" when a or b is missing, else a - b formatted.
+std::string FormatDifference(const Variant& a, const Variant& b, const std::string& pattern);
+// "-" when a or b is missing or b = 0, else a / b formatted.
+std::string FormatRatio(const Variant& a, const Variant& b, const std::string& pattern);
+// "-" when a or b is missing, else "大于", "等于" or "小于".
+std::string CompareWord(const Variant& a, const Variant& b);
+// "-" when a or b is missing, b = 0 or either is negative, else ">1", "=1"
+// or "<1" for a / b.
+std::string RatioVersusOne(const Variant& a, const Variant& b);
+
+// Selecting rows by record class: sets the filter `field`='code' (the code
+// quoted, so a code holding an apostrophe selects only its own rows) and
+// leaves it set on the host's recordset.
+void SelectRecordClass(Recordset& rst, const std::string& field, const std::string& code);
+// The value of `field` in the first selected row, or Null when the
+// selection is empty.
+Variant FieldOrNull(const Recordset& rst, const std::string& field);
+
+}  // namespace qvr
+
+#endif  // QVR_BUSINESS_CORE_DISPLAY_HELPERS_H_

@@ -1,0 +1,48 @@
+#ifndef QVR_BUSINESS_CORE_SENTENCE_HELPERS_H_
+#define QVR_BUSINESS_CORE_SENTENCE_HELPERS_H_
+
+#include <string>
+
+#include "qvr/recordset.h"
+#include "qvr/variant.h"
+
+// The pieces from which the analyses build their verdict sentences, and the
+// standard labels. Direction codes: 1 higher, -1 lower, 0 equal. None traps
+// errors.
+namespace qvr {
+
+// Adds `name` to the "、"-joined `list` and returns true when a or b is Null.
+bool NoteMissingItem(const Variant& a, const Variant& b, const std::string& name,
+                     std::string& list);
+
+// Appends the period sentence of a metric (current against previous period)
+// to `sentence`; with Period "zxg" (any case) it compares with the same
+// period of PeriodToC.
+int DescribePeriodChange(const Variant& current, const Variant& previous, const std::string& Period,
+                         const std::string& PeriodToC, const std::string& name,
+                         const std::string& pattern, const std::string& unit,
+                         std::string& sentence);
+
+// Replaces `sentence` with the sentence of a value against a standard value;
+// the standard is told by the label of `standard_code`.
+int DescribeVersusStandard(const Variant& value, const Variant& standard, const std::string& name,
+                           const std::string& pattern, const std::string& unit,
+                           std::string& sentence, const std::string& standard_code,
+                           Recordset& self_stand);
+
+// The item phrase of a statement check: name & "为" & value & "元，", or
+// name & "亏损" & value & "元，" for a profit item below zero (-1).
+int DescribeItemAmount(const std::string& value_text, const std::string& name,
+                       std::string& phrase);
+
+// "不到" (-1), "超过了" (1) or "等于" (0) between two amounts.
+int CompareWithThreshold(double amount, const std::string& amount_name, double threshold,
+                         const std::string& threshold_name, std::string& phrase);
+
+// The standard label of a record-class code; a code outside the fixed table
+// is the user-defined standard named by the current row of `self_stand`.
+std::string GetStandardLabel(const std::string& code, Recordset& self_stand);
+
+}  // namespace qvr
+
+#endif  // QVR_BUSINESS_CORE_SENTENCE_HELPERS_H_
