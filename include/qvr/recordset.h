@@ -1,6 +1,7 @@
 #ifndef QVR_RECORDSET_H_
 #define QVR_RECORDSET_H_
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,8 +56,9 @@ class Recordset {
 
  private:
   struct Table;
-  struct Selection;
   void CheckOpen() const;
+  std::size_t SelectedCount() const;
+  std::size_t CurrentRow() const;  // only when not at end-of-file
 
   std::shared_ptr<Table> table_;
   std::string filter_;
