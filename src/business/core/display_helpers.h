@@ -36,6 +36,12 @@ void SelectRecordClass(Recordset& rst, const std::string& field, const std::stri
 // selection is empty.
 Variant FieldOrNull(const Recordset& rst, const std::string& field);
 
+// The number an operand stands for: a number unchanged, a text read as its
+// displayed value ("1,234.50", "12.34%"). Null raises invalid use of Null and
+// a text that is not a number raises a type mismatch; callers test for
+// missing operands first.
+Variant NumericValue(const Variant& value);
+
 }  // namespace qvr
 
 #endif  // QVR_BUSINESS_CORE_DISPLAY_HELPERS_H_

@@ -1,0 +1,65 @@
+#include "business/core/display_helpers.h"
+
+#include "document/number_pattern.h"
+#include "qvr/error.h"
+
+namespace qvr {
+
+Variant NumericValue(const Variant& value) {
+  if (value.IsNull()) throw Error(ErrorKind::kInvalidUseOfNull, "Invalid use of Null");
+  if (value.IsString()) return Variant(ParseNumber(value.Text()));
+  return value;
+}
+
+std::string FormatOrDash(const Variant& value, const std::string& pattern) {
+  if (value.IsNull()) return kMissingMark;
+  return FormatByPattern(value, pattern);
+}
+
+Variant NullToDash(const Variant& value) {
+  if (value.IsNull()) return Variant(kMissingMark);
+  return value;
+}
+
+std::string FormatDifference(const Variant& a, const Variant& b, const std::string& pattern) {
+  if (IsMissing(a) || IsMissing(b)) return kMissingMark;
+  return FormatByPattern(NumericValue(a) - NumericValue(b), pattern);
+}
+
+std::string FormatRatio(const Variant& a, const Variant& b, const std::string& pattern) {
+  if (IsMissing(a) || IsMissing(b)) return kMissingMark;
+  Variant divisor = NumericValue(b);
+  if (divisor == Variant(0)) return kMissingMark;
+  return FormatByPattern(NumericValue(a) / divisor, pattern);
+}
+
+std::string CompareWord(const Variant& a, const Variant& b) {
+  if (IsMissing(a) || IsMissing(b)) return kMissingMark;
+  Variant left = NumericValue(a);
+  Variant right = NumericValue(b);
+  if (left > right) return "大于";
+  if (left == right) return "等于";
+  return "小于";
+}
+
+std::string RatioVersusOne(const Variant& a, const Variant& b) {
+  if (IsMissing(a) || IsMissing(b)) return kMissingMark;
+  Variant dividend = NumericValue(a);
+  Variant divisor = NumericValue(b);
+  if (divisor == Variant(0) || dividend < Variant(0) || divisor < Variant(0)) return kMissingMark;
+  Variant quotient = dividend / divisor;
+  if (quotient > Variant(1)) return ">1";
+  if (quotient == Variant(1)) return "=1";
+  return "<1";
+}
+
+void SelectRecordClass(Recordset& rst, const std::string& field, const std::string& code) {
+  rst.SetFilter(field + "=" + FilterLiteral(code));
+}
+
+Variant FieldOrNull(const Recordset& rst, const std::string& field) {
+  if (rst.RecordCount() < 1) return Variant::Null();
+  return rst.Field(field);
+}
+
+}  // namespace qvr

@@ -1,0 +1,56 @@
+#include "qvr/report_business.h"
+
+#include <memory>
+#include <utility>
+
+namespace qvr {
+
+// Reading the property creates a builder when none is held, as every other
+// use of the member does (the Part leaves the choice open); a host that reads
+// it therefore never meets an empty reference.
+std::shared_ptr<CXml> CReportBusiness::lobjCxml() {
+  Cxml();
+  return lobjCxml_;
+}
+
+void CReportBusiness::lobjCxml(std::shared_ptr<CXml> builder) { lobjCxml_ = std::move(builder); }
+
+// The setters are typed, so a value of the wrong kind cannot reach them: the
+// type-mismatch case of the original interface is caught by the compiler.
+void CReportBusiness::setObjCxml(std::shared_ptr<CXml> builder) {
+  lobjCxml_ = std::move(builder);
+}
+
+void CReportBusiness::RstRecordclassForSelfStand(std::shared_ptr<Recordset> recordset) {
+  lrstSelfStand_ = std::move(recordset);
+}
+
+CXml& CReportBusiness::Cxml() {
+  if (!lobjCxml_) lobjCxml_ = std::make_shared<CXml>();
+  return *lobjCxml_;
+}
+
+Recordset& CReportBusiness::SelfStand() {
+  if (!lrstSelfStand_) lrstSelfStand_ = std::make_shared<Recordset>();
+  return *lrstSelfStand_;
+}
+
+bool CReportBusiness::BrowsPs(const std::string& AnalyseID, const std::string& Str) {
+  try {
+    Cxml().StrToXml("ReportContent", AnalyseID, "oneofreport", Str);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CReportBusiness::BrowsPstoXsl(const std::string& AnalyseID) {
+  try {
+    Cxml().AnalysePartStrToXsl(AnalyseID);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace qvr

@@ -1,0 +1,136 @@
+#include "business/core/sentence_helpers.h"
+
+#include "business/core/display_helpers.h"
+#include "document/number_pattern.h"
+#include "platform/number_text.h"
+#include "platform/text.h"
+
+namespace qvr {
+
+namespace {
+
+// The pattern at which a change rate counts as no change at all, and the
+// pattern in which a rate that does count is told.
+constexpr char kRateTestPattern[] = "#,###,#0.0000";
+constexpr char kRatePattern[] = "#,###,#0.00%";
+constexpr char kSamePeriodMarker[] = "zxg";
+
+int Direction(const Variant& left, const Variant& right) {
+  if (left > right) return 1;
+  if (left < right) return -1;
+  return 0;
+}
+
+Variant Absolute(const Variant& value) { return value < Variant(0) ? -value : value; }
+
+// The word by which a standard sentence names its standard: the industry,
+// division and internal standards by their group, any other by its label.
+std::string StandardWord(const std::string& label) {
+  std::string head = Left(label, 2);
+  if (head == "行业") return "同行业";
+  if (head == "部类") return "同部类";
+  if (head == "内部") return "内部标准值";
+  return label;
+}
+
+}  // namespace
+
+bool NoteMissingItem(const Variant& a, const Variant& b, const std::string& name,
+                     std::string& list) {
+  if (!a.IsNull() && !b.IsNull()) return false;
+  if (Trim(list).empty()) {
+    list += name;
+  } else {
+    list += "、" + name;
+  }
+  return true;
+}
+
+int DescribePeriodChange(const Variant& current, const Variant& previous, const std::string& Period,
+                         const std::string& PeriodToC, const std::string& name,
+                         const std::string& pattern, const std::string& unit,
+                         std::string& sentence) {
+  Variant cur = NumericValue(current);
+  Variant prev = NumericValue(previous);
+
+  std::string head;
+  std::string rising;
+  std::string falling;
+  if (LCase(Period) == kSamePeriodMarker) {
+    head = name + "与" + PeriodToC + "同期相比";
+    rising = "高出";
+    falling = "低出";
+  } else {
+    head = Period + "的" + name + "与" + PeriodToC + "相比";
+    rising = "增加了";
+    falling = "减少了";
+  }
+
+  int direction = Direction(cur, prev);
+  if (direction == 0) {
+    sentence += head + "持平；";
+    return 0;
+  }
+  Variant change = cur - prev;
+  std::string piece = head + (direction > 0 ? rising : falling) +
+                      FormatByPattern(Absolute(change), pattern) + unit;
+  if (prev == Variant(0)) {
+    piece += "。";
+  } else {
+    Variant rate = Absolute(change / prev);
+    if (ParseNumber(FormatByPattern(rate, kRateTestPattern)) == 0) {
+      piece += "。";
+    } else {
+      piece += "，变化幅度达" + FormatByPattern(rate, kRatePattern) + "。";
+    }
+  }
+  sentence += piece;
+  return direction;
+}
+
+int DescribeVersusStandard(const Variant& value, const Variant& standard, const std::string& name,
+                           const std::string& pattern, const std::string& unit,
+                           std::string& sentence, const std::string& standard_code,
+                           Recordset& self_stand) {
+  std::string word = StandardWord(GetStandardLabel(standard_code, self_stand));
+  sentence = name;
+  Variant own = NumericValue(value);
+  Variant standard_value = NumericValue(standard);
+  int direction = Direction(own, standard_value);
+  if (direction == 0) {
+    sentence = name + "与" + word + "的平均水平持平；";
+  } else {
+    sentence = name + (direction > 0 ? "高于" : "低于") + word +
+               FormatByPattern(standard_value, pattern) + unit + "的平均水平。";
+  }
+  return direction;
+}
+
+int DescribeItemAmount(const std::string& value_text, const std::string& name,
+                       std::string& phrase) {
+  // The text is read even for an item that is no profit, so a text that is
+  // no number fails whatever the item.
+  bool below_zero = ParseNumber(value_text) < 0;
+  if (InStr(name, "利润") > 0 && below_zero) {
+    phrase = name + "亏损" + value_text + "元，";
+    return -1;
+  }
+  phrase = name + "为" + value_text + "元，";
+  return 1;
+}
+
+int CompareWithThreshold(double amount, const std::string& amount_name, double threshold,
+                         const std::string& threshold_name, std::string& phrase) {
+  if (amount < threshold) {
+    phrase = amount_name + "不到" + threshold_name;
+    return -1;
+  }
+  if (amount > threshold) {
+    phrase = amount_name + "超过了" + threshold_name;
+    return 1;
+  }
+  phrase = amount_name + "等于" + threshold_name;
+  return 0;
+}
+
+}  // namespace qvr
