@@ -1,0 +1,142 @@
+#ifndef QVR_PLATFORM_XML_DOM_H_
+#define QVR_PLATFORM_XML_DOM_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+// libxml2's own types, named here only so that a handle can point at them;
+// nothing outside src/platform/xml_* includes libxml2.
+struct _xmlDoc;
+struct _xmlNode;
+
+// The XML document object the report documents live in: load a file, walk
+// and extend the tree, save it back.
+//
+// What a host's file holds is kept as it is, with one exception made at load:
+// text nodes made only of white space are dropped at every depth (they are
+// the indentation between elements), except inside an xsl:text element and
+// under xml:space="preserve". So positions among a node's children count
+// elements, comments and processing instructions.
+namespace qvr::xml {
+
+class Document;
+
+enum class NodeKind { kElement, kText, kCData, kComment, kProcessingInstruction, kOther };
+
+// A handle on a node of a Document. It owns nothing: it is cheap to copy and
+// stays valid as long as the document does and the node is not replaced by
+// SetText on one of its ancestors. A default handle is null.
+class Node {
+ public:
+  Node() = default;
+
+  explicit operator bool() const { return node_ != nullptr; }
+  bool operator==(const Node& other) const { return node_ == other.node_; }
+
+  NodeKind Kind() const;
+  bool IsElement() const { return Kind() == NodeKind::kElement; }
+
+  // The name a DOM shows: an element's or attribute's name with its prefix
+  // ("xsl:for-each"), a processing instruction's target, "#text",
+  // "#cdata-section", "#comment".
+  std::string Name() const;
+
+  // Children of every kind, in document order. A node that is not an element
+  // has none.
+  std::vector<Node> Children() const;
+  // The children that are elements, in document order.
+  std::vector<Node> ChildElements() const;
+  // The parent element; null for the root element and for a new element that
+  // has not been appended yet.
+  Node Parent() const;
+
+  // Attributes in document order; namespace declarations are not attributes.
+  int AttributeCount() const;
+  // The name and value of attribute `index` (0 = the first); raises
+  // subscript out of range when there is no such attribute.
+  std::string AttributeName(int index) const;
+  std::string AttributeValue(int index) const;
+  // The value of the attribute named `name`, if the element has one.
+  std::optional<std::string> Attribute(std::string_view name) const;
+  // An existing attribute keeps its place and takes the new value; a new one
+  // comes last. The value is stored literally ("&amp;" stays eight
+  // characters). Raises invalid XML name for a bad name and invalid argument
+  // for a value holding a character XML cannot carry.
+  void SetAttribute(std::string_view name, std::string_view value);
+
+  // The text of all text descendants, in document order.
+  std::string Text() const;
+  // Replaces an element's children by one text node holding `text`
+  // literally; the empty text leaves no child. Raises invalid argument for a
+  // text that is not UTF-8 or holds a character XML cannot carry (a control
+  // character other than tab, line feed and carriage return).
+  void SetText(std::string_view text);
+
+  // Appends `child` as this element's last child. `child` must be an element
+  // made by CreateElement of the same document and not appended yet; anything
+  // else raises invalid argument.
+  void AppendChild(Node child);
+
+ private:
+  friend class Document;
+  Node(Document* owner, _xmlNode* node) : owner_(owner), node_(node) {}
+  Node Wrap(_xmlNode* node) const { return Node(owner_, node); }
+  _xmlNode* ElementOrRaise() const;
+
+  Document* owner_ = nullptr;
+  _xmlNode* node_ = nullptr;
+};
+
+class Document {
+ public:
+  // A document without a root element.
+  Document();
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // Reads and parses a file synchronously, without loading any DTD, without
+  // expanding external entities and without network access. Raises a file
+  // error when the file cannot be read or is not well-formed XML.
+  static std::unique_ptr<Document> Load(const std::string& path);
+
+  // The root element; null when the document has none.
+  Node Root();
+
+  // A new element, not yet in the tree: append it with Node::AppendChild. A
+  // prefixed name ("xsl:for-each") is kept literally, so it is bound to the
+  // namespace its prefix has where the saved file declares it. Raises
+  // invalid XML name when `name` is not a valid XML name.
+  Node CreateElement(std::string_view name);
+
+  // The encoding the document declares ("" when it declares none, which
+  // means UTF-8).
+  std::string Encoding() const;
+
+  // Writes the document to `path` in its declared encoding, without added
+  // indentation. The file is replaced in one step: the text goes to a
+  // temporary file in the same directory, which is then renamed over `path`,
+  // so a failed save leaves the old file whole. Raises a file error for a
+  // document without a root element, for a text the declared encoding cannot
+  // write so that it reads back, and when the file cannot be written.
+  void Save(const std::string& path) const;
+
+ private:
+  friend class Node;
+  explicit Document(_xmlDoc* doc);
+
+  _xmlDoc* doc_;
+  // Elements created and not appended yet; freed with the document.
+  std::unordered_set<_xmlNode*> unplaced_;
+};
+
+// True when `name` is a valid XML name (prefixed names included).
+bool IsValidName(std::string_view name);
+
+}  // namespace qvr::xml
+
+#endif  // QVR_PLATFORM_XML_DOM_H_

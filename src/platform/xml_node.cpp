@@ -1,0 +1,177 @@
+#include <climits>
+#include <string>
+
+#include "platform/xml_dom.h"
+#include "platform/xml_libxml.h"
+#include "qvr/error.h"
+
+namespace qvr::xml {
+
+namespace {
+
+std::string QualifiedName(const xmlNs* ns, const xmlChar* name) {
+  std::string qualified;
+  if (ns != nullptr && ns->prefix != nullptr) {
+    qualified = reinterpret_cast<const char*>(ns->prefix);
+    qualified += ':';
+  }
+  qualified += reinterpret_cast<const char*>(name);
+  return qualified;
+}
+
+xmlAttr* AttributeAt(xmlNode* element, int index) {
+  xmlAttr* attribute = element->properties;
+  for (int i = 0; attribute != nullptr && i < index; ++i) attribute = attribute->next;
+  if (index < 0 || attribute == nullptr) {
+    throw Error(ErrorKind::kSubscriptOutOfRange,
+                "Subscript out of range: attribute " + std::to_string(index));
+  }
+  return attribute;
+}
+
+std::string AttributeText(xmlAttr* attribute) {
+  return TakeXmlString(xmlNodeGetContent(reinterpret_cast<xmlNode*>(attribute)));
+}
+
+[[noreturn]] void RaiseMisuse(const std::string& what) {
+  throw Error(ErrorKind::kInvalidArgument, what);
+}
+
+}  // namespace
+
+xmlNode* Node::ElementOrRaise() const {
+  if (node_ == nullptr || node_->type != XML_ELEMENT_NODE) RaiseMisuse("The node is not an element");
+  return node_;
+}
+
+NodeKind Node::Kind() const {
+  if (node_ == nullptr) RaiseMisuse("The node handle is null");
+  switch (node_->type) {
+    case XML_ELEMENT_NODE: return NodeKind::kElement;
+    case XML_TEXT_NODE: return NodeKind::kText;
+    case XML_CDATA_SECTION_NODE: return NodeKind::kCData;
+    case XML_COMMENT_NODE: return NodeKind::kComment;
+    case XML_PI_NODE: return NodeKind::kProcessingInstruction;
+    default: return NodeKind::kOther;
+  }
+}
+
+std::string Node::Name() const {
+  switch (Kind()) {
+    case NodeKind::kElement: return QualifiedName(node_->ns, node_->name);
+    case NodeKind::kText: return "#text";
+    case NodeKind::kCData: return "#cdata-section";
+    case NodeKind::kComment: return "#comment";
+    case NodeKind::kProcessingInstruction:
+    case NodeKind::kOther:
+      break;
+  }
+  return node_->name != nullptr ? reinterpret_cast<const char*>(node_->name) : "";
+}
+
+std::vector<Node> Node::Children() const {
+  std::vector<Node> children;
+  if (!IsElement()) return children;
+  for (xmlNode* child = node_->children; child != nullptr; child = child->next) {
+    children.push_back(Wrap(child));
+  }
+  return children;
+}
+
+std::vector<Node> Node::ChildElements() const {
+  std::vector<Node> elements;
+  if (!IsElement()) return elements;
+  for (xmlNode* child = node_->children; child != nullptr; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE) elements.push_back(Wrap(child));
+  }
+  return elements;
+}
+
+Node Node::Parent() const {
+  if (node_ == nullptr) RaiseMisuse("The node handle is null");
+  xmlNode* parent = node_->parent;
+  if (parent == nullptr || parent->type != XML_ELEMENT_NODE) return Node();
+  return Wrap(parent);
+}
+
+int Node::AttributeCount() const {
+  if (!IsElement()) return 0;
+  int count = 0;
+  for (xmlAttr* attribute = node_->properties; attribute != nullptr; attribute = attribute->next) {
+    ++count;
+  }
+  return count;
+}
+
+std::string Node::AttributeName(int index) const {
+  xmlAttr* attribute = AttributeAt(ElementOrRaise(), index);
+  return QualifiedName(attribute->ns, attribute->name);
+}
+
+std::string Node::AttributeValue(int index) const {
+  return AttributeText(AttributeAt(ElementOrRaise(), index));
+}
+
+std::optional<std::string> Node::Attribute(std::string_view name) const {
+  if (!IsElement()) return std::nullopt;
+  for (xmlAttr* attribute = node_->properties; attribute != nullptr; attribute = attribute->next) {
+    if (QualifiedName(attribute->ns, attribute->name) == name) return AttributeText(attribute);
+  }
+  return std::nullopt;
+}
+
+void Node::SetAttribute(std::string_view name, std::string_view value) {
+  xmlNode* element = ElementOrRaise();
+  if (!IsValidName(name)) {
+    throw Error(ErrorKind::kInvalidXmlName, "Invalid attribute name: " + std::string(name));
+  }
+  RequireXmlText(value);
+  // xmlSetProp stores the value as one text node, never reading entity
+  // references out of it.
+  const std::string name_text(name);
+  const std::string value_text(value);
+  if (xmlSetProp(element, XmlChars(name_text), XmlChars(value_text)) == nullptr) {
+    throw Error(ErrorKind::kInvalidArgument, "Cannot set the attribute " + name_text);
+  }
+}
+
+std::string Node::Text() const {
+  if (node_ == nullptr) RaiseMisuse("The node handle is null");
+  return TakeXmlString(xmlNodeGetContent(node_));
+}
+
+void Node::SetText(std::string_view text) {
+  xmlNode* element = ElementOrRaise();
+  RequireXmlText(text);
+  if (text.size() > static_cast<std::size_t>(INT_MAX)) {
+    throw Error(ErrorKind::kInvalidArgument, "The text is too long for an XML document");
+  }
+  // Not xmlNodeSetContent: it would read "&...;" in the text as references.
+  for (xmlNode* child = element->children; child != nullptr;) {
+    xmlNode* next = child->next;
+    xmlUnlinkNode(child);
+    xmlFreeNode(child);
+    child = next;
+  }
+  if (text.empty()) return;
+  xmlNode* text_node = xmlNewDocTextLen(element->doc, reinterpret_cast<const xmlChar*>(text.data()),
+                                        static_cast<int>(text.size()));
+  if (text_node == nullptr || xmlAddChild(element, text_node) == nullptr) {
+    xmlFreeNode(text_node);
+    throw Error(ErrorKind::kInvalidArgument, "Cannot set the text of an element");
+  }
+}
+
+void Node::AppendChild(Node child) {
+  xmlNode* parent = ElementOrRaise();
+  if (child.owner_ != owner_ || owner_->unplaced_.count(child.node_) == 0) {
+    RaiseMisuse("Only a new element of the same document can be appended");
+  }
+  for (xmlNode* ancestor = parent; ancestor != nullptr; ancestor = ancestor->parent) {
+    if (ancestor == child.node_) RaiseMisuse("An element cannot be appended inside itself");
+  }
+  xmlAddChild(parent, child.node_);
+  owner_->unplaced_.erase(child.node_);
+}
+
+}  // namespace qvr::xml
