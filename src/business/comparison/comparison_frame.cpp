@@ -1,0 +1,60 @@
+#include "business/comparison/comparison_frame.h"
+
+#include "business/core/display_helpers.h"
+
+namespace qvr {
+
+namespace {
+
+// Hosts read the filters back after a call, so they keep the texts they
+// always had: two spellings of the field and a blank before the closing
+// quote. Selection ignores trailing blanks, so the blank changes no row.
+constexpr char kAnalysisField[] = "RecordClass";
+constexpr char kOtherField[] = "Recordclass";
+
+}  // namespace
+
+ComparisonMetric PercentageMetric(const std::string& field, const std::string& title) {
+  return {field, title, "#,###,#0.00%", "#,###,#0.##", 100, "#,###,#0.00", "个百分点",
+          "#,###,#0.00%", ""};
+}
+
+ComparisonMetric TimesMetric(const std::string& field, const std::string& title,
+                             const std::string& unit) {
+  return {field, title, "#,###,#0.00", "#,###,#0.##", 1, "#,###,#0.00", unit, "#,###,#0.00", unit};
+}
+
+void CutUserDefinedStandard(std::string& IndusStandard) {
+  if (!IndusStandard.empty() && IndusStandard.front() == 'U') IndusStandard = "U";
+}
+
+ComparisonSources::ComparisonSources(Recordset& Rst, Recordset& RstToc,
+                                     const std::string& AnalyseStandard,
+                                     const std::string& CompareStandard,
+                                     const std::string& IndusStandard)
+    : rst_(Rst),
+      rst_toc_(RstToc),
+      analyse_standard_(AnalyseStandard),
+      compare_standard_(CompareStandard),
+      indus_standard_(IndusStandard) {}
+
+Recordset& ComparisonSources::Select(ValueSource source) const {
+  switch (source) {
+    case ValueSource::kAnalysis:
+      SelectRecordClass(rst_, kAnalysisField, analyse_standard_ + " ");
+      return rst_;
+    case ValueSource::kComparison:
+      SelectRecordClass(rst_toc_, kOtherField, compare_standard_ + " ");
+      return rst_toc_;
+    case ValueSource::kStandard:
+      break;
+  }
+  SelectRecordClass(rst_, kOtherField, indus_standard_ + " ");
+  return rst_;
+}
+
+Variant ComparisonSources::Read(ValueSource source, const std::string& field) const {
+  return FieldOrNull(Select(source), field);
+}
+
+}  // namespace qvr

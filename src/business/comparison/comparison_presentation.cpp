@@ -1,0 +1,119 @@
+#include "business/comparison/comparison_presentation.h"
+
+#include "business/comparison/comparison_table.h"
+#include "business/comparison/metric_narrative.h"
+#include "business/core/sentence_helpers.h"
+#include "qvr/array.h"
+#include "qvr/report_business.h"
+
+namespace qvr {
+
+namespace {
+
+// Captions of the columns after the two values: the keys themselves.
+Collection Captions(const std::string& current_caption, const std::string& previous_caption) {
+  Collection captions;
+  for (const char* key : kComparisonColumnKeys) captions.Add(key);
+  captions.Item(kCurrentValueColumn) = current_caption;
+  captions.Item(kPreviousValueColumn) = previous_caption;
+  return captions;
+}
+
+Collection ComparisonKeys() {
+  Collection keys;
+  for (const char* key : kComparisonColumnKeys) keys.Add(key);
+  return keys;
+}
+
+}  // namespace
+
+ComparisonPresentation::ComparisonPresentation(Collection titles, Collection period_captions,
+                                               Collection standard_captions)
+    : titles_(std::move(titles)),
+      period_keys_(ComparisonKeys()),
+      period_captions_(std::move(period_captions)),
+      standard_keys_(ComparisonKeys()),
+      standard_captions_(std::move(standard_captions)) {}
+
+ComparisonPresentation ComparisonPresentation::ForPeriods(
+    const std::string& Period, const std::string& PeriodToC, const std::string& AnalyseStandard,
+    const std::string& CompareStandard, const std::string& IndusStandard, Recordset& self_stand) {
+  const std::string analysed = Period + "(" + GetStandardLabel(AnalyseStandard, self_stand) + ")";
+  const std::string compared =
+      PeriodToC + "(" + GetStandardLabel(CompareStandard, self_stand) + ")";
+  const std::string standard_label = GetStandardLabel(IndusStandard, self_stand);
+  // Only the comparison period is tested for the marker, and exactly, as
+  // hosts pass it; the marker itself still stands in the title.
+  const char* joining = PeriodToC == kSamePeriodMarker ? "与同期" : "与";
+  // Title 2 always says "与同期" and has no ")" before "比较": hosts show it so.
+  Collection titles{analysed + joining + compared + "比较",
+                    analysed + "与同期" + standard_label + "比较"};
+  return ComparisonPresentation(std::move(titles), Captions(analysed, compared),
+                                Captions(analysed, Period + "(" + standard_label + ")"));
+}
+
+ComparisonPresentation ComparisonPresentation::Fixed() {
+  return ComparisonPresentation(Collection{"公司表", "行业表"}, Captions("", ""), Captions("", ""));
+}
+
+void ComparisonPresentation::AddPeriodTableColumn(const std::string& key,
+                                                  const std::string& caption) {
+  period_keys_.Add(key);
+  period_captions_.Add(caption);
+}
+
+void ComparisonPresentation::Write(CXml& builder, const std::string& AnalyseID) const {
+  Array<Collection> keys(1, 2);
+  keys(1) = period_keys_;
+  keys(2) = standard_keys_;
+  Array<Collection> captions(1, 2);
+  captions(1) = period_captions_;
+  captions(2) = standard_captions_;
+  builder.AnalysePartTableToXsl(AnalyseID, keys, captions, titles_);
+}
+
+bool CReportBusiness::AnalyseGrowthXSL(const std::string& AnalyseID, const std::string& Period,
+                                       const std::string& PeriodToC,
+                                       const std::string& AnalyseStandard,
+                                       const std::string& CompareStandard,
+                                       const std::string& IndusStandard) {
+  try {
+    ComparisonPresentation::ForPeriods(Period, PeriodToC, AnalyseStandard, CompareStandard,
+                                       IndusStandard, SelfStand())
+        .Write(Cxml(), AnalyseID);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// Every comparison section is laid out alike: one presentation serves them all.
+bool CReportBusiness::AnalyseDebtXSL(const std::string& AnalyseID, const std::string& Period,
+                                     const std::string& PeriodToC,
+                                     const std::string& AnalyseStandard,
+                                     const std::string& CompareStandard,
+                                     const std::string& IndusStandard) {
+  return AnalyseGrowthXSL(AnalyseID, Period, PeriodToC, AnalyseStandard, CompareStandard,
+                          IndusStandard);
+}
+
+bool CReportBusiness::AnalyseRoseXSL(const std::string& AnalyseID, const std::string& Period,
+                                     const std::string& PeriodToC,
+                                     const std::string& AnalyseStandard,
+                                     const std::string& CompareStandard,
+                                     const std::string& IndusStandard) {
+  return AnalyseGrowthXSL(AnalyseID, Period, PeriodToC, AnalyseStandard, CompareStandard,
+                          IndusStandard);
+}
+
+bool CReportBusiness::AnalyseGraphXSL(const std::string& AnalyseID,
+                                      const std::string& /*vPicType*/) {
+  try {
+    ComparisonPresentation::Fixed().Write(Cxml(), AnalyseID);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace qvr

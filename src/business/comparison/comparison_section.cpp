@@ -1,0 +1,38 @@
+#include "business/comparison/comparison_section.h"
+
+#include "business/comparison/metric_narrative.h"
+
+namespace qvr {
+
+namespace {
+
+constexpr char kParentTag[] = "ReportContent";
+constexpr char kRowElement[] = "SecondOfReport";
+
+}  // namespace
+
+ComparisonSection CompareMetrics(const ComparisonSources& sources,
+                                 std::span<const ComparisonMetric> metrics,
+                                 const std::string& Period, const std::string& PeriodToC,
+                                 Recordset& self_stand, const std::string& topic_word) {
+  ComparisonSection section{BuildPeriodTable(sources, metrics),
+                            BuildStandardTable(sources, metrics), ""};
+  MetricNarrative narrative(sources, Period, PeriodToC, self_stand);
+  for (const ComparisonMetric& metric : metrics) narrative.Tell(metric);
+  narrative.CloseMissingList(topic_word);
+  section.narrative = std::move(narrative.text());
+  return section;
+}
+
+void WriteComparisonSection(CXml& builder, const std::string& AnalyseID,
+                            const std::string& introduction, const ComparisonSection& section) {
+  builder.StrToXml(kParentTag, AnalyseID, "REPORTCONTENTTITLE", "");
+  builder.StrToXml(kParentTag, AnalyseID, "ONEOFREPORT", introduction);
+  builder.TableToXmlNew(kParentTag, AnalyseID, kRowElement, AnalyseID + "1",
+                        section.period_table.keys(), section.period_table.RowArray());
+  builder.TableToXmlNew(kParentTag, AnalyseID, kRowElement, AnalyseID + "2",
+                        section.standard_table.keys(), section.standard_table.RowArray());
+  builder.StrToXml(kParentTag, AnalyseID, "ThirdOfReport", section.narrative);
+}
+
+}  // namespace qvr
