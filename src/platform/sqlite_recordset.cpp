@@ -49,6 +49,10 @@ bool NothingMoreToRun(sqlite3* db, const char* tail, const char* end) {
   return rc == SQLITE_OK && next == nullptr;
 }
 
+std::string ColumnLabel(sqlite3_stmt* statement, int column) {
+  return "column " + Quoted(sqlite3_column_name(statement, column));
+}
+
 Variant ColumnValue(sqlite3_stmt* statement, int column) {
   switch (sqlite3_column_type(statement, column)) {
     case SQLITE_NULL:
@@ -58,18 +62,20 @@ Variant ColumnValue(sqlite3_stmt* statement, int column) {
     case SQLITE_FLOAT: {
       double value = sqlite3_column_double(statement, column);
       if (!std::isfinite(value)) {
-        throw Error(ErrorKind::kOverflow, "column " + Quoted(sqlite3_column_name(statement, column)) +
-                                              " holds a number out of range");
+        throw Error(ErrorKind::kOverflow,
+                    ColumnLabel(statement, column) + " holds a number out of range");
       }
       return Variant(value);
     }
     case SQLITE_TEXT: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-      return Variant(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
+      return Variant(
+          std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
     }
     default:
-      throw Error(ErrorKind::kTypeMismatch, "column " + Quoted(sqlite3_column_name(statement, column)) +
-                                                " holds binary data, which a recordset cannot hold");
+      throw Error(
+          ErrorKind::kTypeMismatch,
+          ColumnLabel(statement, column) + " holds binary data, which a recordset cannot hold");
   }
 }
 
@@ -95,7 +101,8 @@ SqliteDatabase SqliteDatabase::OpenInMemory() {
   return database;
 }
 
-SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)) {}
 
 SqliteDatabase& SqliteDatabase::operator=(SqliteDatabase&& other) noexcept {
   if (this != &other) {
@@ -133,7 +140,9 @@ Recordset SqliteDatabase::Load(const std::string& query) {
   while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
     std::vector<Variant> row;
     row.reserve(column_count);
-    for (int column = 0; column < column_count; ++column) row.push_back(ColumnValue(prepared, column));
+    for (int column = 0; column < column_count; ++column) {
+      row.push_back(ColumnValue(prepared, column));
+    }
     rows.push_back(std::move(row));
   }
   if (rc != SQLITE_DONE) Raise(db_, rc, "SQL error in " + Quoted(query));

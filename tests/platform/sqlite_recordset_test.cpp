@@ -1,11 +1,11 @@
 #include "qvr/sqlite_recordset.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "qvr/error.h"
 
@@ -81,7 +81,8 @@ TEST(SqliteRecordsetTest, LoadsEveryRowInQueryOrder) {
 
 TEST(SqliteRecordsetTest, FieldsAreNamedAsTheQueryNamesThem) {
   SqliteDatabase db = FiguresDatabase();
-  Recordset rs = db.Load("SELECT RecordClass, zINATX AS 净利润, zCount * 2 AS doubled FROM figures");
+  Recordset rs =
+      db.Load("SELECT RecordClass, zINATX AS 净利润, zCount * 2 AS doubled FROM figures");
   EXPECT_EQ(rs.FieldNames(), (std::vector<std::string>{"RecordClass", "净利润", "doubled"}));
   EXPECT_TRUE(SameValue(rs.Field("DOUBLED"), Variant(24)));
   EXPECT_FALSE(rs.HasField("zINATX"));
@@ -165,7 +166,8 @@ TEST(SqliteRecordsetTest, FileOpensReadOnly) {
     EXPECT_EQ(error.kind(), ErrorKind::kFileError);
     EXPECT_NE(error.description().find("readonly"), std::string::npos) << error.description();
   }
-  EXPECT_EQ(SqliteDatabase::OpenReadOnly(file.path()).Load("SELECT * FROM figures").RecordCount(), 2);
+  EXPECT_EQ(SqliteDatabase::OpenReadOnly(file.path()).Load("SELECT * FROM figures").RecordCount(),
+            2);
 }
 
 TEST(SqliteRecordsetTest, UnreadableFilesFailAtOpen) {
