@@ -95,6 +95,10 @@ class CXml {
                                    const std::string& DivCode, const std::string& IndusCode);
 
  private:
+  // The document the writers work on. Raises while there is none: before the
+  // first LoadXml, and after a LoadXml that failed.
+  xml::Document& LoadedDocument();
+
   bool lblnLoaded = false;
   std::unique_ptr<xml::Document> lobjXmlDoc;
   std::string lstrFileName;

@@ -1,0 +1,28 @@
+#ifndef QVR_DOCUMENT_CXML_APPEND_H_
+#define QVR_DOCUMENT_CXML_APPEND_H_
+
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+#include "platform/xml_dom.h"
+
+// How the document builder adds to a document: it only ever appends.
+namespace qvr::document {
+
+// Attributes in the order they are set, which is the order they are saved.
+using AttributeList = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+
+// Creates the element `name` with `attributes`, appends it as the last child
+// of `parent` and returns it.
+xml::Node AppendElement(xml::Document& doc, xml::Node parent, std::string_view name,
+                        AttributeList attributes = {});
+
+// The same with a text. An element whose name, attributes or text are
+// refused is not appended.
+xml::Node AppendTextElement(xml::Document& doc, xml::Node parent, std::string_view name,
+                            std::string_view text, AttributeList attributes = {});
+
+}  // namespace qvr::document
+
+#endif  // QVR_DOCUMENT_CXML_APPEND_H_

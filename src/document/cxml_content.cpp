@@ -1,0 +1,57 @@
+// The content writers: every analysis fills its report section of the data
+// document through these two.
+#include "qvr/cxml.h"
+
+#include "document/cxml_append.h"
+#include "document/cxml_lookup.h"
+#include "document/cxml_trap.h"
+#include "platform/text.h"
+#include "platform/xml_dom.h"
+
+namespace qvr {
+
+bool CXml::StrToXml(const std::string& ParentTagID, const std::string& ParentAttrID,
+                    const std::string& ElementName, const std::string& ElementValue) {
+  return document::RunTrapped([&] {
+    xml::Document& doc = LoadedDocument();
+    xml::Node root = document::RootElement(doc);
+    xml::Node parent = document::NamesRootParent(ParentTagID)
+                           ? root
+                           : document::FindSection(root, ParentTagID, ParentAttrID,
+                                                   document::IdMatch::kTrimmed);
+    if (parent) document::AppendTextElement(doc, parent, UCase(ElementName), ElementValue);
+  });
+}
+
+bool CXml::TableToXmlNew(const std::string& ParentTagID, const std::string& ParentAttrID,
+                         const std::string& ElementName, const std::string& ElementAttrTabIdValue,
+                         const Collection& ElementChildName, const Array<Collection>& ElementValue) {
+  return document::RunTrapped([&] {
+    xml::Document& doc = LoadedDocument();
+    // Both counts are taken before anything is written: an array without an
+    // element 1 fails here. Row 1 decides the column count of every row.
+    const int row_count = ElementValue.UBound(1);
+    const int column_count = ElementValue(1).Count();
+    xml::Node root = document::RootElement(doc);
+    // Under the root the cell names are upper-cased like every other name;
+    // in a section they stay as the caller spelled the column keys.
+    const bool under_root = document::NamesRootParent(ParentAttrID);
+    xml::Node parent = under_root ? root
+                                  : document::FindSection(root, ParentTagID, ParentAttrID,
+                                                          document::IdMatch::kAsIs);
+    if (!parent) return;
+    const std::string row_name = UCase(ElementName);
+    const std::string tab_id = UCase(ElementAttrTabIdValue);
+    for (int i = 1; i <= row_count; ++i) {
+      const Collection& cells = ElementValue(i);
+      xml::Node row = document::AppendElement(doc, parent, row_name, {{"tabID", tab_id}});
+      for (int j = 1; j <= column_count; ++j) {
+        const std::string key = ElementChildName.Item(j).ToString();
+        document::AppendTextElement(doc, row, under_root ? UCase(key) : key,
+                                    cells.Item(j).ToString());
+      }
+    }
+  });
+}
+
+}  // namespace qvr

@@ -1,0 +1,33 @@
+#include "document/cxml_xpath.h"
+
+#include <vector>
+
+#include "platform/text.h"
+#include "platform/xml_dom.h"
+#include "qvr/error.h"
+
+namespace qvr::document {
+
+std::string XPathLiteral(std::string_view text) {
+  if (text.find('\'') == std::string_view::npos) return "'" + std::string(text) + "'";
+  if (text.find('"') == std::string_view::npos) return "\"" + std::string(text) + "\"";
+  // XPath 1.0 has no escape inside a literal: the apostrophes go between
+  // quotation marks of their own.
+  std::string joined = "concat(";
+  const std::vector<std::string> pieces = Split(text, "'");
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) joined += ", \"'\", ";
+    joined += "'" + pieces[i] + "'";
+  }
+  return joined + ")";
+}
+
+std::string ChildStep(std::string_view name) {
+  if (!xml::IsValidName(name) || name.find(':') != std::string_view::npos) {
+    throw Error(ErrorKind::kInvalidXmlName,
+                "Not an element name a stylesheet can select: " + std::string(name));
+  }
+  return std::string(name);
+}
+
+}  // namespace qvr::document

@@ -1,0 +1,23 @@
+#ifndef QVR_DOCUMENT_CXML_XPATH_H_
+#define QVR_DOCUMENT_CXML_XPATH_H_
+
+#include <string>
+#include <string_view>
+
+// The XPath texts the stylesheet writers put into select and test
+// attributes. Whatever a caller passes, they keep the stylesheet valid XSLT.
+namespace qvr::document {
+
+// An XPath string literal for `text`: between apostrophes (so an ordinary
+// text gives exactly "'" & text & "'"), between quotation marks when the text
+// holds an apostrophe, and a concat() of pieces when it holds both.
+std::string XPathLiteral(std::string_view text);
+
+// `name` as a step that selects the children of that name. Raises invalid
+// XML name when it is not a valid XML name without a prefix: such a select
+// would make the whole stylesheet unusable, and no element could match it.
+std::string ChildStep(std::string_view name);
+
+}  // namespace qvr::document
+
+#endif  // QVR_DOCUMENT_CXML_XPATH_H_
