@@ -39,11 +39,12 @@ CheckVerdict CashFlowJudge(const CheckReading& reading) {
   }
   if (!(profit > zero)) {
     // The item text is repeated, so its closing "，" meets the ending's own.
-    return {false,
-            "由于" + reading.item_text +
-                "，表明经营活动产生的现金流量与经营利润之间出现逆反，此时经营利润已经无法作为判断经营"
-                "现金流量是否正常的尺度。",
-            kCashFlowAnomaly};
+    return {
+        false,
+        "由于" + reading.item_text +
+            "，表明经营活动产生的现金流量与经营利润之间出现逆反，此时经营利润已经无法作为判断经营"
+            "现金流量是否正常的尺度。",
+        kCashFlowAnomaly};
   }
   std::string phrase;
   int direction =
@@ -92,11 +93,12 @@ CheckVerdict CashJudge(const CheckReading& reading) {
     return {false, "由于" + phrase + "，表明公司的往来资金对其当期现金流量还未产生重大影响。",
             std::nullopt};
   }
-  return {false,
-          "由于" + phrase +
-              "，表明公司的往来资金对其当期现金流量的影响过大，而这些往来资金经常与公司的关联企业有关，"
-              "并且与供、产、销活动无关。",
-          "往来资金异常"};
+  return {
+      false,
+      "由于" + phrase +
+          "，表明公司的往来资金对其当期现金流量的影响过大，而这些往来资金经常与公司的关联企业有关，"
+          "并且与供、产、销活动无关。",
+      "往来资金异常"};
 }
 
 constexpr StatementCheck kCashCheck{
@@ -133,8 +135,8 @@ bool CReportBusiness::BrowseCash(const std::string& AnalyseID, Recordset& Rst,
                                  const std::string& AnalyseStandard, std::string& isHaveError,
                                  bool isAnalyse) {
   try {
-    return RunStatementCheck(kCashCheck, AnalyseID, Rst, strSelPeriod, AnalyseStandard,
-                             isHaveError, isAnalyse ? &Cxml() : nullptr);
+    return RunStatementCheck(kCashCheck, AnalyseID, Rst, strSelPeriod, AnalyseStandard, isHaveError,
+                             isAnalyse ? &Cxml() : nullptr);
   } catch (...) {
     return false;
   }

@@ -26,8 +26,7 @@ constexpr Range kNameStart[] = {
 // Characters that may follow inside a name (beyond the start characters,
 // ASCII digits, "-" and ".").
 constexpr Range kNameRest[] = {
-    {0x00B7, 0x00B7}, {0x3005, 0x3005}, {0x3031, 0x3035},
-    {0x309D, 0x309E}, {0x30FC, 0x30FE},
+    {0x00B7, 0x00B7}, {0x3005, 0x3005}, {0x3031, 0x3035}, {0x309D, 0x309E}, {0x30FC, 0x30FE},
 };
 
 template <std::size_t N>
@@ -43,8 +42,7 @@ bool IsAsciiLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c
 bool IsNameStart(char32_t c) { return IsAsciiLetter(c) || c == '_' || InRanges(c, kNameStart); }
 
 bool IsNameChar(char32_t c) {
-  return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-         InRanges(c, kNameRest);
+  return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || InRanges(c, kNameRest);
 }
 
 // Decodes the UTF-8 character at `offset` into `c` and returns its length;
@@ -52,9 +50,11 @@ bool IsNameChar(char32_t c) {
 std::size_t DecodeAt(const std::string& text, std::size_t offset, char32_t& c) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char lead = byte(offset);
-  std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                     : (lead & 0xF8) == 0xF0   ? 4
-                                                               : 0;
+  std::size_t length = lead < 0x80             ? 1
+                       : (lead & 0xE0) == 0xC0 ? 2
+                       : (lead & 0xF0) == 0xE0 ? 3
+                       : (lead & 0xF8) == 0xF0 ? 4
+                                               : 0;
   if (length == 0 || offset + length > text.size()) {
     c = 0;
     return 1;

@@ -50,8 +50,8 @@ int CompareShare(std::int64_t amount, std::int64_t base, int divisor) {
   if (divisor < 1 || divisor > kLargestDivisor) {
     throw Error(ErrorKind::kInvalidArgument, "Share divisor out of range");
   }
-  if (amount < -kLargestHundredths || amount > kLargestHundredths ||
-      base < -kLargestHundredths || base > kLargestHundredths) {
+  if (amount < -kLargestHundredths || amount > kLargestHundredths || base < -kLargestHundredths ||
+      base > kLargestHundredths) {
     throw Error(ErrorKind::kOverflow, "Overflow: amount too large to compare");
   }
   std::int64_t difference = amount * divisor - base;

@@ -70,8 +70,8 @@ std::string AdviceParagraph(const AbnormalAccount& account, const Variant& balan
 
 bool CReportBusiness::BrowseErrorItem(const std::string& AnalyseID, Recordset& Rst,
                                       std::string /*strSelPeriod*/,
-                                      const std::string& AnalyseStandard,
-                                      std::string& isHaveError, bool isAnalyse) {
+                                      const std::string& AnalyseStandard, std::string& isHaveError,
+                                      bool isAnalyse) {
   try {
     // The host clears its filters before the call, so this counts all rows.
     if (Rst.RecordCount() == 0) return false;
@@ -110,7 +110,8 @@ bool CReportBusiness::BrowseErrorItem(const std::string& AnalyseID, Recordset& R
 }
 
 bool CReportBusiness::BrowseErrorItemXSL(const std::string& AnalyseID) {
-  PresentSectionTables(Cxml(), AnalyseID, {{{kNameKey, kValueKey}, {kNameKey, "本期值"}, kTableTitle}});
+  PresentSectionTables(Cxml(), AnalyseID,
+                       {{{kNameKey, kValueKey}, {kNameKey, "本期值"}, kTableTitle}});
   return false;
 }
 

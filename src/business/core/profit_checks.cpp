@@ -66,8 +66,9 @@ bool BothPresent(const CheckReading& reading) {
 // profit, as both are shown.
 CheckVerdict DurProfitAgainstHalf(const CheckReading& reading) {
   std::string phrase;
-  int direction = CompareWithShare(DisplayedHundredths(reading.cells[0]), "扣除非经常性损益后的净利润",
-                                   DisplayedHundredths(reading.cells[1]), 2, "净利润的50%", phrase);
+  int direction =
+      CompareWithShare(DisplayedHundredths(reading.cells[0]), "扣除非经常性损益后的净利润",
+                       DisplayedHundredths(reading.cells[1]), 2, "净利润的50%", phrase);
   if (direction > 0) {
     return {false,
             "由于" + phrase +
@@ -88,44 +89,38 @@ CheckVerdict DurProfitAgainstHalf(const CheckReading& reading) {
           kDurProfitAnomaly};
 }
 
+// Endings once either profit is not above zero; all but the first (a net
+// loss or break-even beside a recurring profit) tell of an anomaly.
+constexpr char kRecurringProfitNetLoss[] =
+    "，表明公司的经常性业务产生的利润已经无法弥补其偶然发生的业务所造成的亏损。但是，随着偶然发生的业务未来不再出现，公司是有希望在未来实现利润的。";
+constexpr char kRecurringLossNetProfit[] =
+    "，表明公司的经常性业务已经出现亏损，当前的利润水平在未来的可持续性令人担忧。";
+constexpr char kRecurringLossNetLoss[] =
+    "，表明公司的经常性业务已经出现亏损，公司也无偶发性业务产生的利润能够挽救亏损的局面。";
+constexpr char kRecurringLossNetZero[] =
+    "，表明公司的经常性业务已经出现亏损，公司也无偶发性业务产生的利润能够挽救不盈利的局面。";
+constexpr char kRecurringZeroNetProfit[] =
+    "，表明公司的经常性业务已经尚失盈利能力，当前的利润水平在未来的可持续性令人担忧。";
+constexpr char kRecurringZeroNetLoss[] =
+    "，表明公司的经常性业务已经尚失盈利能力，公司也无偶发性业务产生的利润能够挽救亏损的局面。";
+constexpr char kRecurringZeroNetZero[] =
+    "，表明公司的经常性业务已经尚失盈利能力，公司也无偶发性业务产生的利润能够挽救不盈利的局面。";
+
 CheckVerdict DurProfitJudge(const CheckReading& reading) {
   const Variant& recurring = reading.values[0];
   const Variant& net = reading.values[1];
   const Variant zero(0);
   if (recurring > zero) {
     if (net > zero) return DurProfitAgainstHalf(reading);
-    return {true,
-            "，表明公司的经常性业务产生的利润已经无法弥补其偶然发生的业务所造成的亏损。但是，随着偶"
-            "然发生的业务未来不再出现，公司是有希望在未来实现利润的。",
-            std::nullopt};
+    return {true, kRecurringProfitNetLoss, std::nullopt};
   }
-  if (recurring < zero) {
-    if (net > zero) {
-      return {true, "，表明公司的经常性业务已经出现亏损，当前的利润水平在未来的可持续性令人担忧。",
-              kDurProfitAnomaly};
-    }
-    if (net < zero) {
-      return {true,
-              "，表明公司的经常性业务已经出现亏损，公司也无偶发性业务产生的利润能够挽救亏损的局面。",
-              kDurProfitAnomaly};
-    }
-    return {true,
-            "，表明公司的经常性业务已经出现亏损，公司也无偶发性业务产生的利润能够挽救不盈利的局面。",
-            kDurProfitAnomaly};
-  }
-  if (net > zero) {
-    return {true,
-            "，表明公司的经常性业务已经尚失盈利能力，当前的利润水平在未来的可持续性令人担忧。",
-            kDurProfitAnomaly};
-  }
-  if (net < zero) {
-    return {true,
-            "，表明公司的经常性业务已经尚失盈利能力，公司也无偶发性业务产生的利润能够挽救亏损的局面。",
-            kDurProfitAnomaly};
-  }
-  return {true,
-          "，表明公司的经常性业务已经尚失盈利能力，公司也无偶发性业务产生的利润能够挽救不盈利的局面。",
-          kDurProfitAnomaly};
+  const char* ending = recurring < zero ? (net > zero   ? kRecurringLossNetProfit
+                                           : net < zero ? kRecurringLossNetLoss
+                                                        : kRecurringLossNetZero)
+                                        : (net > zero   ? kRecurringZeroNetProfit
+                                           : net < zero ? kRecurringZeroNetLoss
+                                                        : kRecurringZeroNetZero);
+  return {true, ending, kDurProfitAnomaly};
 }
 
 constexpr StatementCheck kDurProfitCheck{

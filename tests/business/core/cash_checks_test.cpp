@@ -1,9 +1,9 @@
 // The operating cash flow check (BrowseCashFlow) and the current-account
 // funds check (BrowseCash), with their presentations.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "business/core/statement_check_cases.h"
 #include "qvr/report_business.h"
@@ -66,14 +66,15 @@ TEST_P(BrowseCashFlowVerdictTest, WritesSectionAndVerdict) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrowseCashFlowVerdictTest,
     ::testing::Values(
-        VerdictCase{"AboveAThird",
-                    {500, 900},
-                    {"500.00", "900.00"},
-                    true,
-                    "该公司本期的经营活动产生的现金流量净额为500.00元，同口径利润为900.00元，由于经营活动"
-                    "产生的现金流量净额超过了同口径利润的三分之一，表明公司经营活动产生的现金流量相对于其"
-                    "经营利润水平属于正常范围。",
-                    std::nullopt},
+        VerdictCase{
+            "AboveAThird",
+            {500, 900},
+            {"500.00", "900.00"},
+            true,
+            "该公司本期的经营活动产生的现金流量净额为500.00元，同口径利润为900.00元，由于经营活动"
+            "产生的现金流量净额超过了同口径利润的三分之一，表明公司经营活动产生的现金流量相对于其"
+            "经营利润水平属于正常范围。",
+            std::nullopt},
         VerdictCase{"BelowAThird",
                     {200, 900},
                     {"200.00", "900.00"},
@@ -114,14 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
                     CashFlowItems("为100.01元", "为300.00元") + kAboveThird + kCashFlowNormal,
                     std::nullopt},
         // The item text is told twice, so two "，" meet before the ending.
-        VerdictCase{"CashFlowAgainstZeroProfit",
-                    {100, 0},
-                    {"100.00", "0.00"},
-                    true,
-                    "该公司本期的经营活动产生的现金流量净额为100.00元，同口径利润为0.00元，由于经营活动"
-                    "产生的现金流量净额为100.00元，同口径利润为0.00元，，表明经营活动产生的现金流量与经"
-                    "营利润之间出现逆反，此时经营利润已经无法作为判断经营现金流量是否正常的尺度。",
-                    kCashFlowAnomaly},
+        VerdictCase{
+            "CashFlowAgainstZeroProfit",
+            {100, 0},
+            {"100.00", "0.00"},
+            true,
+            "该公司本期的经营活动产生的现金流量净额为100.00元，同口径利润为0.00元，由于经营活动"
+            "产生的现金流量净额为100.00元，同口径利润为0.00元，，表明经营活动产生的现金流量与经"
+            "营利润之间出现逆反，此时经营利润已经无法作为判断经营现金流量是否正常的尺度。",
+            kCashFlowAnomaly},
         VerdictCase{"CashFlowAgainstProfitLoss",
                     {100, -30},
                     {"100.00", "-30.00"},
@@ -130,13 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
                         "由于经营活动产生的现金流量净额为100.00元，同口径利润亏损-30.00元，" +
                         kCashFlowInverse,
                     kCashFlowAnomaly},
-        VerdictCase{"NegativeCashFlow",
-                    {-50, 900},
-                    {"-50.00", "900.00"},
-                    true,
-                    "该公司本期的经营活动产生的现金流量净额为-50.00元，同口径利润为900.00元，表明公司经营"
-                    "活动产生的现金流量严重贫乏。",
-                    kCashFlowAnomaly},
+        VerdictCase{
+            "NegativeCashFlow",
+            {-50, 900},
+            {"-50.00", "900.00"},
+            true,
+            "该公司本期的经营活动产生的现金流量净额为-50.00元，同口径利润为900.00元，表明公司经营"
+            "活动产生的现金流量严重贫乏。",
+            kCashFlowAnomaly},
         VerdictCase{"NoCashFlowAndProfitLoss",
                     {0, -30},
                     {"0.00", "-30.00"},
@@ -150,26 +153,28 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     CashFlowItems("为-10.00元", "为空") + kCashFlowSevere,
                     kCashFlowAnomaly},
-        VerdictCase{"PositiveCashFlowWithoutProfit",
-                    {100, kNull},
-                    {"100.00", "-"},
-                    false,
-                    CashFlowItems("为100.00元", "为空") + "由于同口径利润为空" + kCashFlowMissingEnding,
-                    std::nullopt},
-        VerdictCase{"MissingCashFlow",
-                    {kNull, 900},
-                    {"-", "900.00"},
-                    false,
-                    "该公司本期的经营活动产生的现金流量净额为空，同口径利润为900.00元，由于经营活动产生的"
-                    "现金流量净额为空，所以无法判断公司是否经营活动产生的现金流量不足，请确保报表的完整性"
-                    "。",
-                    std::nullopt},
+        VerdictCase{
+            "PositiveCashFlowWithoutProfit",
+            {100, kNull},
+            {"100.00", "-"},
+            false,
+            CashFlowItems("为100.00元", "为空") + "由于同口径利润为空" + kCashFlowMissingEnding,
+            std::nullopt},
+        VerdictCase{
+            "MissingCashFlow",
+            {kNull, 900},
+            {"-", "900.00"},
+            false,
+            "该公司本期的经营活动产生的现金流量净额为空，同口径利润为900.00元，由于经营活动产生的"
+            "现金流量净额为空，所以无法判断公司是否经营活动产生的现金流量不足，请确保报表的完整性"
+            "。",
+            std::nullopt},
         VerdictCase{"BothMissing",
                     {kNull, kNull},
                     {"-", "-"},
                     false,
-                    CashFlowItems("为空", "为空") + "由于经营活动产生的现金流量净额、同口径利润为空" +
-                        kCashFlowMissingEnding,
+                    CashFlowItems("为空", "为空") +
+                        "由于经营活动产生的现金流量净额、同口径利润为空" + kCashFlowMissingEnding,
                     std::nullopt}),
     test_support::VerdictCaseName);
 
@@ -196,13 +201,16 @@ bool CallCash(CReportBusiness& business, const std::string& id, Recordset& rst,
 }
 
 std::string CashItems(const std::string& change, const std::string& received) {
-  return "该公司本期的其他应付应收款的变动额" + change + "，销售商品提供劳务所收到的现金" + received +
-         "，";
+  return "该公司本期的其他应付应收款的变动额" + change + "，销售商品提供劳务所收到的现金" +
+         received + "，";
 }
 
-const std::string kAboveQuarter = "由于其他应付应收款的变动额超过了销售商品、提供劳务所收到的现金的25%";
-const std::string kBelowQuarter = "由于其他应付应收款的变动额不到销售商品、提供劳务所收到的现金的25%";
-const std::string kEqualQuarter = "由于其他应付应收款的变动额等于销售商品、提供劳务所收到的现金的25%";
+const std::string kAboveQuarter =
+    "由于其他应付应收款的变动额超过了销售商品、提供劳务所收到的现金的25%";
+const std::string kBelowQuarter =
+    "由于其他应付应收款的变动额不到销售商品、提供劳务所收到的现金的25%";
+const std::string kEqualQuarter =
+    "由于其他应付应收款的变动额等于销售商品、提供劳务所收到的现金的25%";
 
 class BrowseCashVerdictTest : public ::testing::TestWithParam<VerdictCase> {};
 
@@ -215,15 +223,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A negative change keeps its sign after "为" (the name holds no
         // "利润") and counts by its size.
-        VerdictCase{"NegativeChangeAboveAQuarter",
-                    {-300, 800},
-                    {"-300.00", "800.00"},
-                    true,
-                    "该公司本期的其他应付应收款的变动额为-300.00元，销售商品提供劳务所收到的现金为800.00"
-                    "元，由于其他应付应收款的变动额超过了销售商品、提供劳务所收到的现金的25%，表明公司的"
-                    "往来资金对其当期现金流量的影响过大，而这些往来资金经常与公司的关联企业有关，并且与供"
-                    "、产、销活动无关。",
-                    kCashAnomaly},
+        VerdictCase{
+            "NegativeChangeAboveAQuarter",
+            {-300, 800},
+            {"-300.00", "800.00"},
+            true,
+            "该公司本期的其他应付应收款的变动额为-300.00元，销售商品提供劳务所收到的现金为800.00"
+            "元，由于其他应付应收款的变动额超过了销售商品、提供劳务所收到的现金的25%，表明公司的"
+            "往来资金对其当期现金流量的影响过大，而这些往来资金经常与公司的关联企业有关，并且与供"
+            "、产、销活动无关。",
+            kCashAnomaly},
         VerdictCase{"ExactlyAQuarter",
                     {200, 800},
                     {"200.00", "800.00"},
@@ -267,12 +276,13 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     CashItems("为50.00元", "为-100.00元") + kAboveQuarter + kCashTooLarge,
                     kCashAnomaly},
-        VerdictCase{"MissingChange",
-                    {kNull, 800},
-                    {"-", "800.00"},
-                    false,
-                    CashItems("为空", "为800.00元") + "由于其他应付应收款的变动额为空" + kCashMissingEnding,
-                    std::nullopt},
+        VerdictCase{
+            "MissingChange",
+            {kNull, 800},
+            {"-", "800.00"},
+            false,
+            CashItems("为空", "为800.00元") + "由于其他应付应收款的变动额为空" + kCashMissingEnding,
+            std::nullopt},
         VerdictCase{"MissingCashReceived",
                     {100, kNull},
                     {"100.00", "-"},
@@ -299,18 +309,16 @@ TEST(CashChecksTest, RecordClassWithoutRowNamesBothItems) {
 // A text that is no amount fails the check; the section keeps what went in.
 TEST(CashChecksTest, UnreadableAmountFailsAfterTitleAndIntroduction) {
   ReportSession session({{"R", "现金流量", "往来资金"}});
-  Recordset rst = RecordsetBuilder({"RecordClass", "zODOC", "zCIFFS"})
-                      .Row({"B", "很多", 800})
-                      .Build();
+  Recordset rst =
+      RecordsetBuilder({"RecordClass", "zODOC", "zCIFFS"}).Row({"B", "很多", 800}).Build();
   std::string anomaly = kUntouched;
   EXPECT_FALSE(session.business().BrowseCash("R1", rst, "本期", "B", anomaly, true));
   EXPECT_EQ(anomaly, kUntouched);
   session.Save();
-  EXPECT_EQ(session.SavedSection("R1"),
-            (std::vector<SectionElement>{
-                TextElement("REPORTCONTENTTITLE", kCashForm.title),
-                TextElement("ONEOFREPORT", kCashForm.introduction),
-            }));
+  EXPECT_EQ(session.SavedSection("R1"), (std::vector<SectionElement>{
+                                            TextElement("REPORTCONTENTTITLE", kCashForm.title),
+                                            TextElement("ONEOFREPORT", kCashForm.introduction),
+                                        }));
 }
 
 // Both sections laid out, analysed, presented, saved and rendered.
@@ -333,20 +341,21 @@ TEST(CashChecksTest, EndToEnd) {
   // The cash check's caption carries a "、" that its column key does not.
   EXPECT_TRUE(test_support::ContainsInOrder(
       session.SavedDivision("R2"),
-      {">往来资金表</div>", "<TD>其他应付应收款的变动额</TD><TD>销售商品、提供劳务所收到的现金</TD>",
+      {">往来资金表</div>",
+       "<TD>其他应付应收款的变动额</TD><TD>销售商品、提供劳务所收到的现金</TD>",
        "SECONDOFREPORT[@tabID='R21']", "<xsl:apply-templates select=\"其他应付应收款的变动额\"/>",
        "<xsl:apply-templates select=\"销售商品提供劳务所收到的现金\"/>"}));
 
   std::string html = session.Render();
   EXPECT_TRUE(test_support::ContainsInOrder(
-      html, {"<h3>◇浏览经营活动现金流是否异常</h3>", kCashFlowForm.introduction, "经营活动现金流量表",
-             "<TD>经营活动产生的现金流量净额</TD><TD>同口径利润</TD>",
-             "<TD>500.00</TD><TD>900.00</TD>",
-             CashFlowItems("为500.00元", "为900.00元") + kAboveThird + kCashFlowNormal,
-             "<h3>◇浏览往来资金是否异常</h3>", kCashForm.introduction, "往来资金表",
-             "<TD>其他应付应收款的变动额</TD><TD>销售商品、提供劳务所收到的现金</TD>",
-             "<TD>-300.00</TD><TD>800.00</TD>",
-             CashItems("为-300.00元", "为800.00元") + kAboveQuarter + kCashTooLarge}));
+      html,
+      {"<h3>◇浏览经营活动现金流是否异常</h3>", kCashFlowForm.introduction, "经营活动现金流量表",
+       "<TD>经营活动产生的现金流量净额</TD><TD>同口径利润</TD>", "<TD>500.00</TD><TD>900.00</TD>",
+       CashFlowItems("为500.00元", "为900.00元") + kAboveThird + kCashFlowNormal,
+       "<h3>◇浏览往来资金是否异常</h3>", kCashForm.introduction, "往来资金表",
+       "<TD>其他应付应收款的变动额</TD><TD>销售商品、提供劳务所收到的现金</TD>",
+       "<TD>-300.00</TD><TD>800.00</TD>",
+       CashItems("为-300.00元", "为800.00元") + kAboveQuarter + kCashTooLarge}));
 }
 
 }  // namespace

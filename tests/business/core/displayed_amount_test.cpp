@@ -1,11 +1,11 @@
 #include "business/core/displayed_amount.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "qvr/error.h"
 

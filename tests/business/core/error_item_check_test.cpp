@@ -1,10 +1,10 @@
 // The abnormal accounts check (BrowseErrorItem) and its presentation.
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "qvr/report_business.h"
 #include "support/fixtures.h"
@@ -39,8 +39,10 @@ const std::string kHead3 = "  本期末'开办费'科目余额为";
 const std::string kTail3 =
     "元，应引起注意。如果企业已经于本期开始生产经营，那么开办费应作为当期费用处理，不应该作为资产项目。即使企业尚未开始生产或经营，开办费按2001年1月1日起执行的《企业会计制度》应归入长期待摊费用反映。";
 const std::string kHead4 = "  本期末'递延资产'科目余额为";
-const std::string kTail4 = "元，应引起注意。按2001年1月1日起执行的《企业会计制度》应归入长期待摊费用反映。";
-const std::string kParagraph5 = "  利润分配表中出现异常科目'应交特种基金'，请引起注意。如需要，请您自行调整。";
+const std::string kTail4 =
+    "元，应引起注意。按2001年1月1日起执行的《企业会计制度》应归入长期待摊费用反映。";
+const std::string kParagraph5 =
+    "  利润分配表中出现异常科目'应交特种基金'，请引起注意。如需要，请您自行调整。";
 
 const std::vector<std::string> kItemNames = {"待处理流动资产损益(UCA)", "待处理固定资产损益(UFA)",
                                              "开办费", "递延资产", "应交特种基金"};
@@ -99,53 +101,54 @@ TEST_P(BrowseErrorItemVerdictTest, WritesSectionAndVerdict) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrowseErrorItemVerdictTest,
-    ::testing::Values(
-        ErrorItemCase{"AllMissing",
-                      {kNull, kNull, kNull, kNull, kNull},
-                      {"-", "-", "-", "-", "-"},
-                      kNoAnomaly,
-                      std::nullopt},
-        ErrorItemCase{"AllZero",
-                      {0, 0, 0, 0, 0},
-                      {"0.00", "0.00", "0.00", "0.00", "0.00"},
-                      kNoAnomaly,
-                      std::nullopt},
-        // The amount in the advice is the plain number, not the cell text.
-        ErrorItemCase{"OnlyStartUpCosts",
-                      {kNull, 0, 12.5, kNull, 0},
-                      {"-", "0.00", "12.50", "-", "0.00"},
-                      kCrLf + kHead3 + "12.5" + kTail3,
-                      kAnomaly},
-        ErrorItemCase{"FirstAndFourth",
-                      {-3, 0, 0, 7, 0},
-                      {"-3.00", "0.00", "0.00", "7.00", "0.00"},
-                      kHead1 + "-3" + kTail1Trimmed + kCrLf + kHead4 + "7" + kTail4,
-                      kAnomaly},
-        // Standing alone, the first paragraph keeps its closing blank.
-        ErrorItemCase{"OnlyFirst",
-                      {1234567.5, kNull, kNull, kNull, kNull},
-                      {"1,234,567.50", "-", "-", "-", "-"},
-                      kHead1 + "1234567.5" + kTail1,
-                      kAnomaly},
-        ErrorItemCase{"OnlySpecialFunds",
-                      {0, 0, 0, 0, -0.01},
-                      {"0.00", "0.00", "0.00", "0.00", "-0.01"},
-                      kCrLf + kParagraph5,
-                      kAnomaly},
-        // Paragraphs join by CR LF; only the first one's closing blank goes.
-        ErrorItemCase{"AllFive",
-                      {1, 2, 3, 4, 5},
-                      {"1.00", "2.00", "3.00", "4.00", "5.00"},
-                      kHead1 + "1" + kTail1Trimmed + kCrLf + kHead2 + "2" + kTail2 + kCrLf + kHead3 +
-                          "3" + kTail3 + kCrLf + kHead4 + "4" + kTail4 + kCrLf + kParagraph5,
-                      kAnomaly},
-        // Without a first paragraph the text opens with CR LF and the blanks
-        // of the next head, which trimming does not reach.
-        ErrorItemCase{"SecondAndThird",
-                      {0, 0.004, 88, kNull, kNull},
-                      {"0.00", "0.00", "88.00", "-", "-"},
-                      kCrLf + kHead2 + "0.004" + kTail2 + kCrLf + kHead3 + "88" + kTail3,
-                      kAnomaly}),
+    ::testing::Values(ErrorItemCase{"AllMissing",
+                                    {kNull, kNull, kNull, kNull, kNull},
+                                    {"-", "-", "-", "-", "-"},
+                                    kNoAnomaly,
+                                    std::nullopt},
+                      ErrorItemCase{"AllZero",
+                                    {0, 0, 0, 0, 0},
+                                    {"0.00", "0.00", "0.00", "0.00", "0.00"},
+                                    kNoAnomaly,
+                                    std::nullopt},
+                      // The amount in the advice is the plain number, not the cell text.
+                      ErrorItemCase{"OnlyStartUpCosts",
+                                    {kNull, 0, 12.5, kNull, 0},
+                                    {"-", "0.00", "12.50", "-", "0.00"},
+                                    kCrLf + kHead3 + "12.5" + kTail3,
+                                    kAnomaly},
+                      ErrorItemCase{"FirstAndFourth",
+                                    {-3, 0, 0, 7, 0},
+                                    {"-3.00", "0.00", "0.00", "7.00", "0.00"},
+                                    kHead1 + "-3" + kTail1Trimmed + kCrLf + kHead4 + "7" + kTail4,
+                                    kAnomaly},
+                      // Standing alone, the first paragraph keeps its closing blank.
+                      ErrorItemCase{"OnlyFirst",
+                                    {1234567.5, kNull, kNull, kNull, kNull},
+                                    {"1,234,567.50", "-", "-", "-", "-"},
+                                    kHead1 + "1234567.5" + kTail1,
+                                    kAnomaly},
+                      ErrorItemCase{"OnlySpecialFunds",
+                                    {0, 0, 0, 0, -0.01},
+                                    {"0.00", "0.00", "0.00", "0.00", "-0.01"},
+                                    kCrLf + kParagraph5,
+                                    kAnomaly},
+                      // Paragraphs join by CR LF; only the first one's closing blank goes.
+                      ErrorItemCase{"AllFive",
+                                    {1, 2, 3, 4, 5},
+                                    {"1.00", "2.00", "3.00", "4.00", "5.00"},
+                                    kHead1 + "1" + kTail1Trimmed + kCrLf + kHead2 + "2" + kTail2 +
+                                        kCrLf + kHead3 + "3" + kTail3 + kCrLf + kHead4 + "4" +
+                                        kTail4 + kCrLf + kParagraph5,
+                                    kAnomaly},
+                      // Without a first paragraph the text opens with CR LF and the blanks
+                      // of the next head, which trimming does not reach.
+                      ErrorItemCase{
+                          "SecondAndThird",
+                          {0, 0.004, 88, kNull, kNull},
+                          {"0.00", "0.00", "88.00", "-", "-"},
+                          kCrLf + kHead2 + "0.004" + kTail2 + kCrLf + kHead3 + "88" + kTail3,
+                          kAnomaly}),
     [](const ::testing::TestParamInfo<ErrorItemCase>& info) { return info.param.label; });
 
 // Rows of other record classes only: every balance is missing, no advice.
@@ -206,10 +209,10 @@ TEST(BrowseErrorItemTest, EndToEnd) {
   // No introduction: the title is followed by the table.
   std::string html = session.Render();
   EXPECT_TRUE(test_support::ContainsInOrder(
-      html, {"<h3>◇报表异常科目的检查</h3>", "报表异常科目的检查", "<TD>项目名称</TD><TD>本期值</TD>",
-             "<TD>待处理流动资产损益(UCA)</TD><TD>-3.00</TD>", "<TD>递延资产</TD><TD>7.00</TD>",
-             "<TD>应交特种基金</TD><TD>0.00</TD>", kHead1 + "-3" + kTail1Trimmed,
-             kHead4 + "7" + kTail4}));
+      html, {"<h3>◇报表异常科目的检查</h3>", "报表异常科目的检查",
+             "<TD>项目名称</TD><TD>本期值</TD>", "<TD>待处理流动资产损益(UCA)</TD><TD>-3.00</TD>",
+             "<TD>递延资产</TD><TD>7.00</TD>", "<TD>应交特种基金</TD><TD>0.00</TD>",
+             kHead1 + "-3" + kTail1Trimmed, kHead4 + "7" + kTail4}));
 }
 
 }  // namespace

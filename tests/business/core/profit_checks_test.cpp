@@ -1,9 +1,9 @@
 // The profit structure check (BrowseProfit) and the sustainable profit check
 // (BrowseDurProfit), with their presentations.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "business/core/statement_check_cases.h"
 #include "qvr/report_business.h"
@@ -28,8 +28,7 @@ using test_support::VerdictCase;
 const std::string kProfitAnomalyEnding =
     "，表明公司营业性产品或服务已经尚失盈利能力，靠非经营性的利润来维持公司仍有净利润的局面，但是这种利润结构是不稳定的。";
 const std::string kProfitNormalEnding = "，表明公司的利润结构并无异常。";
-const std::string kProfitMissingEnding =
-    "，所以无法判断公司利润结构是否异常，请确保报表的完整性。";
+const std::string kProfitMissingEnding = "，所以无法判断公司利润结构是否异常，请确保报表的完整性。";
 
 const CheckForm kProfitForm = {
     "◇浏览利润结构是否异常",
@@ -63,13 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "该公司2003年的主营业务利润为500.00元，营业利润亏损-100.00元，净利润为50.00元" +
                         kProfitAnomalyEnding,
                     ""},
-        VerdictCase{"BreakEvenPrincipalBusiness",
-                    {0, 1234567.891, 50},
-                    {"0.00", "1,234,567.89", "50.00"},
-                    true,
-                    "该公司2003年的主营业务利润为0.00元，营业利润为1,234,567.89元，净利润为50.00元" +
-                        kProfitAnomalyEnding,
-                    ""},
+        VerdictCase{
+            "BreakEvenPrincipalBusiness",
+            {0, 1234567.891, 50},
+            {"0.00", "1,234,567.89", "50.00"},
+            true,
+            "该公司2003年的主营业务利润为0.00元，营业利润为1,234,567.89元，净利润为50.00元" +
+                kProfitAnomalyEnding,
+            ""},
         // A missing principal profit is named but makes no loss of its own.
         VerdictCase{"MissingPrincipalStillJudged",
                     {kNull, 200, 150},
@@ -93,29 +93,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "该公司2003年的主营业务利润亏损-5.00元，营业利润为3.00元，净利润亏损-20.00元" +
                         kProfitNormalEnding,
                     std::nullopt},
-        VerdictCase{"MissingNetProfit",
-                    {100, 200, kNull},
-                    {"100.00", "200.00", "-"},
-                    false,
-                    "该公司2003年的主营业务利润为100.00元，营业利润为200.00元，净利润为空，由于净利润为空" +
-                        kProfitMissingEnding,
-                    std::nullopt},
-        VerdictCase{"MissingBothOperatingResults",
-                    {kNull, kNull, 10},
-                    {"-", "-", "10.00"},
-                    false,
-                    "该公司2003年的主营业务利润为空，营业利润为空，净利润为10.00元，由于主营业务利润、"
-                    "营业利润为空" +
-                        kProfitMissingEnding,
-                    std::nullopt},
-        VerdictCase{"AllMissing",
-                    {kNull, kNull, kNull},
-                    {"-", "-", "-"},
-                    false,
-                    "该公司2003年的主营业务利润为空，营业利润为空，净利润为空，由于主营业务利润、营业利润、"
-                    "净利润为空" +
-                        kProfitMissingEnding,
-                    std::nullopt}),
+        VerdictCase{
+            "MissingNetProfit",
+            {100, 200, kNull},
+            {"100.00", "200.00", "-"},
+            false,
+            "该公司2003年的主营业务利润为100.00元，营业利润为200.00元，净利润为空，由于净利润为空" +
+                kProfitMissingEnding,
+            std::nullopt},
+        VerdictCase{
+            "MissingBothOperatingResults",
+            {kNull, kNull, 10},
+            {"-", "-", "10.00"},
+            false,
+            "该公司2003年的主营业务利润为空，营业利润为空，净利润为10.00元，由于主营业务利润、"
+            "营业利润为空" +
+                kProfitMissingEnding,
+            std::nullopt},
+        VerdictCase{
+            "AllMissing",
+            {kNull, kNull, kNull},
+            {"-", "-", "-"},
+            false,
+            "该公司2003年的主营业务利润为空，营业利润为空，净利润为空，由于主营业务利润、营业利润、"
+            "净利润为空" +
+                kProfitMissingEnding,
+            std::nullopt}),
     test_support::VerdictCaseName);
 
 // --- BrowseDurProfit ------------------------------------------------------
@@ -188,24 +191,24 @@ INSTANTIATE_TEST_SUITE_P(
                     {400, 1000},
                     {"400.00", "1,000.00"},
                     true,
-                    DurItems("为400.00", "为1,000.00") + "由于扣除非经常性损益后的净利润不到净利润的50%" +
-                        kRecurringBelowHalf,
+                    DurItems("为400.00", "为1,000.00") +
+                        "由于扣除非经常性损益后的净利润不到净利润的50%" + kRecurringBelowHalf,
                     kDurAnomaly},
         // The shown amounts decide: 500.004 shows as 500.00, half of 1,000.00.
         VerdictCase{"ShownAmountEqualsHalf",
                     {500.004, 1000},
                     {"500.00", "1,000.00"},
                     true,
-                    DurItems("为500.00", "为1,000.00") + "由于扣除非经常性损益后的净利润等于净利润的50%" +
-                        kRecurringHalf,
+                    DurItems("为500.00", "为1,000.00") +
+                        "由于扣除非经常性损益后的净利润等于净利润的50%" + kRecurringHalf,
                     kDurAnomaly},
         // 499.995 rounds up to the threshold it lies below.
         VerdictCase{"AmountRoundingUpToHalf",
                     {499.995, 1000},
                     {"500.00", "1,000.00"},
                     true,
-                    DurItems("为500.00", "为1,000.00") + "由于扣除非经常性损益后的净利润等于净利润的50%" +
-                        kRecurringHalf,
+                    DurItems("为500.00", "为1,000.00") +
+                        "由于扣除非经常性损益后的净利润等于净利润的50%" + kRecurringHalf,
                     kDurAnomaly},
         VerdictCase{"AmountRoundingAboveHalf",
                     {500.005, 1000},
@@ -270,13 +273,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "由于扣除非经常性损益后的净利润为空" +
                         kDurMissingEnding,
                     std::nullopt},
-        VerdictCase{"MissingNet",
-                    {100, kNull},
-                    {"100.00", "-"},
-                    false,
-                    "该公司2003年的扣除非经常性损益后的净利润为100.00元，净利润为空，由于净利润为空" +
-                        kDurMissingEnding,
-                    std::nullopt}),
+        VerdictCase{
+            "MissingNet",
+            {100, kNull},
+            {"100.00", "-"},
+            false,
+            "该公司2003年的扣除非经常性损益后的净利润为100.00元，净利润为空，由于净利润为空" +
+                kDurMissingEnding,
+            std::nullopt}),
     test_support::VerdictCaseName);
 
 // --- Both checks ----------------------------------------------------------
@@ -284,9 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
 // No row of the record class: every item is missing, the table shows "-".
 TEST(ProfitChecksTest, RecordClassWithoutRowNamesEveryItem) {
   ReportSession session({{"R", "报表检查", "利润"}});
-  Recordset rst = RecordsetBuilder({"RecordClass", "zPFPOA", "zOPPF", "zINATX"})
-                      .Row({"G", 1, 2, 3})
-                      .Build();
+  Recordset rst =
+      RecordsetBuilder({"RecordClass", "zPFPOA", "zOPPF", "zINATX"}).Row({"G", 1, 2, 3}).Build();
   std::string anomaly = kUntouched;
   EXPECT_FALSE(session.business().BrowseProfit("R1", rst, "2003年", "B", anomaly, true));
   EXPECT_EQ(anomaly, kUntouched);
@@ -296,11 +299,12 @@ TEST(ProfitChecksTest, RecordClassWithoutRowNamesEveryItem) {
   ASSERT_EQ(section.size(), 4u);
   EXPECT_EQ(section[2], test_support::RowElement(
                             "R11", {{"主营业务利润", "-"}, {"营业利润", "-"}, {"净利润", "-"}}));
-  EXPECT_EQ(section[3],
-            TextElement("THIRDOFREPORT",
-                        "该公司2003年的主营业务利润为空，营业利润为空，净利润为空，由于主营业务利润、"
-                        "营业利润、净利润为空" +
-                            kProfitMissingEnding));
+  EXPECT_EQ(
+      section[3],
+      TextElement("THIRDOFREPORT",
+                  "该公司2003年的主营业务利润为空，营业利润为空，净利润为空，由于主营业务利润、"
+                  "营业利润、净利润为空" +
+                      kProfitMissingEnding));
 }
 
 // The record class is matched ignoring case and trailing blanks, and one
@@ -328,11 +332,10 @@ TEST(ProfitChecksTest, MissingFieldFailsAfterTitleAndIntroduction) {
   EXPECT_FALSE(session.business().BrowseProfit("R1", rst, "2003年", "B", anomaly, true));
   EXPECT_EQ(anomaly, kUntouched);
   session.Save();
-  EXPECT_EQ(session.SavedSection("R1"),
-            (std::vector<SectionElement>{
-                TextElement("REPORTCONTENTTITLE", kProfitForm.title),
-                TextElement("ONEOFREPORT", kProfitForm.introduction),
-            }));
+  EXPECT_EQ(session.SavedSection("R1"), (std::vector<SectionElement>{
+                                            TextElement("REPORTCONTENTTITLE", kProfitForm.title),
+                                            TextElement("ONEOFREPORT", kProfitForm.introduction),
+                                        }));
 }
 
 // A recordset the host never opened fails the check, whatever it asks.
@@ -373,17 +376,18 @@ TEST(ProfitChecksTest, EndToEnd) {
 
   EXPECT_TRUE(test_support::ContainsInOrder(
       session.SavedDivision("R1"),
-      {"<xsl:apply-templates select=\"REPORTCONTENTTITLE\"/>",
-       ">利润结构表</div>", "<TD>主营业务利润</TD><TD>营业利润</TD><TD>净利润</TD>",
-       "SECONDOFREPORT[@tabID='R11']", "<xsl:apply-templates select=\"主营业务利润\"/>",
+      {"<xsl:apply-templates select=\"REPORTCONTENTTITLE\"/>", ">利润结构表</div>",
+       "<TD>主营业务利润</TD><TD>营业利润</TD><TD>净利润</TD>", "SECONDOFREPORT[@tabID='R11']",
+       "<xsl:apply-templates select=\"主营业务利润\"/>",
        "<xsl:apply-templates select=\"营业利润\"/>", "<xsl:apply-templates select=\"净利润\"/>",
        "<xsl:apply-templates select=\"THIRDOFREPORT\"/>"}));
 
   std::string html = session.Render();
   EXPECT_TRUE(test_support::ContainsInOrder(
       html,
-      {"<h3>◇浏览利润结构是否异常</h3>", "从主营业务利润、营业利润、净利润来分析公司利润结构是否异常。",
-       "利润结构表", "<TD>主营业务利润</TD><TD>营业利润</TD><TD>净利润</TD>",
+      {"<h3>◇浏览利润结构是否异常</h3>",
+       "从主营业务利润、营业利润、净利润来分析公司利润结构是否异常。", "利润结构表",
+       "<TD>主营业务利润</TD><TD>营业利润</TD><TD>净利润</TD>",
        "<TD>500.00</TD><TD>-100.00</TD><TD>1,000.00</TD>",
        "该公司2003年的主营业务利润为500.00元，营业利润亏损-100.00元，净利润为1,000.00元" +
            kProfitAnomalyEnding,

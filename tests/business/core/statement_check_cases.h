@@ -1,14 +1,14 @@
 #ifndef QVR_TESTS_BUSINESS_CORE_STATEMENT_CHECK_CASES_H_
 #define QVR_TESTS_BUSINESS_CORE_STATEMENT_CHECK_CASES_H_
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "qvr/recordset.h"
 #include "qvr/report_business.h"
@@ -24,9 +24,9 @@
 namespace qvr::test_support {
 
 // A statement check as the host calls it.
-using CheckCall = std::function<bool(CReportBusiness& business, const std::string& section_id,
-                                     Recordset& rst, const std::string& period,
-                                     std::string& anomaly, bool is_analyse)>;
+using CheckCall =
+    std::function<bool(CReportBusiness& business, const std::string& section_id, Recordset& rst,
+                       const std::string& period, std::string& anomaly, bool is_analyse)>;
 
 // What a check writes around its verdict.
 struct CheckForm {
@@ -97,13 +97,12 @@ inline void ExpectVerdictCase(const CheckCall& call, const CheckForm& form, cons
   EXPECT_EQ(verdict_only.Filter(), "RecordClass='B'");
 
   session.Save();
-  EXPECT_EQ(session.SavedSection("R1"),
-            (std::vector<SectionElement>{
-                TextElement("REPORTCONTENTTITLE", form.title),
-                TextElement("ONEOFREPORT", form.introduction),
-                RowElement("R11", Cells(form.keys, c.cells)),
-                TextElement("THIRDOFREPORT", c.narrative),
-            }));
+  EXPECT_EQ(session.SavedSection("R1"), (std::vector<SectionElement>{
+                                            TextElement("REPORTCONTENTTITLE", form.title),
+                                            TextElement("ONEOFREPORT", form.introduction),
+                                            RowElement("R11", Cells(form.keys, c.cells)),
+                                            TextElement("THIRDOFREPORT", c.narrative),
+                                        }));
   EXPECT_TRUE(session.SavedSection("R2").empty());
 }
 
