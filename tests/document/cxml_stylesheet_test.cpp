@@ -220,6 +220,8 @@ TEST(CxmlStylesheetTest, OutputLayoutGoesIntoTheSubDivisionWithARowFilter) {
        "指标名称='ABC' or 指标名称='营业收入'"},
       {"no name keeps no row", Collection{}, "false()"},
       {"name with an apostrophe", Collection{"O'Neil"}, "指标名称=&quot;O'NEIL&quot;"},
+      {"name with both quotes", Collection{"O'Neil \"Jr\""},
+       "指标名称=concat('O', &quot;'&quot;, 'NEIL &quot;JR&quot;')"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -271,7 +273,8 @@ class CxmlStylesheetRenderTest : public ::testing::Test {
 
 TEST_F(CxmlStylesheetRenderTest, RowFilterShowsExactlyTheNamedRows) {
   ASSERT_TRUE(style_.builder().AnalysePartToXslForOutput(
-      "R1", "R1x", Collection{" abc ", "营业收入"}, table_.keys, table_.captions, table_.titles));
+      "R1", "R1x", Collection{" abc ", "营业收入", "O'Neil \"Jr\""}, table_.keys, table_.captions,
+      table_.titles));
   const std::string html = Render();
   EXPECT_TRUE(ContainsInOrder(html, {"<TD>指标</TD><TD>本期</TD>", "<TD>营业收入</TD><TD>100</TD>",
                                      "<TD>ABC</TD><TD>2</TD>"}));
