@@ -36,6 +36,12 @@ ComparisonMetric PercentageMetric(const std::string& field, const std::string& t
 ComparisonMetric TimesMetric(const std::string& field, const std::string& title,
                              const std::string& unit);
 
+// The period text that stands for "the same period of PeriodToC". The
+// analyses recognise it in Period in any case; the presentation recognises it
+// in PeriodToC only as written.
+inline constexpr char kSamePeriodMarker[] = "zxg";
+bool IsSamePeriod(const std::string& Period);
+
 // The figures of whatever user-defined standard is in force stand in Rst
 // under the record class "U", so a code beginning with a capital "U" is cut
 // to "U". The cut is the caller's variable itself: hosts read it back, also

@@ -1,7 +1,7 @@
 #include "business/comparison/comparison_presentation.h"
 
 #include "business/comparison/comparison_table.h"
-#include "business/comparison/metric_narrative.h"
+#include "business/comparison/comparison_frame.h"
 #include "business/core/sentence_helpers.h"
 #include "qvr/array.h"
 #include "qvr/report_business.h"
@@ -10,19 +10,12 @@ namespace qvr {
 
 namespace {
 
-// Captions of the columns after the two values: the keys themselves.
+// Every column but the two values is captioned by its key.
 Collection Captions(const std::string& current_caption, const std::string& previous_caption) {
-  Collection captions;
-  for (const char* key : kComparisonColumnKeys) captions.Add(key);
+  Collection captions = ComparisonKeys();
   captions.Item(kCurrentValueColumn) = current_caption;
   captions.Item(kPreviousValueColumn) = previous_caption;
   return captions;
-}
-
-Collection ComparisonKeys() {
-  Collection keys;
-  for (const char* key : kComparisonColumnKeys) keys.Add(key);
-  return keys;
 }
 
 }  // namespace

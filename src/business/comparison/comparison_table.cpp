@@ -8,6 +8,9 @@ namespace qvr {
 
 namespace {
 
+constexpr const char* kComparisonColumnKeys[] = {
+    "指标名称", "值1", "值2", "差值", "变化百分比值", "倍数", "差值关系", "倍数关系"};
+
 // The change rate always shows as a percentage, whatever the values' pattern.
 constexpr char kChangeRatePattern[] = "#,###,#0.00%";
 
@@ -40,9 +43,13 @@ Collection ComparisonCells(const std::string& title, const Variant& a, const Var
   return cells;
 }
 
-ComparisonTable::ComparisonTable() {
-  for (const char* key : kComparisonColumnKeys) keys_.Add(key);
+Collection ComparisonKeys() {
+  Collection keys;
+  for (const char* key : kComparisonColumnKeys) keys.Add(key);
+  return keys;
 }
+
+ComparisonTable::ComparisonTable() : keys_(ComparisonKeys()) {}
 
 void ComparisonTable::AddColumn(const std::string& key) { keys_.Add(key); }
 

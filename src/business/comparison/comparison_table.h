@@ -16,8 +16,8 @@
 // spelt differently would leave a column empty in the rendered report.
 namespace qvr {
 
-inline constexpr const char* kComparisonColumnKeys[] = {
-    "指标名称", "值1", "值2", "差值", "变化百分比值", "倍数", "差值关系", "倍数关系"};
+// The eight column keys, in column order.
+Collection ComparisonKeys();
 
 // Positions of the cells that later steps read back, counted from 1.
 inline constexpr int kTitleColumn = 1;

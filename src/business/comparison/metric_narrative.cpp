@@ -1,11 +1,8 @@
 #include "business/comparison/metric_narrative.h"
 
 #include "business/core/sentence_helpers.h"
-#include "platform/text.h"
 
 namespace qvr {
-
-bool IsSamePeriod(const std::string& Period) { return LCase(Period) == kSamePeriodMarker; }
 
 void AppendWithConnective(int first_code, int second_code, bool skip, std::string& text,
                           const std::string& addition) {

@@ -13,10 +13,6 @@
 // follow one another with nothing between them: each brings its own end mark.
 namespace qvr {
 
-// The period text that stands for "the same period of PeriodToC" (any case).
-inline constexpr char kSamePeriodMarker[] = "zxg";
-bool IsSamePeriod(const std::string& Period);
-
 // Appends `addition` to `text`, after the connective chosen by the product
 // of the two direction codes ("但是，" opposite, "同时，" alike, "然而，" one
 // level, "同样，" both level). No connective when `text` is empty or `skip`
