@@ -1,0 +1,61 @@
+#ifndef QVR_EXAMPLES_REPORT_ENTRIES_H_
+#define QVR_EXAMPLES_REPORT_ENTRIES_H_
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qvr/cxml.h"
+#include "qvr/recordset.h"
+#include "qvr/report_business.h"
+#include "sample_database.h"
+
+namespace qvr::sample {
+
+// What the calls of one section work with.
+struct SectionCall {
+  std::string id;  // the section id, with an upper-case part letter
+  const ReportHeader& header;
+  CReportBusiness& business;
+  std::shared_ptr<CXml> data;   // builder of the data document
+  std::shared_ptr<CXml> style;  // builder of the stylesheet document
+  Recordset figures;            // the analysis period's figures
+  Recordset compare_figures;    // the comparison period's figures
+
+  // The business object writes into the builder it was handed last: the data
+  // document's for an analysis, the stylesheet's for a presentation.
+  void UseData() { business.setObjCxml(data); }
+  void UseStyle() { business.setObjCxml(style); }
+};
+
+// Fills one section: the analysis into the data document, then its
+// presentation into the stylesheet. False when either reports a failure.
+using SectionRun = std::function<bool(SectionCall&)>;
+
+struct Section {
+  std::string part;                  // part letter of a multi-part title, "" otherwise
+  std::string name;                  // how the program's summary names the section
+  std::vector<std::string> columns;  // the analysis_data columns it reads; none: no figures
+  SectionRun run;
+};
+
+// One entry of the display order: its kind, heading and title, and the
+// sections the layout gives it (several only under a multi-part title).
+struct ReportEntry {
+  std::string kind;
+  std::string heading;
+  std::string title;
+  std::vector<Section> sections;
+};
+
+// The standard the comparison analyses measure against, as the report's
+// header names it.
+extern const char kStandardName[];
+
+// The sample report, in display order.
+const std::vector<ReportEntry>& SampleReportEntries();
+
+}  // namespace qvr::sample
+
+#endif  // QVR_EXAMPLES_REPORT_ENTRIES_H_
