@@ -1,0 +1,162 @@
+// The report-form writers: a table of figures that the host lays out itself,
+// one row per item and one value column per set of figures, each figure read
+// from the report-form recordset, with optional comparison columns.
+#include <string>
+#include <string_view>
+
+#include "document/cxml_append.h"
+#include "document/cxml_lookup.h"
+#include "document/cxml_trap.h"
+#include "document/cxml_xpath.h"
+#include "document/figure_filter.h"
+#include "document/number_pattern.h"
+#include "document/report_form_columns.h"
+#include "document/row_table.h"
+#include "platform/text.h"
+#include "platform/xml_dom.h"
+#include "qvr/cxml.h"
+
+namespace qvr {
+
+namespace {
+
+using document::ComparisonCode;
+using document::ComparisonColumns;
+using document::ReportFormColumns;
+
+constexpr char kFigurePattern[] = "#,###0.####";
+
+constexpr std::string_view kHeaderRowStyle =
+    "background-color:#000000;font-family:宋体;font-size:12px;color:#ffffff";
+constexpr std::string_view kDataRowStyle =
+    "background-color:#66cccc;font-family:宋体;font-size:12px;";
+
+// The displayed figure of the row keyed `row_key` in value column k: read
+// from the first record of the column's record class and code, rounded to
+// four decimals; "-" when no record matches or the field is Null. The
+// comparisons are made from this text, so the rounding decides them.
+std::string FigureText(Recordset& rst, const ReportFormColumns& columns, int k,
+                       const std::string& row_key) {
+  rst.SetFilter(document::FieldEquals("RecordClass", columns.RecordClass(k)) + " and " +
+                document::FieldEquals("code", columns.Code(k)));
+  if (rst.RecordCount() < 1) return std::string(document::kMissingFigure);
+  const Variant& figure = rst.Field(row_key + "_" + columns.Key(k));
+  if (figure.IsNull()) return std::string(document::kMissingFigure);
+  return FormatByPattern(figure, kFigurePattern);
+}
+
+// The rows of the section's own table in the data document. The table has no
+// number: its tabID is the section id itself.
+std::string ReportFormRowSelect(const std::string& id) {
+  return "ANALYSEREPORT/REPORTCONTENT/SECONDOFREPORT[@tabID=" + document::XPathLiteral(id) + "]";
+}
+
+void AppendHeaderRow(xml::Document& doc, xml::Node table, const ReportFormColumns& columns,
+                     ComparisonCode code) {
+  xml::Node header = document::AppendElement(doc, table, "TR", {{"style", kHeaderRowStyle}});
+  document::AppendTextElement(doc, header, "TD", columns.RowTitleCaption());
+  ComparisonColumns comparisons(code);
+  for (int k = 1; k <= columns.ValueColumnCount(); ++k) {
+    document::AppendTextElement(doc, header, "TD", columns.Caption(k));
+    if (comparisons.Next(columns.Code(k)).has_comparison) {
+      document::AppendTextElement(doc, header, "TD", document::ComparisonCaption(code));
+    }
+  }
+}
+
+void AppendCellTemplate(xml::Document& doc, xml::Node row, const std::string& cell_name) {
+  document::AppendElement(doc, row, "xsl:apply-templates",
+                          {{"select", document::ChildStep(cell_name)}});
+}
+
+// The data row: one template per cell, in the order of the header. The cell
+// templates themselves are the host stylesheet's.
+void AppendDataRow(xml::Document& doc, xml::Node parent, const ReportFormColumns& columns,
+                   ComparisonCode code) {
+  xml::Node row = document::AppendElement(doc, parent, "TR", {{"style", kDataRowStyle}});
+  AppendCellTemplate(doc, row, std::string(document::kCellNamePrefix) + columns.RowTitleCaption());
+  ComparisonColumns comparisons(code);
+  for (int k = 1; k <= columns.ValueColumnCount(); ++k) {
+    AppendCellTemplate(doc, row, columns.ValueCellName(k));
+    if (comparisons.Next(columns.Code(k)).has_comparison) {
+      AppendCellTemplate(doc, row, document::ComparisonCellName(k));
+    }
+  }
+}
+
+}  // namespace
+
+bool CXml::TableToXmlForReportForm(const std::string& ParentTagID,
+                                   const std::string& ParentTagIDAttr,
+                                   const std::string& ElementID, const std::string& ElementIDAttr,
+                                   const Array<std::string>& ChildElementAsColName,
+                                   const Array<std::string>& ElementAsRowValue,
+                                   const std::string& sCalc, Recordset& Rst) {
+  return document::RunTrapped([&] {
+    xml::Document& doc = LoadedDocument();
+    const ReportFormColumns columns(ChildElementAsColName);
+    const int value_columns = columns.ValueColumnCount();
+    const int rows = ElementAsRowValue.UBound(2);
+    const ComparisonCode code = document::ParseComparisonCode(sCalc);
+    xml::Node section = document::FindSection(document::RootElement(doc), ParentTagID,
+                                              ParentTagIDAttr, document::IdMatch::kAsIs);
+    if (!section) return;
+    const std::string row_name = UCase(ElementID);
+    const std::string tab_id = UCase(ElementIDAttr);
+    for (int i = 1; i <= rows; ++i) {
+      xml::Node row = document::AppendElement(doc, section, row_name, {{"tabID", tab_id}});
+      document::AppendTextElement(doc, row, document::kRowTitleCellName,
+                                  Trim(ElementAsRowValue(document::kRowCaptionEntry, i)));
+      ComparisonColumns comparisons(code);
+      std::string previous;  // the figure of the column before, in the same group
+      for (int k = 1; k <= value_columns; ++k) {
+        xml::Node cell = doc.CreateElement(columns.ValueCellName(k));
+        const std::string row_key = Trim(ElementAsRowValue(document::kRowKeyEntry, i));
+        const std::string figure = FigureText(Rst, columns, k, row_key);
+        // The base is read again for every column, and its filter is the one
+        // the recordset keeps.
+        const std::string base = code == ComparisonCode::kBase
+                                     ? FigureText(Rst, columns, value_columns, row_key)
+                                     : std::string();
+        const ComparisonColumns::Column column = comparisons.Next(columns.Code(k));
+        if (column.begins_group) previous = figure;
+        cell.SetText(figure);
+        row.AppendChild(cell);
+        if (!column.has_comparison) continue;
+        const std::string comparison = code == ComparisonCode::kBase
+                                           ? document::ComparisonText(code, figure, base)
+                                           : document::ComparisonText(code, previous, figure);
+        document::AppendTextElement(doc, row, document::ComparisonCellName(k), comparison);
+        previous = figure;
+      }
+    }
+  });
+}
+
+bool CXml::AnalysePartForReportFormToXsl(const std::string& ParentTagID,
+                                         const Array<std::string>& ElementTableColName,
+                                         const std::string& CalCol) {
+  return document::RunTrapped([&] {
+    xml::Document& doc = LoadedDocument();
+    const ReportFormColumns columns(ElementTableColName);
+    const ComparisonCode code = document::ParseComparisonCode(CalCol);
+    const std::string id = document::NormalisedId(ParentTagID);
+    // Every matching division gets the table, not only the first.
+    for (xml::Node division :
+         document::FindSectionDivisions(document::StylesheetBody(doc), ParentTagID)) {
+      xml::Node paragraph = document::AppendElement(doc, division, "p");
+      xml::Node table = document::AppendElement(doc, paragraph, "TABLE",
+                                                {{"border", "1"},
+                                                 {"cellspacing", "0"},
+                                                 {"cellpadding", "0"},
+                                                 {"bgcolor", "66cccc"},
+                                                 {"bordercolor", "ffffff"}});
+      AppendHeaderRow(doc, table, columns, code);
+      xml::Node rows =
+          document::AppendElement(doc, table, "xsl:for-each", {{"select", ReportFormRowSelect(id)}});
+      AppendDataRow(doc, rows, columns, code);
+    }
+  });
+}
+
+}  // namespace qvr
