@@ -52,10 +52,9 @@ SeriesSource SourceOfSeries(const Array<std::string>& series, int k, const Array
   const std::string caption = Trim(series(kSeriesCaptionEntry, k));
   const std::string row_key = Trim(rows(document::kRowKeyEntry, i));
   const auto named = [&](const std::string& code) {
-    return SeriesSource{
-        document::FieldEquals("recordclass", LCase(series(kSeriesKeyEntry, k))) + " and " +
-            document::FieldEquals("code", code),
-        Trim(series(kSeriesKeyEntry, 1)) + "_" + row_key};
+    return SeriesSource{document::FieldEquals("recordclass", LCase(series(kSeriesKeyEntry, k))) +
+                            " and " + document::FieldEquals("code", code),
+                        Trim(series(kSeriesKeyEntry, 1)) + "_" + row_key};
   };
   if (caption == kActualSeries || caption == kBudgetSeries || caption == kInternalStandardSeries) {
     return named(Trim(series(kSeriesKeyEntry, 0)));
@@ -167,8 +166,7 @@ std::string ShareText(const std::optional<PieSums>& sums, const char* record_cla
     return FormatByPattern((sums->total - sums->listed) / sums->total, kSharePattern);
   }
   if (rst.RecordCount() < 1 || sums->total == 0) return std::string(kMissingFigure);
-  const Variant& figure =
-      rst.Field(slices.Key(s) + "_" + Trim(rows(document::kRowKeyEntry, i)));
+  const Variant& figure = rst.Field(slices.Key(s) + "_" + Trim(rows(document::kRowKeyEntry, i)));
   if (figure.IsNull()) return "0";
   return FormatByPattern(std::fabs(figure.ToDouble() / sums->total), kSharePattern);
 }
@@ -179,8 +177,8 @@ bool CXml::GraphDataToXml(const std::string& ParentTagID, const std::string& Par
                           const std::string& /*ElementID*/, const std::string& /*ElementIDAttr*/,
                           const Array<std::string>& ChildElementAsColName,
                           const Array<std::string>& ElementAsRowValue,
-                          const std::string& sGraphType, Recordset& Rst,
-                          const std::string& DivCode, const std::string& IndusCode) {
+                          const std::string& sGraphType, Recordset& Rst, const std::string& DivCode,
+                          const std::string& IndusCode) {
   return document::RunTrapped([&] {
     xml::Document& doc = LoadedDocument();
     const Array<std::string>& series = ChildElementAsColName;
@@ -202,8 +200,7 @@ bool CXml::GraphDataToXml(const std::string& ParentTagID, const std::string& Par
           {{"ChildCount", child_count}});
       for (int k = kFirstSeries; k <= last_series; ++k) {
         xml::Node value = doc.CreateElement(series(kSeriesCaptionEntry, k));
-        value.SetText(
-            SeriesValueText(Rst, SourceOfSeries(series, k, rows, i, DivCode, IndusCode)));
+        value.SetText(SeriesValueText(Rst, SourceOfSeries(series, k, rows, i, DivCode, IndusCode)));
         row.AppendChild(value);
       }
     }
@@ -211,8 +208,7 @@ bool CXml::GraphDataToXml(const std::string& ParentTagID, const std::string& Par
 }
 
 bool CXml::GraphPieDataToXml(const std::string& ParentTagID, const std::string& ParentTagIDAttr,
-                             const std::string& /*ElementID*/,
-                             const std::string& /*ElementIDAttr*/,
+                             const std::string& /*ElementID*/, const std::string& /*ElementIDAttr*/,
                              const Array<std::string>& ChildElementAsColName,
                              const Array<std::string>& ElementAsRowValue,
                              const std::string& sGraphType, Recordset& Rst) {

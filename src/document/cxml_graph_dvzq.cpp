@@ -89,10 +89,10 @@ const std::string& PartAt(const std::vector<std::string>& parts, std::size_t ind
 
 // The layout the layout cell asks for: its parts at "-", part 1 the axis
 // flag, part 2 the count flag. A test that cannot be evaluated (a part that
-// is not there, a flag that is not a number) counts as met, as hosts have
-// always relied on: a short cell counts rows, a bare one lays out by row, and
-// a flag that is no number lays out by class column. No layout for a number
-// other than 2 or 3.
+// is not there, a flag that is not a number) is a failed step and counts as
+// met, because host files written that way expect it: a short cell counts
+// rows, a bare one lays out by row, and a flag that is no number lays out by
+// class column. A number other than 2 or 3 asks for no layout.
 std::optional<Layout> ChooseLayout(const std::string& layout_cell, Steps& steps) {
   const std::vector<std::string> parts = Split(layout_cell, kCaptionSeparator);
   bool counts_rows = true;
@@ -108,9 +108,12 @@ std::optional<Layout> ChooseLayout(const std::string& layout_cell, Steps& steps)
   });
   if (!outer) return std::nullopt;
   switch (*outer) {
-    case Axis::kRow: return Layout{Axis::kRow, Axis::kMetric, Axis::kClass, counts_rows};
-    case Axis::kClass: return Layout{Axis::kClass, Axis::kRow, Axis::kMetric, counts_rows};
-    case Axis::kMetric: break;
+    case Axis::kRow:
+      return Layout{Axis::kRow, Axis::kMetric, Axis::kClass, counts_rows};
+    case Axis::kClass:
+      return Layout{Axis::kClass, Axis::kRow, Axis::kMetric, counts_rows};
+    case Axis::kMetric:
+      break;
   }
   return Layout{Axis::kMetric, Axis::kRow, Axis::kClass, counts_rows};
 }
@@ -124,16 +127,21 @@ class Axes {
   int First(Axis which) const {
     switch (which) {
       case Axis::kRow:
-      case Axis::kMetric: return 1;
-      case Axis::kClass: break;
+      case Axis::kMetric:
+        return 1;
+      case Axis::kClass:
+        break;
     }
     return first_class_;
   }
   int Last(Axis which) const {
     switch (which) {
-      case Axis::kRow: return rows_.UBound(2);
-      case Axis::kMetric: return first_class_ - 1;
-      case Axis::kClass: break;
+      case Axis::kRow:
+        return rows_.UBound(2);
+      case Axis::kMetric:
+        return first_class_ - 1;
+      case Axis::kClass:
+        break;
     }
     return axis_.UBound(2);
   }
@@ -168,9 +176,15 @@ struct Coordinates {
 
   void Set(Axis which, int index) {
     switch (which) {
-      case Axis::kRow: row = index; break;
-      case Axis::kMetric: metric = index; break;
-      case Axis::kClass: class_column = index; break;
+      case Axis::kRow:
+        row = index;
+        break;
+      case Axis::kMetric:
+        metric = index;
+        break;
+      case Axis::kClass:
+        class_column = index;
+        break;
     }
   }
 };
@@ -236,9 +250,9 @@ bool GraphSeriesRowsToXml(xml::Document& doc, Array<std::string>& rows, Array<st
   int first_class = 0;
   if (layout && steps.Run([&] { first_class = FirstClassColumn(axis); })) {
     const Axes axes(rows, axis, first_class);
-    const long long child_count =
-        layout->counts_rows ? axes.Size(layout->outer)
-                            : axes.Size(layout->inner) * axes.Size(layout->innermost);
+    const long long child_count = layout->counts_rows
+                                      ? axes.Size(layout->outer)
+                                      : axes.Size(layout->inner) * axes.Size(layout->innermost);
     for (int o = axes.First(layout->outer); o <= axes.Last(layout->outer); ++o) {
       xml::Node row_element;
       if (!steps.Run([&] {
@@ -268,15 +282,12 @@ bool GraphSeriesRowsToXml(xml::Document& doc, Array<std::string>& rows, Array<st
 
 }  // namespace
 
-bool CXml::GraphDataToXml_For_Q470DVZQ(const std::string& ParentTagID,
-                                       const std::string& ParentTagIDAttr,
-                                       const std::string& /*ElementID*/,
-                                       const std::string& /*ElementIDAttr*/,
-                                       Array<std::string>& ChildElementAsColName,
-                                       Array<std::string>& ElementAsRowValue,
-                                       const std::string& sGraphType, Recordset& Rst,
-                                       const std::string& /*DivCode*/,
-                                       const std::string& /*IndusCode*/) {
+bool CXml::GraphDataToXml_For_Q470DVZQ(
+    const std::string& ParentTagID, const std::string& ParentTagIDAttr,
+    const std::string& /*ElementID*/, const std::string& /*ElementIDAttr*/,
+    Array<std::string>& ChildElementAsColName, Array<std::string>& ElementAsRowValue,
+    const std::string& sGraphType, Recordset& Rst, const std::string& /*DivCode*/,
+    const std::string& /*IndusCode*/) {
   return document::RunTrapped([&] {
     xml::Document& doc = LoadedDocument();
     // Both arrays must be two-dimensional before anything is written.

@@ -2,7 +2,6 @@
 // one row per item and one value column per set of figures, each figure read
 // from the report-form recordset, with optional comparison columns.
 #include <string>
-#include <string_view>
 
 #include "document/cxml_append.h"
 #include "document/cxml_lookup.h"
@@ -11,6 +10,7 @@
 #include "document/figure_filter.h"
 #include "document/number_pattern.h"
 #include "document/report_form_columns.h"
+#include "document/report_table.h"
 #include "document/row_table.h"
 #include "platform/text.h"
 #include "platform/xml_dom.h"
@@ -26,11 +26,6 @@ using document::ReportFormColumns;
 
 constexpr char kFigurePattern[] = "#,###0.####";
 
-constexpr std::string_view kHeaderRowStyle =
-    "background-color:#000000;font-family:宋体;font-size:12px;color:#ffffff";
-constexpr std::string_view kDataRowStyle =
-    "background-color:#66cccc;font-family:宋体;font-size:12px;";
-
 // The displayed figure of the row keyed `row_key` in value column k: read
 // from the first record of the column's record class and code, rounded to
 // four decimals; "-" when no record matches or the field is Null. The
@@ -45,15 +40,10 @@ std::string FigureText(Recordset& rst, const ReportFormColumns& columns, int k,
   return FormatByPattern(figure, kFigurePattern);
 }
 
-// The rows of the section's own table in the data document. The table has no
-// number: its tabID is the section id itself.
-std::string ReportFormRowSelect(const std::string& id) {
-  return "ANALYSEREPORT/REPORTCONTENT/SECONDOFREPORT[@tabID=" + document::XPathLiteral(id) + "]";
-}
-
 void AppendHeaderRow(xml::Document& doc, xml::Node table, const ReportFormColumns& columns,
                      ComparisonCode code) {
-  xml::Node header = document::AppendElement(doc, table, "TR", {{"style", kHeaderRowStyle}});
+  xml::Node header =
+      document::AppendElement(doc, table, "TR", {{"style", document::kCaptionRowStyle}});
   document::AppendTextElement(doc, header, "TD", columns.RowTitleCaption());
   ComparisonColumns comparisons(code);
   for (int k = 1; k <= columns.ValueColumnCount(); ++k) {
@@ -73,7 +63,7 @@ void AppendCellTemplate(xml::Document& doc, xml::Node row, const std::string& ce
 // templates themselves are the host stylesheet's.
 void AppendDataRow(xml::Document& doc, xml::Node parent, const ReportFormColumns& columns,
                    ComparisonCode code) {
-  xml::Node row = document::AppendElement(doc, parent, "TR", {{"style", kDataRowStyle}});
+  xml::Node row = document::AppendElement(doc, parent, "TR", {{"style", document::kDataRowStyle}});
   AppendCellTemplate(doc, row, std::string(document::kCellNamePrefix) + columns.RowTitleCaption());
   ComparisonColumns comparisons(code);
   for (int k = 1; k <= columns.ValueColumnCount(); ++k) {
@@ -87,8 +77,8 @@ void AppendDataRow(xml::Document& doc, xml::Node parent, const ReportFormColumns
 }  // namespace
 
 bool CXml::TableToXmlForReportForm(const std::string& ParentTagID,
-                                   const std::string& ParentTagIDAttr,
-                                   const std::string& ElementID, const std::string& ElementIDAttr,
+                                   const std::string& ParentTagIDAttr, const std::string& ElementID,
+                                   const std::string& ElementIDAttr,
                                    const Array<std::string>& ChildElementAsColName,
                                    const Array<std::string>& ElementAsRowValue,
                                    const std::string& sCalc, Recordset& Rst) {
@@ -145,15 +135,12 @@ bool CXml::AnalysePartForReportFormToXsl(const std::string& ParentTagID,
     for (xml::Node division :
          document::FindSectionDivisions(document::StylesheetBody(doc), ParentTagID)) {
       xml::Node paragraph = document::AppendElement(doc, division, "p");
-      xml::Node table = document::AppendElement(doc, paragraph, "TABLE",
-                                                {{"border", "1"},
-                                                 {"cellspacing", "0"},
-                                                 {"cellpadding", "0"},
-                                                 {"bgcolor", "66cccc"},
-                                                 {"bordercolor", "ffffff"}});
+      xml::Node table = document::AppendReportTable(doc, paragraph);
       AppendHeaderRow(doc, table, columns, code);
-      xml::Node rows =
-          document::AppendElement(doc, table, "xsl:for-each", {{"select", ReportFormRowSelect(id)}});
+      // The report form is the section's only table: its tabID is the
+      // section id itself, with no table number.
+      xml::Node rows = document::AppendElement(doc, table, "xsl:for-each",
+                                               {{"select", document::TableRowSelect(id)}});
       AppendDataRow(doc, rows, columns, code);
     }
   });

@@ -30,11 +30,15 @@ ComparisonCode ParseComparisonCode(std::string_view code) {
 
 std::string_view ComparisonCaption(ComparisonCode code) {
   switch (code) {
-    case ComparisonCode::kBase: return "定基比";
-    case ComparisonCode::kChange: return "趋势变化比";
-    case ComparisonCode::kRing: return "环比";
+    case ComparisonCode::kBase:
+      return "定基比";
+    case ComparisonCode::kChange:
+      return "趋势变化比";
+    case ComparisonCode::kRing:
+      return "环比";
     case ComparisonCode::kNone:
-    case ComparisonCode::kUnknown: break;
+    case ComparisonCode::kUnknown:
+      break;
   }
   return "";
 }
@@ -42,10 +46,13 @@ std::string_view ComparisonCaption(ComparisonCode code) {
 std::string ComparisonText(ComparisonCode code, const std::string& a, const std::string& b) {
   switch (code) {
     case ComparisonCode::kBase:
-    case ComparisonCode::kRing: return FormatRatioToAbs(a, b, kComparisonPattern);
-    case ComparisonCode::kChange: return FormatChangeRate(a, b, kComparisonPattern);
+    case ComparisonCode::kRing:
+      return FormatRatioToAbs(a, b, kComparisonPattern);
+    case ComparisonCode::kChange:
+      return FormatChangeRate(a, b, kComparisonPattern);
     case ComparisonCode::kNone:
-    case ComparisonCode::kUnknown: break;
+    case ComparisonCode::kUnknown:
+      break;
   }
   return "";
 }
@@ -84,11 +91,16 @@ ComparisonColumns::Column ComparisonColumns::Next(const std::string& column_code
   }
   bool has_comparison = false;
   switch (code_) {
-    case ComparisonCode::kNone: break;
-    case ComparisonCode::kBase: has_comparison = true; break;
+    case ComparisonCode::kNone:
+      break;
+    case ComparisonCode::kBase:
+      has_comparison = true;
+      break;
     case ComparisonCode::kChange:
     case ComparisonCode::kRing:
-    case ComparisonCode::kUnknown: has_comparison = position_in_group_ >= 2; break;
+    case ComparisonCode::kUnknown:
+      has_comparison = position_in_group_ >= 2;
+      break;
   }
   return {begins_group, has_comparison};
 }

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "qvr/array.h"
 #include "qvr/cxml.h"
@@ -43,7 +43,8 @@ Array<std::string> RowTable(const std::string& layout_cell) {
 
 // Two metric columns (本期, 上期) and three class columns from column 3 on.
 Array<std::string> AxisTable() {
-  return TextTable({{"C01", "m1", "m2", "B", "A", "S"}, {"3", "本期", "上期", "决算", "预算", "标准"}});
+  return TextTable(
+      {{"C01", "m1", "m2", "B", "A", "S"}, {"3", "本期", "上期", "决算", "预算", "标准"}});
 }
 
 using Values = std::vector<std::pair<std::string, std::string>>;
@@ -63,8 +64,12 @@ std::string RowElement(const std::string& caption, const std::string& child_coun
 // The three ways the fixture can be laid out, with ChildCount `count`.
 std::string ByRow(const std::string& count) {
   return RowElement("收入", count,
-                    {{"本期-决算", "1"}, {"本期-预算", "3"}, {"本期-标准", "5"},
-                     {"上期-决算", "2"}, {"上期-预算", "-"}, {"上期-标准", "6"}});
+                    {{"本期-决算", "1"},
+                     {"本期-预算", "3"},
+                     {"本期-标准", "5"},
+                     {"上期-决算", "2"},
+                     {"上期-预算", "-"},
+                     {"上期-标准", "6"}});
 }
 std::string ByClass(const std::string& count) {
   return RowElement("决算", count, {{"收入-本期", "1"}, {"收入-上期", "2"}}) +
@@ -78,8 +83,9 @@ std::string ByMetric(const std::string& count) {
 
 // The data document after a call with chart type "XB".
 std::string GraphWith(const std::string& content) {
-  const std::string open = "<ANALYSEREPORT><HEAD/><REPORTCONTENT name=\"G1\" Title=\"\" "
-                           "GraphType=\"3\" Graph=\"XB\"";
+  const std::string open =
+      "<ANALYSEREPORT><HEAD/><REPORTCONTENT name=\"G1\" Title=\"\" "
+      "GraphType=\"3\" Graph=\"XB\"";
   return content.empty() ? open + "/></ANALYSEREPORT>"
                          : open + ">" + content + "</REPORTCONTENT></ANALYSEREPORT>";
 }
@@ -93,8 +99,8 @@ struct Outcome {
 Outcome Write(Array<std::string> rows, Array<std::string> axis, Recordset figures = Figures()) {
   CapturedDiagnostics diagnostics;
   LoadedBuilder data(kGraphSection);
-  const bool result = data.builder().GraphDataToXml_For_Q470DVZQ(
-      "ReportContent", "g1", "", "", axis, rows, "XB", figures, "", "");
+  const bool result = data.builder().GraphDataToXml_For_Q470DVZQ("ReportContent", "g1", "", "",
+                                                                 axis, rows, "XB", figures, "", "");
   return {result, data.SavedMarkup(), diagnostics.messages()};
 }
 
@@ -106,8 +112,8 @@ TEST(GraphDvzqTest, Layouts) {
   // The count flag "1" counts the row elements, any other the value elements
   // under each of them.
   const std::vector<Case> cases = {
-      {"x-1-1", ByRow("1")},   {"x-2-1", ByClass("3")}, {"x-3-1", ByMetric("2")},
-      {"x-1-0", ByRow("6")},   {"x-2-0", ByClass("2")}, {"x-3-0", ByMetric("3")},
+      {"x-1-1", ByRow("1")}, {"x-2-1", ByClass("3")}, {"x-3-1", ByMetric("2")},
+      {"x-1-0", ByRow("6")}, {"x-2-0", ByClass("2")}, {"x-3-0", ByMetric("3")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout_cell);
@@ -180,8 +186,7 @@ TEST(GraphDvzqTest, WithoutMetricColumns) {
 
 TEST(GraphDvzqTest, CaptionListMarksAreRewrittenInTheCallersArrays) {
   Array<std::string> rows = TextTable({{"", "r1"}, {"x、2、1", "销售、收入"}});
-  Array<std::string> axis =
-      TextTable({{"C01", "m1", "B"}, {"2", "本期、上期", "决算、实际"}});
+  Array<std::string> axis = TextTable({{"C01", "m1", "B"}, {"2", "本期、上期", "决算、实际"}});
   Recordset figures = Figures();
   LoadedBuilder missing(kGraphSection);
   // No graph element: nothing written, the arrays as they were.
@@ -247,9 +252,11 @@ TEST(GraphDvzqTest, FiguresByClassAndCompany) {
   axis(0, 0) = "O'K";
   const Outcome outcome = Write(RowTable("x-3-1"), axis, figures);
   EXPECT_TRUE(outcome.result);
-  EXPECT_EQ(outcome.markup,
-            GraphWith(RowElement("本期", "2", {{"收入-决算", "0"}, {"收入-预算", "11"}, {"收入-标准", "0"}}) +
-                      RowElement("上期", "2", {{"收入-决算", "0"}, {"收入-预算", "-"}, {"收入-标准", "0"}})));
+  EXPECT_EQ(
+      outcome.markup,
+      GraphWith(
+          RowElement("本期", "2", {{"收入-决算", "0"}, {"收入-预算", "11"}, {"收入-标准", "0"}}) +
+          RowElement("上期", "2", {{"收入-决算", "0"}, {"收入-预算", "-"}, {"收入-标准", "0"}})));
   EXPECT_TRUE(outcome.messages.empty());
 
   // The filter of the last figure stays on the recordset.
@@ -268,14 +275,14 @@ TEST(GraphDvzqTest, RefusedBeforeWriting) {
   Array<std::string> rows = RowTable("x-1-1");
   Array<std::string> axis = AxisTable();
   CXml unloaded;
-  EXPECT_FALSE(unloaded.GraphDataToXml_For_Q470DVZQ("REPORTCONTENT", "G1", "", "", axis, rows,
-                                                    "XB", figures, "", ""));
+  EXPECT_FALSE(unloaded.GraphDataToXml_For_Q470DVZQ("REPORTCONTENT", "G1", "", "", axis, rows, "XB",
+                                                    figures, "", ""));
   LoadedBuilder data(kGraphSection);
   Array<std::string> flat(0, 3);
-  EXPECT_FALSE(data.builder().GraphDataToXml_For_Q470DVZQ("REPORTCONTENT", "G1", "", "", flat,
-                                                          rows, "XB", figures, "", ""));
-  EXPECT_FALSE(data.builder().GraphDataToXml_For_Q470DVZQ("REPORTCONTENT", "G1", "", "", axis,
-                                                          flat, "XB", figures, "", ""));
+  EXPECT_FALSE(data.builder().GraphDataToXml_For_Q470DVZQ("REPORTCONTENT", "G1", "", "", flat, rows,
+                                                          "XB", figures, "", ""));
+  EXPECT_FALSE(data.builder().GraphDataToXml_For_Q470DVZQ("REPORTCONTENT", "G1", "", "", axis, flat,
+                                                          "XB", figures, "", ""));
   EXPECT_EQ(data.SavedMarkup(), kGraphSection);
   EXPECT_EQ(rows(1, 1), "收入");
   EXPECT_TRUE(diagnostics.messages().empty());

@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/xml_dom.h"
 #include "qvr/array.h"
@@ -44,9 +44,8 @@ std::string GraphSection(const std::string& attributes, const std::string& conte
 // class and code, "其他" reads its own key zzz from records chosen by the
 // row's caption. The first record is one no caption filter would choose.
 Recordset SeriesFigures() {
-  return RecordsetBuilder(
-             {"recordclass", "code", "zsr_2003", "zsr_2004", "zsr_2005", "zzz_2003", "zzz_2004",
-              "zzz_2005"})
+  return RecordsetBuilder({"recordclass", "code", "zsr_2003", "zsr_2004", "zsr_2005", "zzz_2003",
+                           "zzz_2004", "zzz_2005"})
       .Row({"n", "C01", 70, 71, 72, 7, 8, 9})
       .Row({"b", "C01", 100, 110, kNull, 1, 2, 3})
       .Row({"a", "C01", 90, 95, 99.5, 4, 5, 6})
@@ -55,22 +54,21 @@ Recordset SeriesFigures() {
       .Build();
 }
 
-const Array<std::string> kSeries =
-    TextTable({{"C01", " zsr ", "B", "A", "d", "i", "N", "zzz"},
-               {"", "收入图", "决算数", "预算数", "部类平均标准值", "行业平均标准值",
-                "公司内部标准值", "其他"}});
+const Array<std::string> kSeries = TextTable({{"C01", " zsr ", "B", "A", "d", "i", "N", "zzz"},
+                                              {"", "收入图", "决算数", "预算数", "部类平均标准值",
+                                               "行业平均标准值", "公司内部标准值", "其他"}});
 
 TEST(GraphTest, SeriesKindsByCaption) {
   LoadedBuilder data(kGraphSection);
   Recordset figures = SeriesFigures();
-  ASSERT_TRUE(data.builder().GraphDataToXml(
-      "reportcontent", " g1 ", "", "", kSeries,
-      TextTable({{"", "2003", "2004", "2005", "2005"},
-                 {"", "决算年", "预算年", "其他年", "决算与预算"}}),
-      "XP", figures, "DIV", "NONE"));
+  ASSERT_TRUE(
+      data.builder().GraphDataToXml("reportcontent", " g1 ", "", "", kSeries,
+                                    TextTable({{"", "2003", "2004", "2005", "2005"},
+                                               {"", "决算年", "预算年", "其他年", "决算与预算"}}),
+                                    "XP", figures, "DIV", "NONE"));
   // The industry code matches no record: "-" throughout.
   const auto row = [](const std::string& caption, const std::vector<std::string>& values) {
-    const std::vector<std::string> names = {"决算数", "预算数", "部类平均标准值",
+    const std::vector<std::string> names = {"决算数",         "预算数",         "部类平均标准值",
                                             "行业平均标准值", "公司内部标准值", "其他"};
     std::string markup = "<Z" + caption + " ChildCount=\"6\">";
     for (std::size_t k = 0; k < names.size(); ++k) markup += Element(names[k], values[k]);
@@ -93,9 +91,11 @@ TEST(GraphTest, SeriesFailures) {
   const std::string row_open = "<Z决算年 ChildCount=\"2\">";
   const std::vector<Case> cases = {
       // The caption filters trimmed but names its element as passed.
-      {"caption with blanks", TextTable({{"C01", "zsr", "b", "a"}, {"", "图", "决算数", " 预算数 "}}),
+      {"caption with blanks",
+       TextTable({{"C01", "zsr", "b", "a"}, {"", "图", "决算数", " 预算数 "}}),
        row_open + Element("决算数", "100") + "</Z决算年>"},
-      {"value field missing", TextTable({{"C01", "zsr", "b", "nokey"}, {"", "图", "决算数", "其他"}}),
+      {"value field missing",
+       TextTable({{"C01", "zsr", "b", "nokey"}, {"", "图", "决算数", "其他"}}),
        row_open + Element("决算数", "100") + "</Z决算年>"},
   };
   for (const Case& c : cases) {
@@ -105,15 +105,16 @@ TEST(GraphTest, SeriesFailures) {
     EXPECT_FALSE(data.builder().GraphDataToXml("REPORTCONTENT", "G1", "", "", c.series,
                                                TextTable({{"", "2003"}, {"", "决算年"}}), "C",
                                                figures, "", ""));
-    EXPECT_EQ(data.SavedMarkup(), GraphSection(" Title=\"图\" GraphType=\"14\" Graph=\"C\"", c.content));
+    EXPECT_EQ(data.SavedMarkup(),
+              GraphSection(" Title=\"图\" GraphType=\"14\" Graph=\"C\"", c.content));
   }
 
   // A series table without a title entry is refused before anything is set.
   LoadedBuilder data(kGraphSection);
   Recordset figures = SeriesFigures();
-  EXPECT_FALSE(data.builder().GraphDataToXml("REPORTCONTENT", "G1", "", "", TextTable({{"C01"}, {""}}),
-                                             TextTable({{"", "2003"}, {"", "决算年"}}), "C",
-                                             figures, "", ""));
+  EXPECT_FALSE(data.builder().GraphDataToXml(
+      "REPORTCONTENT", "G1", "", "", TextTable({{"C01"}, {""}}),
+      TextTable({{"", "2003"}, {"", "决算年"}}), "C", figures, "", ""));
   EXPECT_EQ(data.SavedMarkup(), kGraphSection);
 }
 
@@ -150,8 +151,8 @@ TEST(GraphTest, PieShares) {
       // slice shows "0", a zero one its formatted share "0.".
       {"listed slices only", listed, PieFigures(), " Title=\"\" GraphType=\"1\"",
        "<Z收入 ChildCount=\"2\">" + Slice("甲", "0.75", "0") + Slice("乙", "0.25", "1.") +
-           "</Z收入><Z成本 ChildCount=\"2\">" + Slice("甲", "1.", "0.5") + Slice("乙", "0.", "0.5") +
-           "</Z成本>"},
+           "</Z收入><Z成本 ChildCount=\"2\">" + Slice("甲", "1.", "0.5") +
+           Slice("乙", "0.", "0.5") + "</Z成本>"},
       // In row 2 the actual slices exceed their total: no actual share at all.
       {"remainder slice", with_remainder, PieFigures(), " Title=\"收入结构分析\" GraphType=\"1\"",
        "<Z收入 ChildCount=\"3\">" + Slice("甲", "0.3", "0") + Slice("乙", "0.1", "0.25") +
@@ -210,16 +211,26 @@ TEST(GraphTest, ChartCodes) {
     std::optional<std::string> code;
   };
   const std::vector<Case> cases = {
-      {Writer::kSeries, "P", "1"},        {Writer::kSeries, "XP", "1"},
-      {Writer::kSeries, "B", "3"},        {Writer::kSeries, "XB", "3"},
-      {Writer::kSeries, "C", "14"},       {Writer::kSeries, "p", std::nullopt},
-      {Writer::kSeries, " P", std::nullopt}, {Writer::kSeries, "P%", std::nullopt},
-      {Writer::kPie, "P", "1"},           {Writer::kPie, "B", "3"},
-      {Writer::kPie, "C", "14"},          {Writer::kPie, "XP", std::nullopt},
-      {Writer::kPie, "XB", std::nullopt}, {Writer::kPie, "p", std::nullopt},
-      {Writer::kAlternate, "xp%", "1"},   {Writer::kAlternate, "Prmb", "1"},
-      {Writer::kAlternate, "XBRMB", "3"}, {Writer::kAlternate, "b%", "3"},
-      {Writer::kAlternate, "c", "14"},    {Writer::kAlternate, "P ", std::nullopt},
+      {Writer::kSeries, "P", "1"},
+      {Writer::kSeries, "XP", "1"},
+      {Writer::kSeries, "B", "3"},
+      {Writer::kSeries, "XB", "3"},
+      {Writer::kSeries, "C", "14"},
+      {Writer::kSeries, "p", std::nullopt},
+      {Writer::kSeries, " P", std::nullopt},
+      {Writer::kSeries, "P%", std::nullopt},
+      {Writer::kPie, "P", "1"},
+      {Writer::kPie, "B", "3"},
+      {Writer::kPie, "C", "14"},
+      {Writer::kPie, "XP", std::nullopt},
+      {Writer::kPie, "XB", std::nullopt},
+      {Writer::kPie, "p", std::nullopt},
+      {Writer::kAlternate, "xp%", "1"},
+      {Writer::kAlternate, "Prmb", "1"},
+      {Writer::kAlternate, "XBRMB", "3"},
+      {Writer::kAlternate, "b%", "3"},
+      {Writer::kAlternate, "c", "14"},
+      {Writer::kAlternate, "P ", std::nullopt},
       {Writer::kAlternate, "XC", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -236,9 +247,8 @@ TEST(GraphTest, ChartCodes) {
                                                 c.type, figures, "", "");
         break;
       case Writer::kPie:
-        written = data.builder().GraphPieDataToXml("REPORTCONTENT", "G1", "", "",
-                                                   TextTable({{"1"}, {""}}), no_rows, c.type,
-                                                   figures);
+        written = data.builder().GraphPieDataToXml(
+            "REPORTCONTENT", "G1", "", "", TextTable({{"1"}, {""}}), no_rows, c.type, figures);
         break;
       case Writer::kAlternate:
         written = data.builder().GraphDataToXml_For_Q470DVZQ("REPORTCONTENT", "G1", "", "", axis,
@@ -298,8 +308,8 @@ TEST(GraphTest, GraphElementLookup) {
                                                TextTable({{"1"}, {""}}), rows, "P", figures));
   EXPECT_EQ(data.SavedMarkup(), kGraphSection);
   CXml unloaded;
-  EXPECT_FALSE(unloaded.GraphDataToXml("REPORTCONTENT", "G1", "", "", kSeries, rows, "P", figures,
-                                       "", ""));
+  EXPECT_FALSE(
+      unloaded.GraphDataToXml("REPORTCONTENT", "G1", "", "", kSeries, rows, "P", figures, "", ""));
   EXPECT_FALSE(unloaded.GraphPieDataToXml("REPORTCONTENT", "G1", "", "", TextTable({{"1"}, {""}}),
                                           rows, "P", figures));
 }

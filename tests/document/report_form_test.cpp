@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <array>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/xml_dom.h"
 #include "qvr/array.h"
@@ -35,12 +35,13 @@ struct ValueColumn {
 
 // The column table: (1, 0) the row-title caption; per value column k the code
 // (1, k), caption pieces (2, k), (4, k), (6, k), key (3, k), class (5, k).
-Array<std::string> ColumnTable(const std::string& row_title, const std::vector<ValueColumn>& values) {
+Array<std::string> ColumnTable(const std::string& row_title,
+                               const std::vector<ValueColumn>& values) {
   std::vector<std::vector<std::string>> lines(7, std::vector<std::string>{""});
   lines[1][0] = row_title;
   for (const ValueColumn& v : values) {
-    const std::array<std::string, 7> entries = {
-        "", v.code, v.caption[0], v.key, v.caption[1], v.record_class, v.caption[2]};
+    const std::array<std::string, 7> entries = {"",           v.code,         v.caption[0], v.key,
+                                                v.caption[1], v.record_class, v.caption[2]};
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i].push_back(entries[i]);
   }
   return TextTable(lines);
@@ -65,8 +66,7 @@ const std::vector<ValueColumn> kFourColumns = {
     {"Y", "je", "A", {"2004年", "预算", "数"}},
 };
 
-const std::string kSection =
-    "<ANALYSEREPORT><HEAD/><REPORTCONTENT name=\"F1\"/></ANALYSEREPORT>";
+const std::string kSection = "<ANALYSEREPORT><HEAD/><REPORTCONTENT name=\"F1\"/></ANALYSEREPORT>";
 const std::string kStylesheet =
     "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
     "<xsl:template match=\"/\"><html><head/><body><div id=\"F1\"/></body></html></xsl:template>"
@@ -115,8 +115,8 @@ std::vector<std::string> NamesOf(const Cells& cells) {
 }
 
 TEST(ReportFormTest, ComparisonCodes) {
-  const Cells values = {{"ZjeB1", "1,200."}, {"ZjeA2", "1,000."}, {"ZjeB3", "800."},
-                        {"ZjeA4", "-1,000."}};
+  const Cells values = {
+      {"ZjeB1", "1,200."}, {"ZjeA2", "1,000."}, {"ZjeB3", "800."}, {"ZjeA4", "-1,000."}};
   // The value cells with comparison cells (name suffix k, text) after them.
   const auto with = [&](const std::vector<std::pair<int, std::string>>& comparisons) {
     Cells cells = {{"Z项目", "营业收入"}};
@@ -193,13 +193,12 @@ TEST(ReportFormTest, CodeGroups) {
     std::vector<ValueColumn> columns;
     for (const std::string& code : c.codes) columns.push_back({code, "v", "B"});
     const Array<std::string> table = ColumnTable("项目", columns);
-    Recordset figures =
-        RecordsetBuilder({"RecordClass", "code", "r_v"}).Row({"B", "A", 1}).Build();
+    Recordset figures = RecordsetBuilder({"RecordClass", "code", "r_v"}).Row({"B", "A", 1}).Build();
     LoadedBuilder data(kSection);
     LoadedBuilder style(kStylesheet);
-    ASSERT_TRUE(data.builder().TableToXmlForReportForm("REPORTCONTENT", "F1", "SECONDOFREPORT",
-                                                       "F1", table, TextTable({{"", "r"}, {"", "甲"}}),
-                                                       "RINGCOMP", figures));
+    ASSERT_TRUE(data.builder().TableToXmlForReportForm(
+        "REPORTCONTENT", "F1", "SECONDOFREPORT", "F1", table, TextTable({{"", "r"}, {"", "甲"}}),
+        "RINGCOMP", figures));
     ASSERT_TRUE(style.builder().AnalysePartForReportFormToXsl("F1", table, "RINGCOMP"));
     const std::vector<std::string> written = NamesOf(SavedRows(data).at(0));
     std::vector<std::string> comparison_cells;
@@ -222,12 +221,26 @@ TEST(ReportFormTest, MissingFigures) {
     Cells cells;
   };
   const std::vector<Case> cases = {
-      {"Null figure", kFourColumns, "CHANGCOMP",
-       {{"ZjeB1", "10."}, {"ZjeA2", "-20."}, {"Z计算列2", "150.00%"}, {"ZjeB3", "-"},
-        {"ZjeA4", "0."}, {"Z计算列4", "-"}}},
-      {"zero base", kFourColumns, "BASECOMP",
-       {{"ZjeB1", "10."}, {"Z计算列1", "-"}, {"ZjeA2", "-20."}, {"Z计算列2", "-"},
-        {"ZjeB3", "-"}, {"Z计算列3", "-"}, {"ZjeA4", "0."}, {"Z计算列4", "-"}}},
+      {"Null figure",
+       kFourColumns,
+       "CHANGCOMP",
+       {{"ZjeB1", "10."},
+        {"ZjeA2", "-20."},
+        {"Z计算列2", "150.00%"},
+        {"ZjeB3", "-"},
+        {"ZjeA4", "0."},
+        {"Z计算列4", "-"}}},
+      {"zero base",
+       kFourColumns,
+       "BASECOMP",
+       {{"ZjeB1", "10."},
+        {"Z计算列1", "-"},
+        {"ZjeA2", "-20."},
+        {"Z计算列2", "-"},
+        {"ZjeB3", "-"},
+        {"Z计算列3", "-"},
+        {"ZjeA4", "0."},
+        {"Z计算列4", "-"}}},
       {"no record of the class and code",
        {{"X", "je", "B"}, {"X", "je", "Q"}},
        "RINGCOMP",
@@ -259,18 +272,24 @@ TEST(ReportFormTest, ComparisonsUseTheFourDecimalDisplay) {
       "REPORTCONTENT", "F1", "SECONDOFREPORT", "F1",
       ColumnTable("项目", {{"G", "v", "B"}, {"G", "v", "A"}, {"H", "v", "B"}, {"H", "v", "A"}}),
       TextTable({{"", "r"}, {"", "甲"}}), "CHANGCOMP", figures));
-  EXPECT_EQ(SavedRows(data).at(0),
-            (Cells{{"Z项目", "甲"}, {"ZvB1", "5."}, {"ZvA2", "0."}, {"Z计算列2", "-"},
-                   {"ZvB3", "5."}, {"ZvA4", "0.0001"}, {"Z计算列4", "4,999,900.00%"}}));
+  EXPECT_EQ(SavedRows(data).at(0), (Cells{{"Z项目", "甲"},
+                                          {"ZvB1", "5."},
+                                          {"ZvA2", "0."},
+                                          {"Z计算列2", "-"},
+                                          {"ZvB3", "5."},
+                                          {"ZvA4", "0.0001"},
+                                          {"Z计算列4", "4,999,900.00%"}}));
 }
 
 TEST(ReportFormTest, PresentationLayout) {
   const std::string header_style =
       " style=\"background-color:#000000;font-family:宋体;font-size:12px;color:#ffffff\"";
-  const std::string row_style = " style=\"background-color:#66cccc;font-family:宋体;font-size:12px;\"";
+  const std::string row_style =
+      " style=\"background-color:#66cccc;font-family:宋体;font-size:12px;\"";
   const std::string table_open =
       "<p><TABLE border=\"1\" cellspacing=\"0\" cellpadding=\"0\" bgcolor=\"66cccc\" "
-      "bordercolor=\"ffffff\"><TR" + header_style + ">";
+      "bordercolor=\"ffffff\"><TR" +
+      header_style + ">";
   const std::string rows_open =
       "<xsl:for-each select=\"ANALYSEREPORT/REPORTCONTENT/SECONDOFREPORT[@tabID='F1']\"><TR" +
       row_style + ">";
@@ -289,9 +308,11 @@ TEST(ReportFormTest, PresentationLayout) {
            "<xsl:apply-templates select=\"Z项目\"/><xsl:apply-templates select=\"ZjeB1\"/>"
            "<xsl:apply-templates select=\"ZjeA2\"/><xsl:apply-templates select=\"Z计算列2\"/>" +
            table_close},
-      {"no value column", {}, "BASECOMP",
-       table_open + "<TD>项目</TD></TR>" + rows_open +
-           "<xsl:apply-templates select=\"Z项目\"/>" + table_close},
+      {"no value column",
+       {},
+       "BASECOMP",
+       table_open + "<TD>项目</TD></TR>" + rows_open + "<xsl:apply-templates select=\"Z项目\"/>" +
+           table_close},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -301,12 +322,12 @@ TEST(ReportFormTest, PresentationLayout) {
         "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
         "<xsl:template match=\"/\"><html><head/><body><div id=\"f1\"/><DIV id=\"F1\"/>"
         "<div id=\"F1\"/></body></html></xsl:template></xsl:stylesheet>");
-    ASSERT_TRUE(style.builder().AnalysePartForReportFormToXsl(" f1 ", ColumnTable("项目", c.columns),
-                                                              c.code));
+    ASSERT_TRUE(style.builder().AnalysePartForReportFormToXsl(
+        " f1 ", ColumnTable("项目", c.columns), c.code));
     EXPECT_EQ(style.SavedMarkup(),
               "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"1.0\">"
-              "<xsl:template match=\"/\"><html><head/><body><div id=\"f1\">" + c.table +
-                  "</div><DIV id=\"F1\"/><div id=\"F1\">" + c.table +
+              "<xsl:template match=\"/\"><html><head/><body><div id=\"f1\">" +
+                  c.table + "</div><DIV id=\"F1\"/><div id=\"F1\">" + c.table +
                   "</div></body></html></xsl:template></xsl:stylesheet>");
   }
 }
@@ -350,20 +371,22 @@ TEST(ReportFormTest, NothingToWrite) {
   const std::vector<Case> cases = {
       {"no such section", "F2", TextTable({{"", "r"}, {"", "甲"}}), kFourColumns, ""},
       {"no row", "F1", TextTable({{""}, {""}}), kFourColumns, ""},
-      {"no value column", "F1", TextTable({{"", "r"}, {"", "甲"}}), {},
+      {"no value column",
+       "F1",
+       TextTable({{"", "r"}, {"", "甲"}}),
+       {},
        "<SECONDOFREPORT tabID=\"F1\"><Z项目>甲</Z项目></SECONDOFREPORT>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     LoadedBuilder data(kSection);
     Recordset figures = Figures();
-    EXPECT_TRUE(data.builder().TableToXmlForReportForm("REPORTCONTENT", c.section_id,
-                                                       "SECONDOFREPORT", "F1",
-                                                       ColumnTable("项目", c.columns), c.rows,
-                                                       "CHANGCOMP", figures));
-    const std::string section = c.content.empty()
-                                    ? "<REPORTCONTENT name=\"F1\"/>"
-                                    : "<REPORTCONTENT name=\"F1\">" + c.content + "</REPORTCONTENT>";
+    EXPECT_TRUE(data.builder().TableToXmlForReportForm(
+        "REPORTCONTENT", c.section_id, "SECONDOFREPORT", "F1", ColumnTable("项目", c.columns),
+        c.rows, "CHANGCOMP", figures));
+    const std::string section =
+        c.content.empty() ? "<REPORTCONTENT name=\"F1\"/>"
+                          : "<REPORTCONTENT name=\"F1\">" + c.content + "</REPORTCONTENT>";
     EXPECT_EQ(data.SavedMarkup(), "<ANALYSEREPORT><HEAD/>" + section + "</ANALYSEREPORT>");
   }
   LoadedBuilder style(kStylesheet);
@@ -381,20 +404,25 @@ TEST(ReportFormTest, FailuresKeepWhatWasWritten) {
     Cells written;  // the cells of the one row written before the failure
   };
   const std::vector<Case> cases = {
-      {"value field missing", ColumnTable("项目", {{"X", "je", "B"}, {"X", "nokey", "A"}}), one_row,
+      {"value field missing",
+       ColumnTable("项目", {{"X", "je", "B"}, {"X", "nokey", "A"}}),
+       one_row,
        {{"Z项目", "营业收入"}, {"ZjeB1", "1,200."}}},
-      {"key makes an invalid name", ColumnTable("项目", {{"X", "je", "B"}, {"X", "j e", "A"}}),
-       one_row, {{"Z项目", "营业收入"}, {"ZjeB1", "1,200."}}},
-      {"column table without a record class", TextTable({{"", ""}, {"", "X"}, {"", ""}, {"", "je"}}),
-       one_row, {{"Z项目", "营业收入"}}},
+      {"key makes an invalid name",
+       ColumnTable("项目", {{"X", "je", "B"}, {"X", "j e", "A"}}),
+       one_row,
+       {{"Z项目", "营业收入"}, {"ZjeB1", "1,200."}}},
+      {"column table without a record class",
+       TextTable({{"", ""}, {"", "X"}, {"", ""}, {"", "je"}}),
+       one_row,
+       {{"Z项目", "营业收入"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     LoadedBuilder data(kSection);
     Recordset figures = Figures();
-    EXPECT_FALSE(data.builder().TableToXmlForReportForm("REPORTCONTENT", "F1", "SECONDOFREPORT",
-                                                        "F1", c.columns, c.rows, "CHANGCOMP",
-                                                        figures));
+    EXPECT_FALSE(data.builder().TableToXmlForReportForm(
+        "REPORTCONTENT", "F1", "SECONDOFREPORT", "F1", c.columns, c.rows, "CHANGCOMP", figures));
     EXPECT_EQ(SavedRows(data), std::vector<Cells>{c.written});
   }
 
@@ -406,8 +434,8 @@ TEST(ReportFormTest, FailuresKeepWhatWasWritten) {
                                                 figures));
   EXPECT_FALSE(unloaded.AnalysePartForReportFormToXsl("F1", ColumnTable("项目", kFourColumns), ""));
   LoadedBuilder data(kSection);
-  EXPECT_FALSE(data.builder().TableToXmlForReportForm("REPORTCONTENT", "F1", "SECONDOFREPORT",
-                                                      "F1", ColumnTable("项目", kFourColumns),
+  EXPECT_FALSE(data.builder().TableToXmlForReportForm("REPORTCONTENT", "F1", "SECONDOFREPORT", "F1",
+                                                      ColumnTable("项目", kFourColumns),
                                                       Array<std::string>(0, 3), "", figures));
   EXPECT_EQ(data.SavedMarkup(), kSection);
 
