@@ -23,7 +23,7 @@ const std::vector<test_support::DisplayEntry> kLayout = {
     {"A", "分部分析", "业务分部报告的分析"},  // sections A3O and A3P
 };
 
-// The presentation AnalysePartStrToXsl gives a section (Part 1.103).
+// The presentation AnalysePartStrToXsl gives a section.
 std::string IntroductionDivision(const std::string& id) {
   return "<p/><xsl:for-each select=\"ANALYSEREPORT/REPORTCONTENT[@name='" + id +
          "']\"><div style=\"text-indent: 24px;\"><xsl:apply-templates "
