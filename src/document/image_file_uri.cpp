@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include "qvr/error.h"
-
 namespace qvr::document {
 
 namespace {
@@ -35,8 +33,9 @@ std::string EncodePath(const std::string& path) {
 }  // namespace
 
 std::string ImageFileUri(const std::string& path) {
-  if (path.empty()) throw Error(ErrorKind::kInvalidArgument, "The picture has no file path");
-  if (HasDriveLetter(path)) return "file:///" + path;
+  // A drive-letter path, and the empty path a host may pass before its
+  // picture exists, keep the reference as hosts have always received it.
+  if (path.empty() || HasDriveLetter(path)) return "file:///" + path;
   return "file://" + EncodePath(std::filesystem::absolute(path).string());
 }
 

@@ -9,8 +9,8 @@ namespace qvr::document {
 // POSIX path "file://" & the absolute path (a relative one is taken from the
 // working directory), with blank, "%", "#" and "?" percent-encoded so that
 // the browser reads the whole path as the file's; a path with a drive letter
-// ("C:\...") gives "file:///" & the path, as the host has always written it.
-// Raises invalid argument for an empty path.
+// ("C:\...") or an empty path gives "file:///" & the path, as the host has
+// always written it.
 std::string ImageFileUri(const std::string& path);
 
 }  // namespace qvr::document

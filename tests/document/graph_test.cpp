@@ -328,6 +328,7 @@ TEST(GraphTest, ImageReference) {
       {"pictures/g1.png", "file://" + cwd + "/pictures/g1.png"},
       {"C:\\图表\\g 1.png", "file:///C:\\图表\\g 1.png"},
       {"d:/g1.png", "file:///d:/g1.png"},
+      {"", "file:///"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -351,8 +352,6 @@ TEST(GraphTest, ImageReferenceRefusals) {
       "</xsl:template></xsl:stylesheet>";
   LoadedBuilder style(stylesheet);
   EXPECT_TRUE(style.builder().AnalysePartGraphToXsl("G2", "", "/tmp/g.png"));
-  EXPECT_TRUE(style.builder().AnalysePartGraphToXsl("G2", "", ""));
-  EXPECT_FALSE(style.builder().AnalysePartGraphToXsl("G1", "", ""));
   EXPECT_EQ(style.SavedMarkup().find("<p>"), std::string::npos);
   CXml unloaded;
   EXPECT_FALSE(unloaded.AnalysePartGraphToXsl("G1", "", "/tmp/g.png"));
