@@ -1,7 +1,6 @@
 #include "business/comparison/comparison_frame.h"
 
 #include "business/core/display_helpers.h"
-#include "platform/text.h"
 
 namespace qvr {
 
@@ -24,8 +23,6 @@ ComparisonMetric TimesMetric(const std::string& field, const std::string& title,
                              const std::string& unit) {
   return {field, title, "#,###,#0.00", "#,###,#0.##", 1, "#,###,#0.00", unit, "#,###,#0.00", unit};
 }
-
-bool IsSamePeriod(const std::string& Period) { return LCase(Period) == kSamePeriodMarker; }
 
 void CutUserDefinedStandard(std::string& IndusStandard) {
   if (!IndusStandard.empty() && IndusStandard.front() == 'U') IndusStandard = "U";

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "business/core/sentence_helpers.h"
 #include "qvr/recordset.h"
 #include "qvr/variant.h"
 
@@ -36,11 +37,8 @@ ComparisonMetric PercentageMetric(const std::string& field, const std::string& t
 ComparisonMetric TimesMetric(const std::string& field, const std::string& title,
                              const std::string& unit);
 
-// The period text that stands for "the same period of PeriodToC". The
-// analyses recognise it in Period in any case; the presentation recognises it
-// in PeriodToC only as written.
-inline constexpr char kSamePeriodMarker[] = "zxg";
-bool IsSamePeriod(const std::string& Period);
+// The same-period marker and IsSamePeriod come from sentence_helpers.h; the
+// presentation recognises the marker in PeriodToC only as written.
 
 // The figures of whatever user-defined standard is in force stand in Rst
 // under the record class "U", so a code beginning with a capital "U" is cut

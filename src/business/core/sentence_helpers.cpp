@@ -13,7 +13,6 @@ namespace {
 // pattern in which a rate that does count is told.
 constexpr char kRateTestPattern[] = "#,###,#0.0000";
 constexpr char kRatePattern[] = "#,###,#0.00%";
-constexpr char kSamePeriodMarker[] = "zxg";
 
 int Direction(const Variant& left, const Variant& right) {
   if (left > right) return 1;
@@ -34,6 +33,8 @@ std::string StandardWord(const std::string& label) {
 }
 
 }  // namespace
+
+bool IsSamePeriod(const std::string& Period) { return LCase(Period) == kSamePeriodMarker; }
 
 bool NoteMissingItem(const Variant& a, const Variant& b, const std::string& name,
                      std::string& list) {
@@ -56,7 +57,7 @@ int DescribePeriodChange(const Variant& current, const Variant& previous, const 
   std::string head;
   std::string rising;
   std::string falling;
-  if (LCase(Period) == kSamePeriodMarker) {
+  if (IsSamePeriod(Period)) {
     head = name + "与" + PeriodToC + "同期相比";
     rising = "高出";
     falling = "低出";

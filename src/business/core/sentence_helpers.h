@@ -11,6 +11,11 @@
 // errors.
 namespace qvr {
 
+// The period text that stands for "the same period of PeriodToC". The
+// analyses recognise it in Period in any case.
+inline constexpr char kSamePeriodMarker[] = "zxg";
+bool IsSamePeriod(const std::string& Period);
+
 // Adds `name` to the "、"-joined `list` and returns true when a or b is Null.
 bool NoteMissingItem(const Variant& a, const Variant& b, const std::string& name,
                      std::string& list);
