@@ -9,6 +9,7 @@
 #include "document/cxml_lookup.h"
 #include "document/cxml_trap.h"
 #include "document/cxml_xpath.h"
+#include "document/report_table.h"
 #include "platform/xml_dom.h"
 #include "qvr/cxml.h"
 
@@ -19,10 +20,6 @@ namespace {
 constexpr std::string_view kIndentStyle = "text-indent: 24px;";
 constexpr std::string_view kTableTitleStyle =
     "text-align:right;color:red;font-family:宋体;font-size:12px;";
-constexpr std::string_view kCaptionRowStyle =
-    "background-color:#000000;font-family:宋体;font-size:12px;color:#ffffff";
-constexpr std::string_view kDataRowStyle =
-    "background-color:#66cccc;font-family:宋体;font-size:12px;";
 // The column key of the indicator names that the row filter compares.
 constexpr std::string_view kIndicatorNameKey = "指标名称";
 
@@ -37,11 +34,6 @@ struct SectionTables {
 
 std::string SectionSelect(const std::string& id) {
   return "ANALYSEREPORT/REPORTCONTENT[@name=" + document::XPathLiteral(id) + "]";
-}
-
-std::string RowSelect(const std::string& table_id) {
-  return "ANALYSEREPORT/REPORTCONTENT/SECONDOFREPORT[@tabID=" + document::XPathLiteral(table_id) +
-         "]";
 }
 
 void AppendApplyTemplates(xml::Document& doc, xml::Node parent, const std::string& select) {
@@ -62,25 +54,22 @@ xml::Node AppendIndentedSectionBlock(xml::Document& doc, xml::Node parent, const
 // stylesheet's templates for the cell elements.
 void AppendTable(xml::Document& doc, xml::Node parent, const std::string& id, int f,
                  const SectionTables& tables, const std::optional<std::string>& row_filter) {
-  xml::Node table = document::AppendElement(doc, parent, "TABLE",
-                                            {{"border", "1"},
-                                             {"cellspacing", "0"},
-                                             {"cellpadding", "0"},
-                                             {"bgcolor", "66cccc"},
-                                             {"bordercolor", "ffffff"}});
+  xml::Node table = document::AppendReportTable(doc, parent);
   xml::Node title_row = document::AppendElement(doc, table, "TR");
   document::AppendTextElement(doc, title_row, "div", tables.titles.Item(f).ToString(),
                               {{"style", kTableTitleStyle}});
   const Collection& keys = tables.keys(f);
   const Collection& captions = tables.captions(f);
-  xml::Node caption_row = document::AppendElement(doc, table, "TR", {{"style", kCaptionRowStyle}});
+  xml::Node caption_row =
+      document::AppendElement(doc, table, "TR", {{"style", document::kCaptionRowStyle}});
   for (int j = 1; j <= keys.Count(); ++j) {
     document::AppendTextElement(doc, caption_row, "TD", captions.Item(j).ToString());
   }
-  xml::Node rows = document::AppendElement(doc, table, "xsl:for-each",
-                                           {{"select", RowSelect(id + std::to_string(f))}});
+  xml::Node rows = document::AppendElement(
+      doc, table, "xsl:for-each", {{"select", document::TableRowSelect(id + std::to_string(f))}});
   if (row_filter) rows = document::AppendElement(doc, rows, "xsl:if", {{"test", *row_filter}});
-  xml::Node data_row = document::AppendElement(doc, rows, "TR", {{"style", kDataRowStyle}});
+  xml::Node data_row =
+      document::AppendElement(doc, rows, "TR", {{"style", document::kDataRowStyle}});
   for (int j = 1; j <= keys.Count(); ++j) {
     AppendApplyTemplates(doc, data_row, document::ChildStep(keys.Item(j).ToString()));
   }
