@@ -6,8 +6,8 @@
 namespace qvr {
 
 // Reading the property creates a builder when none is held, as every other
-// use of the member does (the Part leaves the choice open); a host that reads
-// it therefore never meets an empty reference.
+// use of the member does, so a host that reads it never meets an empty
+// reference.
 std::shared_ptr<CXml> CReportBusiness::lobjCxml() {
   Cxml();
   return lobjCxml_;
