@@ -59,12 +59,21 @@ void AppendCellTemplate(xml::Document& doc, xml::Node row, const std::string& ce
                           {{"select", document::ChildStep(cell_name)}});
 }
 
+// The row-title template selects "Z" & the caption as the host passed it.
+// Blanks after a name are white space to XPath, so a caption padded with
+// them still selects its cells and is written unchanged.
+void AppendRowTitleTemplate(xml::Document& doc, xml::Node row, const ReportFormColumns& columns) {
+  const std::string select = std::string(document::kCellNamePrefix) + columns.RowTitleCaption();
+  document::ChildStep(RTrim(select));
+  document::AppendElement(doc, row, "xsl:apply-templates", {{"select", select}});
+}
+
 // The data row: one template per cell, in the order of the header. The cell
 // templates themselves are the host stylesheet's.
 void AppendDataRow(xml::Document& doc, xml::Node parent, const ReportFormColumns& columns,
                    ComparisonCode code) {
   xml::Node row = document::AppendElement(doc, parent, "TR", {{"style", document::kDataRowStyle}});
-  AppendCellTemplate(doc, row, std::string(document::kCellNamePrefix) + columns.RowTitleCaption());
+  AppendRowTitleTemplate(doc, row, columns);
   ComparisonColumns comparisons(code);
   for (int k = 1; k <= columns.ValueColumnCount(); ++k) {
     AppendCellTemplate(doc, row, columns.ValueCellName(k));

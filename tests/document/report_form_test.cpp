@@ -447,24 +447,34 @@ TEST(ReportFormTest, FailuresKeepWhatWasWritten) {
   EXPECT_TRUE(test_support::ContainsInOrder(style.SavedMarkup(), {"<TD>项目</TD></TR></TABLE>"}));
 }
 
-TEST(ReportFormTest, RendersNextToItsData) {
-  // The host's two documents, laid out with one report section R1.
-  LoadedBuilder data(test_support::FixtureFile{"report_data.xml"});
-  LoadedBuilder style(test_support::FixtureFile{"report_style.xsl"});
-  const Array<std::string> display_order =
-      TextTable({{"", ""}, {"", "R"}, {"", ""}, {"", "报表分析"}, {"", "利润表"}});
-  ASSERT_TRUE(data.builder().AnalyseOrgBlankDataToXml(display_order, "分析"));
-  ASSERT_TRUE(style.builder().AnalyseOrgFormatOrderToXsl(display_order));
+// The host's two documents, laid out with one report section R1.
+struct LaidOutReport {
+  LaidOutReport() {
+    const Array<std::string> display_order =
+        TextTable({{"", ""}, {"", "R"}, {"", ""}, {"", "报表分析"}, {"", "利润表"}});
+    EXPECT_TRUE(data.builder().AnalyseOrgBlankDataToXml(display_order, "分析"));
+    EXPECT_TRUE(style.builder().AnalyseOrgFormatOrderToXsl(display_order));
+  }
+  std::string Render() {
+    data.SavedMarkup();
+    style.SavedMarkup();
+    return test_support::RenderHtml(data.path(), style.path());
+  }
+  LoadedBuilder data{test_support::FixtureFile{"report_data.xml"}};
+  LoadedBuilder style{test_support::FixtureFile{"report_style.xsl"}};
+};
 
+TEST(ReportFormTest, RendersNextToItsData) {
+  LaidOutReport report;
+  LoadedBuilder& data = report.data;
+  LoadedBuilder& style = report.style;
   Recordset figures = Figures();
   const Array<std::string> columns = ColumnTable("项目", kFourColumns);
   ASSERT_TRUE(data.builder().TableToXmlForReportForm(
       "REPORTCONTENT", "r1", "SecondOfReport", "r1", columns,
       TextTable({{"", "sr", "lr"}, {"", "营业收入", "利润"}}), "CHANGCOMP", figures));
   ASSERT_TRUE(style.builder().AnalysePartForReportFormToXsl("r1", columns, "CHANGCOMP"));
-  data.SavedMarkup();
-  style.SavedMarkup();
-  const std::string html = test_support::RenderHtml(data.path(), style.path());
+  const std::string html = report.Render();
   EXPECT_TRUE(test_support::ContainsInOrder(
       html, {"<TD>项目</TD><TD>2003年决算数</TD><TD>2003年预算数</TD><TD>趋势变化比</TD>"
              "<TD>2004年决算数</TD><TD>2004年预算数</TD><TD>趋势变化比</TD>",
@@ -473,6 +483,29 @@ TEST(ReportFormTest, RendersNextToItsData) {
              "<TD>利润</TD><TD>10.</TD><TD>-20.</TD><TD>150.00%</TD><TD>-</TD><TD>0.</TD>"
              "<TD>-</TD>"}))
       << html;
+}
+
+TEST(ReportFormTest, RowTitleCaptionsInTheSelect) {
+  // Blanks after a name still make a select of that name, so the row titles
+  // show under the caption as the host passed it.
+  LaidOutReport report;
+  Recordset figures = Figures();
+  const Array<std::string> columns = ColumnTable("项目  ", {kFourColumns[0]});
+  ASSERT_TRUE(report.data.builder().TableToXmlForReportForm(
+      "REPORTCONTENT", "R1", "SECONDOFREPORT", "R1", columns,
+      TextTable({{"", "sr"}, {"", "营业收入"}}), "", figures));
+  ASSERT_TRUE(report.style.builder().AnalysePartForReportFormToXsl("R1", columns, ""));
+  const std::string html = report.Render();
+  EXPECT_TRUE(test_support::ContainsInOrder(
+      html, {"<TD>项目  </TD><TD>2003年决算数</TD>", "<TD>营业收入</TD><TD>1,200.</TD>"}))
+      << html;
+
+  // A caption with a blank inside makes no select at all: the presentation
+  // stops there, and the stylesheet still renders the rest of the report.
+  LaidOutReport broken;
+  EXPECT_FALSE(broken.style.builder().AnalysePartForReportFormToXsl(
+      "R1", ColumnTable("项 目", {kFourColumns[0]}), ""));
+  EXPECT_NO_THROW(broken.Render());
 }
 
 }  // namespace
