@@ -1,7 +1,6 @@
 #include "business/comparison/comparison_presentation.h"
 
 #include "business/comparison/comparison_table.h"
-#include "business/comparison/comparison_frame.h"
 #include "business/core/sentence_helpers.h"
 #include "qvr/array.h"
 #include "qvr/report_business.h"

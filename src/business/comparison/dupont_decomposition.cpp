@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
-#include "business/comparison/comparison_frame.h"
 #include "business/comparison/metric_narrative.h"
 #include "business/core/display_helpers.h"
+#include "business/core/sentence_helpers.h"
 #include "document/number_pattern.h"
 #include "platform/number_text.h"
 
