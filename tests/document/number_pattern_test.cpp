@@ -11,18 +11,12 @@
 
 #include "qvr/clock.h"
 #include "qvr/error.h"
+#include "support/raised_kind.h"
 
 namespace qvr {
 namespace {
 
-std::optional<ErrorKind> RaisedKind(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.kind();
-  }
-  return std::nullopt;
-}
+using test_support::RaisedKind;
 
 struct FormatCase {
   Variant value;

@@ -8,18 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "qvr/error.h"
+#include "support/raised_kind.h"
 
 namespace qvr {
 namespace {
 
-std::optional<ErrorKind> RaisedKind(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.kind();
-  }
-  return std::nullopt;
-}
+using test_support::RaisedKind;
 
 // The codes of the selected rows, walked from the current row to the end.
 std::vector<std::string> RemainingCodes(Recordset& rs) {

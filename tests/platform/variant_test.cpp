@@ -7,19 +7,12 @@
 #include "platform/number_text.h"
 #include "qvr/collection.h"
 #include "qvr/error.h"
+#include "support/raised_kind.h"
 
 namespace qvr {
 namespace {
 
-ErrorKind KindOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.kind();
-  }
-  ADD_FAILURE() << "no error raised";
-  return ErrorKind::kInvalidArgument;
-}
+using test_support::RaisedKind;
 
 TEST(VariantTest, EveryComparisonWithNullIsFalse) {
   const Variant values[] = {Variant::Null(), Variant(), Variant(0), Variant(1.5), Variant("x"),
@@ -47,7 +40,7 @@ TEST(VariantTest, ComparesNumbersTextsAndMixedKinds) {
   EXPECT_TRUE(Variant("1,234") > Variant(1000));
   EXPECT_TRUE(Variant() == Variant(0));
   EXPECT_TRUE(Variant() == Variant(""));
-  EXPECT_EQ(KindOf([] { (void)(Variant("abc") < Variant(1)); }), ErrorKind::kTypeMismatch);
+  EXPECT_EQ(RaisedKind([] { (void)(Variant("abc") < Variant(1)); }), ErrorKind::kTypeMismatch);
 }
 
 TEST(VariantTest, EmptyIsZeroInArithmeticAndEmptyAsText) {
@@ -61,8 +54,8 @@ TEST(VariantTest, EmptyIsZeroInArithmeticAndEmptyAsText) {
 TEST(VariantTest, NullPropagatesThroughArithmeticAndRaisesOnConversion) {
   EXPECT_TRUE((Variant::Null() + Variant(1)).IsNull());
   EXPECT_TRUE((Variant(1) / Variant::Null()).IsNull());
-  EXPECT_EQ(KindOf([] { Variant::Null().ToDouble(); }), ErrorKind::kInvalidUseOfNull);
-  EXPECT_EQ(KindOf([] { Variant::Null().ToString(); }), ErrorKind::kInvalidUseOfNull);
+  EXPECT_EQ(RaisedKind([] { Variant::Null().ToDouble(); }), ErrorKind::kInvalidUseOfNull);
+  EXPECT_EQ(RaisedKind([] { Variant::Null().ToString(); }), ErrorKind::kInvalidUseOfNull);
 }
 
 TEST(VariantTest, WholeNumberConversionRoundsHalvesToEven) {
@@ -75,15 +68,15 @@ TEST(VariantTest, WholeNumberConversionRoundsHalvesToEven) {
 }
 
 TEST(VariantTest, WholeNumberConversionRaisesOverflowOutOfRange) {
-  EXPECT_EQ(KindOf([] { Variant(1e19).ToInteger(); }), ErrorKind::kOverflow);
-  EXPECT_EQ(KindOf([] { Variant(3e9).ToInt(); }), ErrorKind::kOverflow);
+  EXPECT_EQ(RaisedKind([] { Variant(1e19).ToInteger(); }), ErrorKind::kOverflow);
+  EXPECT_EQ(RaisedKind([] { Variant(3e9).ToInt(); }), ErrorKind::kOverflow);
   EXPECT_EQ(Variant(2147483647.4).ToInt(), 2147483647);
 }
 
 TEST(VariantTest, DivisionByZeroRaisesAndNothingIsInfinite) {
-  EXPECT_EQ(KindOf([] { Variant(1) / Variant(0); }), ErrorKind::kDivisionByZero);
-  EXPECT_EQ(KindOf([] { Variant(1.0) / Variant("0.00"); }), ErrorKind::kDivisionByZero);
-  EXPECT_EQ(KindOf([] { Variant(1e308) * Variant(10); }), ErrorKind::kOverflow);
+  EXPECT_EQ(RaisedKind([] { Variant(1) / Variant(0); }), ErrorKind::kDivisionByZero);
+  EXPECT_EQ(RaisedKind([] { Variant(1.0) / Variant("0.00"); }), ErrorKind::kDivisionByZero);
+  EXPECT_EQ(RaisedKind([] { Variant(1e308) * Variant(10); }), ErrorKind::kOverflow);
   EXPECT_DOUBLE_EQ((Variant(1) / Variant(4)).ToDouble(), 0.25);
 }
 
@@ -126,7 +119,7 @@ TEST(NumberTextTest, ParsesNumbersInTheFixedLocale) {
 
 TEST(NumberTextTest, RejectsTextsThatAreNotNumbers) {
   for (const char* text : {"", "-", "×", "abc", "1.2.3", "1e", ",5", "1 2", "%", "\t1"}) {
-    EXPECT_EQ(KindOf([&] { ParseNumber(text); }), ErrorKind::kTypeMismatch) << text;
+    EXPECT_EQ(RaisedKind([&] { ParseNumber(text); }), ErrorKind::kTypeMismatch) << text;
   }
 }
 
@@ -137,7 +130,7 @@ TEST(CollectionTest, ItemsAreNumberedFromOne) {
   EXPECT_EQ(c.Item(1).Text(), "a");
   EXPECT_TRUE(c.Item(3).IsNull());
   for (int bad : {0, 4, -1}) {
-    EXPECT_EQ(KindOf([&] { c.Item(bad); }), ErrorKind::kSubscriptOutOfRange) << bad;
+    EXPECT_EQ(RaisedKind([&] { c.Item(bad); }), ErrorKind::kSubscriptOutOfRange) << bad;
   }
 }
 

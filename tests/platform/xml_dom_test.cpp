@@ -16,6 +16,7 @@
 #include "qvr/error.h"
 #include "support/fixtures.h"
 #include "support/xslt_render.h"
+#include "support/raised_kind.h"
 
 namespace qvr::xml {
 namespace {
@@ -24,14 +25,7 @@ using test_support::ReadFileBytes;
 using test_support::ScratchDirectory;
 using test_support::WriteFileBytes;
 
-std::optional<ErrorKind> RaisedKind(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.kind();
-  }
-  return std::nullopt;
-}
+using test_support::RaisedKind;
 
 std::vector<std::string> Names(const std::vector<Node>& nodes) {
   std::vector<std::string> names;

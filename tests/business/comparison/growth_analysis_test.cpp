@@ -11,6 +11,7 @@
 #include "support/fixtures.h"
 #include "support/recordset_builder.h"
 #include "support/report_session.h"
+#include "business/comparison/comparison_rows.h"
 
 namespace qvr {
 namespace {
@@ -23,7 +24,8 @@ using test_support::RowElement;
 using test_support::SectionElement;
 using test_support::TextElement;
 
-using Cells = std::vector<std::pair<std::string, std::string>>;
+using test_support::Cells;
+using test_support::Row;
 
 const std::vector<std::string> kFields = {
     "RecordClass", "Zntsl",     "Zpfpoa",    "Zinatx",    "zaeps",     "zTLASS",
@@ -48,14 +50,6 @@ Recordset Figures(const std::vector<std::pair<std::string, std::map<std::string,
     builder.Row(row);
   }
   return builder.Build();
-}
-
-Cells Row(std::vector<std::string> texts) {
-  static const char* kKeys[] = {"指标名称", "值1",      "值2",      "差值",
-                                "变化百分比值", "倍数", "差值关系", "倍数关系"};
-  Cells cells;
-  for (std::size_t i = 0; i < texts.size(); ++i) cells.emplace_back(kKeys[i], texts[i]);
-  return cells;
 }
 
 class GrowthAnalysisTest : public ::testing::Test {

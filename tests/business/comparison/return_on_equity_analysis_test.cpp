@@ -9,6 +9,7 @@
 #include "support/fixtures.h"
 #include "support/recordset_builder.h"
 #include "support/report_session.h"
+#include "business/comparison/comparison_rows.h"
 
 namespace qvr {
 namespace {
@@ -21,19 +22,12 @@ using test_support::RowElement;
 using test_support::SectionElement;
 using test_support::TextElement;
 
-using Cells = std::vector<std::pair<std::string, std::string>>;
+using test_support::Cells;
+using test_support::Row;
 
 const std::vector<std::string> kFields = {"RecordClass", "zrose", "znpm", "ztat", "zfnlr"};
 const std::string kIntroduction =
     "从股东权益报酬率及影响其值的三要素销售净利润率、总资产周转率、权益乘数等方面分析公司的投资报酬状况";
-
-Cells Row(std::vector<std::string> texts) {
-  static const char* kKeys[] = {"指标名称", "值1",      "值2",      "差值",
-                                "变化百分比值", "倍数", "差值关系", "倍数关系"};
-  Cells cells;
-  for (std::size_t i = 0; i < texts.size(); ++i) cells.emplace_back(kKeys[i], texts[i]);
-  return cells;
-}
 
 class ReturnOnEquityAnalysisTest : public ::testing::Test {
  protected:

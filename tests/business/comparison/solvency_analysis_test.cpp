@@ -10,6 +10,7 @@
 #include "support/fixtures.h"
 #include "support/recordset_builder.h"
 #include "support/report_session.h"
+#include "business/comparison/comparison_rows.h"
 
 namespace qvr {
 namespace {
@@ -22,20 +23,13 @@ using test_support::RowElement;
 using test_support::SectionElement;
 using test_support::TextElement;
 
-using Cells = std::vector<std::pair<std::string, std::string>>;
+using test_support::Cells;
+using test_support::Row;
 
 const std::vector<std::string> kFields = {"RecordClass", "zCURRTO", "zQKRTO2",
                                           "zCFRTCL",     "zTDR",    "zTMIEN"};
 const std::string kIntroduction =
     "从流动比率、速动比率、现金流动负债比率、已获利息倍数和资产负债率分析公司的偿债能力。";
-
-Cells Row(std::vector<std::string> texts) {
-  static const char* kKeys[] = {"指标名称", "值1",      "值2",      "差值",
-                                "变化百分比值", "倍数", "差值关系", "倍数关系"};
-  Cells cells;
-  for (std::size_t i = 0; i < texts.size(); ++i) cells.emplace_back(kKeys[i], texts[i]);
-  return cells;
-}
 
 Cells EmptyRow(const std::string& title) {
   return Row({title, "-", "-", "-", "-", "-", "-", "-"});

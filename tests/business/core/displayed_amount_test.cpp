@@ -8,18 +8,12 @@
 #include <vector>
 
 #include "qvr/error.h"
+#include "support/raised_kind.h"
 
 namespace qvr {
 namespace {
 
-std::optional<ErrorKind> RaisedKind(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.kind();
-  }
-  return std::nullopt;
-}
+using test_support::RaisedKind;
 
 TEST(DisplayedAmountTest, ReadsAmountCellsInHundredths) {
   EXPECT_EQ(DisplayedHundredths("0.00"), 0);

@@ -9,6 +9,7 @@
 
 #include "qvr/error.h"
 #include "support/recordset_builder.h"
+#include "support/raised_kind.h"
 
 namespace qvr {
 namespace {
@@ -16,14 +17,7 @@ namespace {
 using test_support::kNull;
 using test_support::RecordsetBuilder;
 
-std::optional<ErrorKind> RaisedKind(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.kind();
-  }
-  return std::nullopt;
-}
+using test_support::RaisedKind;
 
 constexpr char kAmount[] = "#,###,#0.00";
 constexpr char kPercent[] = "#,###,#0.00%";
