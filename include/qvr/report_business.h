@@ -1,6 +1,7 @@
 #ifndef QVR_REPORT_BUSINESS_H_
 #define QVR_REPORT_BUSINESS_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -82,6 +83,52 @@ class CReportBusiness {
                       const std::string& PeriodToC, const std::string& AnalyseStandard,
                       const std::string& CompareStandard, const std::string& IndusStandard);
   bool AnalyseGraphXSL(const std::string& AnalyseID, const std::string& vPicType);
+
+  // Turnover and margin analyses (comparison analyses too).
+  bool AnalyseTat(const std::string& AnalyseID, Recordset& Rst, const std::string& Period,
+                  Recordset& RstToc, const std::string& PeriodToC,
+                  const std::string& AnalyseStandard, const std::string& CompareStandard,
+                  std::string& IndusStandard);
+  bool AnalyseNpm(const std::string& AnalyseID, Recordset& Rst, const std::string& Period,
+                  Recordset& RstToc, const std::string& PeriodToC,
+                  const std::string& AnalyseStandard, const std::string& CompareStandard,
+                  std::string& IndusStandard);
+  bool AnalyseTatXSL(const std::string& AnalyseID, const std::string& Period,
+                     const std::string& PeriodToC, const std::string& AnalyseStandard,
+                     const std::string& CompareStandard, const std::string& IndusStandard);
+  bool AnalyseNpmXSL(const std::string& AnalyseID, const std::string& Period,
+                     const std::string& PeriodToC, const std::string& AnalyseStandard,
+                     const std::string& CompareStandard, const std::string& IndusStandard);
+
+  // Expense and segment analyses. `ywOrdq` chooses business (0) or regional
+  // (1) segments.
+  bool AnalyseSale(const std::string& AnalyseID, Recordset& Rst, const std::string& Period,
+                   Recordset& RstToc, const std::string& PeriodToC,
+                   const std::string& AnalyseStandard, const std::string& CompareStandard);
+  bool AnalyseManager(const std::string& AnalyseID, Recordset& Rst, const std::string& Period,
+                      Recordset& RstToc, const std::string& PeriodToC,
+                      const std::string& AnalyseStandard, const std::string& CompareStandard);
+  bool AnalyseSaleXSL(const std::string& AnalyseID, const std::string& Period,
+                      const std::string& PeriodToC, const std::string& AnalyseStandard,
+                      const std::string& CompareStandard);
+  bool AnalyseManagerXSL(const std::string& AnalyseID, const std::string& Period,
+                         const std::string& PeriodToC, const std::string& AnalyseStandard,
+                         const std::string& CompareStandard);
+  bool AnalyseFb(const std::string& AnalyseID, Recordset& Rst, const std::string& Period,
+                 Recordset& RstToc, const std::string& PeriodToC,
+                 const std::string& AnalyseStandard, const std::string& CompareStandard,
+                 std::int16_t ywOrdq);
+  bool AnalyseFbRatio(const std::string& AnalyseID, Recordset& Rst, const std::string& Period,
+                      Recordset& RstToc, const std::string& PeriodToC,
+                      const std::string& AnalyseStandard, const std::string& CompareStandard,
+                      std::int16_t ywOrdq);
+  bool AnalyseFbXSL(const std::string& AnalyseID, const std::string& Period,
+                    const std::string& PeriodToC, const std::string& AnalyseStandard,
+                    const std::string& CompareStandard, Recordset& Rst, std::int16_t ywOrdq);
+  bool AnalyseFbRatioXSL(const std::string& AnalyseID, const std::string& Period,
+                         const std::string& PeriodToC, const std::string& AnalyseStandard,
+                         const std::string& CompareStandard, Recordset& Rst,
+                         std::int16_t ywOrdq);
 
  private:
   // The members, created empty on first use when the host handed none.
