@@ -100,7 +100,7 @@ class CReportBusiness {
                      const std::string& PeriodToC, const std::string& AnalyseStandard,
                      const std::string& CompareStandard, const std::string& IndusStandard);
 
-  // Expense and segment analyses. `ywOrdq` chooses business (0) or regional
+  // Expense and segment analyses. `ywOrdq` chooses regional (0) or business
   // (1) segments.
   bool AnalyseSale(const std::string& AnalyseID, Recordset& Rst, const std::string& Period,
                    Recordset& RstToc, const std::string& PeriodToC,
