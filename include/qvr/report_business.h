@@ -130,6 +130,65 @@ class CReportBusiness {
                          const std::string& CompareStandard, Recordset& Rst,
                          std::int16_t ywOrdq);
 
+  // Performance evaluation. EffAssess and EffAssessXSL trap nothing: an
+  // error in them reaches the host.
+  bool EffAssess(const std::string& AnalyseID, Recordset& RstTotalScore, Recordset& RstStandard,
+                 Recordset& RstQZ, Recordset& RstValue, const std::string& Period,
+                 std::string& isHaveError, bool isAnalyse, std::int16_t zQZA, std::int16_t zQZB,
+                 std::int16_t zQZC, std::int16_t zQZD, const std::string& Indcode,
+                 const std::string& sCode);
+  bool EffAssessXSL(const std::string& AnalyseID);
+  bool EvaAssess(const std::string& AnalyseID, Recordset& Rst, const std::string& Period,
+                 Recordset& RstToc, const std::string& PeriodToC,
+                 const std::string& AnalyseStandard, const std::string& CompareStandard);
+  bool EvaAssessXSL(const std::string& AnalyseID, const std::string& Period,
+                    const std::string& PeriodToC, const std::string& AnalyseStandard,
+                    const std::string& CompareStandard);
+
+  // Group contribution analyses: sales, gross profit, operating profit, net profit.
+  bool AnalyseGroupSale1(const std::string& AnalyseID, Recordset& RstRatio, Recordset& RstIS,
+                         const std::string& Period, const std::string& AnalyseStandard);
+  bool AnalyseGroupSale2(const std::string& AnalyseID, Recordset& RstRatio, Recordset& RstIS,
+                         const std::string& Period, const std::string& AnalyseStandard);
+  bool AnalyseGroupSale3(const std::string& AnalyseID, Recordset& RstRatio, Recordset& RstIS,
+                         const std::string& Period, const std::string& AnalyseStandard);
+  bool AnalyseGroupSale4(const std::string& AnalyseID, Recordset& RstRatio, Recordset& RstIS,
+                         const std::string& Period, const std::string& AnalyseStandard);
+  bool AnalyseGroupSaleXSL1(const std::string& AnalyseID);
+  bool AnalyseGroupSaleXSL2(const std::string& AnalyseID);
+  bool AnalyseGroupSaleXSL3(const std::string& AnalyseID);
+  bool AnalyseGroupSaleXSL4(const std::string& AnalyseID);
+
+  // Group ratio distribution analyses, one per aspect.
+  bool AnalyseGroupRatio1(const std::string& AnalyseID, Recordset& RstRatio,
+                          Recordset& RstRatioRank, Recordset& RstEF, Recordset& RstHbIndRank,
+                          const std::string& Period, Recordset& RstStandard,
+                          std::string& isHaveError, bool isAnalyse, std::int16_t zQZA,
+                          std::int16_t zQZB, std::int16_t zQZC, std::int16_t zQZD,
+                          const std::string& hbCode, const std::string& hbIndCode);
+  bool AnalyseGroupRatio2(const std::string& AnalyseID, Recordset& RstRatio,
+                          Recordset& RstRatioRank, Recordset& RstEF, Recordset& RstHbIndRank,
+                          const std::string& Period, Recordset& RstStandard,
+                          std::string& isHaveError, bool isAnalyse, std::int16_t zQZA,
+                          std::int16_t zQZB, std::int16_t zQZC, std::int16_t zQZD,
+                          const std::string& hbCode, const std::string& hbIndCode);
+  bool AnalyseGroupRatio3(const std::string& AnalyseID, Recordset& RstRatio,
+                          Recordset& RstRatioRank, Recordset& RstEF, Recordset& RstHbIndRank,
+                          const std::string& Period, Recordset& RstStandard,
+                          std::string& isHaveError, bool isAnalyse, std::int16_t zQZA,
+                          std::int16_t zQZB, std::int16_t zQZC, std::int16_t zQZD,
+                          const std::string& hbCode, const std::string& hbIndCode);
+  bool AnalyseGroupRatio4(const std::string& AnalyseID, Recordset& RstRatio,
+                          Recordset& RstRatioRank, Recordset& RstEF, Recordset& RstHbIndRank,
+                          const std::string& Period, Recordset& RstStandard,
+                          std::string& isHaveError, bool isAnalyse, std::int16_t zQZA,
+                          std::int16_t zQZB, std::int16_t zQZC, std::int16_t zQZD,
+                          const std::string& hbCode, const std::string& hbIndCode);
+  bool AnalyseGroupRatioXSL1(const std::string& AnalyseID);
+  bool AnalyseGroupRatioXSL2(const std::string& AnalyseID);
+  bool AnalyseGroupRatioXSL3(const std::string& AnalyseID);
+  bool AnalyseGroupRatioXSL4(const std::string& AnalyseID);
+
  private:
   // The members, created empty on first use when the host handed none.
   CXml& Cxml();
