@@ -1,0 +1,287 @@
+// The group contribution analyses: the contribution table (every industry of
+// the group followed by its members, then the group), and the narrative that
+// names the largest member contributors, the members with a negative amount
+// and the two leading industries.
+
+#include "business/group/group_contribution.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "business/core/display_helpers.h"
+#include "business/core/statement_check_form.h"
+#include "document/number_pattern.h"
+#include "platform/text.h"
+#include "qvr/error.h"
+#include "qvr/report_business.h"
+
+namespace qvr {
+
+namespace {
+
+// What one analysis reads and says; everything else is shared.
+struct AmountTexts {
+  const char* field;
+  // Sales show a member without an amount as 0; the profits show it missing.
+  bool missing_member_shows_zero;
+  const char* total_opening;
+  const char* one_contributor;
+  const char* several_contributors;
+  const char* negative_ending;
+  const char* industry_opening;
+  const char* introduction;
+};
+
+// Indexed by GroupAmount.
+const AmountTexts kAmountTexts[] = {
+    {"ntsl", true, "集团实现的销售总额为", "，它对集团销售额的贡献分别为",
+     "，它们对集团销售额的贡献分别为", "等却出现销售收入为负的情况；",
+     "从集团投资的行业来看，对整个集团销售贡献最大的是",
+     "对集团各成员公司对集团销售的贡献进行分析。"},
+    {"ml", false, "集团实现的毛利总额为", "，它对集团毛利额的贡献分别为",
+     "，它们对集团毛利额的贡献分别为", "等却出现毛利为负的情况；",
+     "从集团投资的行业来看，对整个集团毛利贡献最大的是",
+     "对集团各成员公司对集团毛利的贡献进行分析。"},
+    {"jjlr", false, "集团实现的经营利润总额为", "，它对集团经营利润额的贡献分别为",
+     "，它们对集团经营利润额的贡献分别为", "等却出现经营利润为负的情况；",
+     "从集团投资的行业来看，对整个集团经营利润贡献最大的是",
+     "对集团各成员公司对集团经营利润(利润表中的营业利润加回财务费用)的贡献进行分析。"},
+    {"INATX", false, "集团实现的净利润总额为", "，它对集团净利润额的贡献分别为",
+     "，它们对集团净利润额的贡献分别为", "等却出现净利润为负的情况；",
+     "从集团投资的行业来看，对整个集团净利润贡献最大的是",
+     "对集团各成员公司对集团净利润的贡献进行分析。"},
+};
+
+// Openings of the largest-contributors sentence, by the number of companies.
+const char* const kContributorOpenings[] = {"其中贡献最大的前一家公司为",
+                                            "其中贡献最大的前两家公司为",
+                                            "其中贡献最大的前三家公司为"};
+constexpr std::size_t kMostContributorsNamed = 3;
+
+constexpr char kAmountPattern[] = "#,###0.00";
+constexpr char kSharePattern[] = "#,###0.00%";
+constexpr char kWholeShare[] = "100.00%";
+constexpr char kMemberMark[] = "┗━";
+constexpr char kGroupName[] = "整个集团";
+constexpr char kNotApplicable[] = "×";
+constexpr char kListSeparator[] = "、";
+constexpr char kTenThousandYuan[] = "万元";
+constexpr char kContributedAmount[] = "，贡献金额为";
+constexpr char kIndustryRecordClass[] = "C3";
+constexpr double kYuanPerUnit = 10000;
+// The industry standard recordset holds one row per record class C1 to C5
+// for every industry.
+constexpr long kRowsPerIndustry = 5;
+
+const AmountTexts& TextsOf(GroupAmount amount) {
+  return kAmountTexts[static_cast<std::size_t>(amount)];
+}
+
+// The amount of the current row in units of 10000 yuan; Null when missing.
+Variant AmountInUnits(const Recordset& rst, const char* field) {
+  const Variant& amount = rst.Field(field);
+  if (IsMissing(amount)) return Variant::Null();
+  return Variant(NumericValue(amount).ToDouble() / kYuanPerUnit);
+}
+
+// A missing amount adds nothing to a sum.
+double ZeroWhenMissing(const Variant& amount) {
+  return amount.IsNull() ? 0.0 : amount.ToDouble();
+}
+
+std::string TrimmedText(const Recordset& rst, const char* field) {
+  return Trim(CatText(rst.Field(field)));
+}
+
+// The row count divided by 5, rounded to the nearest whole number: a
+// remainder of 1 or 2 rows rounds down, 3 or 4 rounds up.
+long IndustryCount(long industry_rows) {
+  return (industry_rows + kRowsPerIndustry / 2) / kRowsPerIndustry;
+}
+
+std::vector<std::string> IndustryRow(const ContributionItem& industry, double group_total) {
+  return {industry.Name, FormatOrDash(industry.Amount, kAmountPattern), kWholeShare,
+          FormatRatio(industry.Amount, Variant(group_total), kSharePattern)};
+}
+
+std::vector<std::string> MemberRow(const AmountTexts& texts, const ContributionItem& member,
+                                   double industry_amount, double group_total) {
+  Variant value = member.Amount;
+  if (value.IsNull() && texts.missing_member_shows_zero) value = Variant(0.0);
+  return {kMemberMark + member.Name, FormatOrDash(value, kAmountPattern),
+          FormatRatio(value, Variant(industry_amount), kSharePattern),
+          FormatRatio(value, Variant(group_total), kSharePattern)};
+}
+
+std::vector<std::string> GroupRow(double group_total) {
+  return {kGroupName, FormatOrDash(Variant(group_total), kAmountPattern), kNotApplicable,
+          kWholeShare};
+}
+
+// The first ranked members, at most three, up to the first whose amount is
+// missing or not above 0.
+std::string LargestContributors(const AmountTexts& texts,
+                                const std::vector<ContributionItem>& ranking) {
+  std::vector<std::string> names;
+  std::vector<std::string> amounts;
+  for (const ContributionItem& member : ranking) {
+    if (names.size() == kMostContributorsNamed || !(member.Amount > Variant(0))) break;
+    names.push_back(member.Name);
+    amounts.push_back(FormatOrDash(member.Amount, kAmountPattern));
+  }
+  if (names.empty()) return "";
+  return kContributorOpenings[names.size() - 1] + Join(names, kListSeparator) +
+         (names.size() == 1 ? texts.one_contributor : texts.several_contributors) +
+         Join(amounts, std::string(kTenThousandYuan) + kListSeparator) + kTenThousandYuan + "。";
+}
+
+std::string NegativeMembers(const AmountTexts& texts,
+                            const std::vector<ContributionItem>& ranking) {
+  std::vector<std::string> names;
+  for (const ContributionItem& member : ranking) {
+    if (member.Amount < Variant(0)) names.push_back(member.Name);
+  }
+  if (names.empty()) return "";
+  return "但是，" + Join(names, kListSeparator) + texts.negative_ending;
+}
+
+// The second industry is named whatever its amount.
+std::string LeadingIndustries(const AmountTexts& texts,
+                              const std::vector<ContributionItem>& industries) {
+  if (industries.size() < 2 || !(industries[0].Amount > Variant(0))) return "";
+  return texts.industry_opening + industries[0].Name + kContributedAmount +
+         FormatOrDash(industries[0].Amount, kAmountPattern) + kTenThousandYuan + "，其次是" +
+         industries[1].Name + kContributedAmount +
+         FormatOrDash(industries[1].Amount, kAmountPattern) + kTenThousandYuan + "。";
+}
+
+bool RunGroupContribution(CReportBusiness& business, GroupAmount amount,
+                          const std::string& section_id, Recordset& industries,
+                          Recordset& members) {
+  try {
+    std::optional<GroupContributionSection> section =
+        AnalyseGroupContribution(amount, industries, members);
+    if (!section) return false;
+    WriteGroupContribution(*business.lobjCxml(), section_id, amount, *section);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> GroupContributionKeys() { return {"指标名称", "值1", "值2", "值3"}; }
+
+void SortItemsDescending(std::vector<ContributionItem>& items) {
+  for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+    for (std::size_t j = i + 1; j < items.size(); ++j) {
+      if (items[j].Amount.IsNull()) continue;
+      if (items[i].Amount.IsNull() || items[j].Amount.ToDouble() > items[i].Amount.ToDouble()) {
+        std::swap(items[i], items[j]);
+      }
+    }
+  }
+}
+
+std::string FormatOrZero(const Variant& value, const std::string& pattern) {
+  if (value.IsNull() || value == Variant(0)) return "零";
+  return FormatByPattern(value, pattern);
+}
+
+std::optional<GroupContributionSection> AnalyseGroupContribution(GroupAmount amount,
+                                                                  Recordset& industries,
+                                                                  Recordset& members) {
+  const AmountTexts& texts = TextsOf(amount);
+  industries.SetFilter("");
+  members.SetFilter("");
+  const long member_count = members.RecordCount();
+  if (member_count == 0) return std::nullopt;
+  const long industry_rows = industries.RecordCount();
+  if (industry_rows == 0) return std::nullopt;
+  const long industry_count = IndustryCount(industry_rows);
+  if (industry_count == 0) {
+    throw Error(ErrorKind::kSubscriptOutOfRange, "The industry standard rows hold no industry");
+  }
+
+  double group_total = 0;
+  for (members.MoveFirst(); !members.Eof(); members.MoveNext()) {
+    group_total += ZeroWhenMissing(AmountInUnits(members, texts.field));
+  }
+
+  GroupContributionSection section;
+  std::vector<ContributionItem> industry_list;
+  std::vector<ContributionItem> ranking;
+  SelectRecordClass(industries, "recordclass", kIndustryRecordClass);
+  for (; !industries.Eof(); industries.MoveNext()) {
+    if (static_cast<long>(industry_list.size()) == industry_count) {
+      throw Error(ErrorKind::kSubscriptOutOfRange, "More industries than the industry count");
+    }
+    const std::string name = TrimmedText(industries, "class_name");
+    SelectRecordClass(members, "industry_class", TrimmedText(industries, "code"));
+    std::vector<ContributionItem> industry_members;
+    double industry_amount = 0;
+    for (; !members.Eof(); members.MoveNext()) {
+      ContributionItem member{TrimmedText(members, "stock_abbr"),
+                              AmountInUnits(members, texts.field)};
+      industry_amount += ZeroWhenMissing(member.Amount);
+      industry_members.push_back(std::move(member));
+    }
+    // Two industries with one code would list their members twice.
+    if (static_cast<long>(ranking.size() + industry_members.size()) > member_count) {
+      throw Error(ErrorKind::kSubscriptOutOfRange, "A member company is listed twice");
+    }
+    industry_list.push_back({name, Variant(industry_amount)});
+    section.rows.push_back(IndustryRow(industry_list.back(), group_total));
+    for (ContributionItem& member : industry_members) {
+      section.rows.push_back(MemberRow(texts, member, industry_amount, group_total));
+      ranking.push_back(std::move(member));
+    }
+  }
+  section.rows.push_back(GroupRow(group_total));
+
+  SortItemsDescending(ranking);
+  SortItemsDescending(industry_list);
+  section.narrative = texts.total_opening + FormatOrZero(Variant(group_total), kAmountPattern) +
+                      kTenThousandYuan + "，";
+  // The sentence needs three member rows in all, ranked or not.
+  if (member_count >= 3) section.narrative += LargestContributors(texts, ranking);
+  section.narrative += NegativeMembers(texts, ranking);
+  section.narrative += LeadingIndustries(texts, industry_list);
+  return section;
+}
+
+void WriteGroupContribution(CXml& builder, const std::string& section_id, GroupAmount amount,
+                            const GroupContributionSection& section) {
+  WriteSectionTitle(builder, section_id, "");
+  WriteSectionIntroduction(builder, section_id, TextsOf(amount).introduction);
+  WriteSectionTable(builder, section_id, 1, GroupContributionKeys(), section.rows);
+  WriteSectionNarrative(builder, section_id, section.narrative);
+}
+
+// Period and AnalyseStandard are part of the host's call and not needed here.
+bool CReportBusiness::AnalyseGroupSale1(const std::string& AnalyseID, Recordset& RstRatio,
+                                        Recordset& RstIS, const std::string& /*Period*/,
+                                        const std::string& /*AnalyseStandard*/) {
+  return RunGroupContribution(*this, GroupAmount::kSales, AnalyseID, RstRatio, RstIS);
+}
+
+bool CReportBusiness::AnalyseGroupSale2(const std::string& AnalyseID, Recordset& RstRatio,
+                                        Recordset& RstIS, const std::string& /*Period*/,
+                                        const std::string& /*AnalyseStandard*/) {
+  return RunGroupContribution(*this, GroupAmount::kGrossProfit, AnalyseID, RstRatio, RstIS);
+}
+
+bool CReportBusiness::AnalyseGroupSale3(const std::string& AnalyseID, Recordset& RstRatio,
+                                        Recordset& RstIS, const std::string& /*Period*/,
+                                        const std::string& /*AnalyseStandard*/) {
+  return RunGroupContribution(*this, GroupAmount::kOperatingProfit, AnalyseID, RstRatio, RstIS);
+}
+
+bool CReportBusiness::AnalyseGroupSale4(const std::string& AnalyseID, Recordset& RstRatio,
+                                        Recordset& RstIS, const std::string& /*Period*/,
+                                        const std::string& /*AnalyseStandard*/) {
+  return RunGroupContribution(*this, GroupAmount::kNetProfit, AnalyseID, RstRatio, RstIS);
+}
+
+}  // namespace qvr

@@ -1,0 +1,63 @@
+#ifndef QVR_BUSINESS_GROUP_GROUP_CONTRIBUTION_H_
+#define QVR_BUSINESS_GROUP_GROUP_CONTRIBUTION_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "qvr/cxml.h"
+#include "qvr/recordset.h"
+#include "qvr/variant.h"
+
+// How the industries and member companies of a group contribute to one group
+// amount (sales, gross profit, operating profit or net profit). The four
+// analyses run one algorithm; they differ only in the amount field and the
+// texts, which each side (analysis, presentation) keeps in its own table.
+namespace qvr {
+
+enum class GroupAmount { kSales, kGrossProfit, kOperatingProfit, kNetProfit };
+
+// A name with an amount in units of 10000 yuan; Null when missing.
+struct ContributionItem {
+  std::string Name;
+  Variant Amount;
+};
+
+// An exchange sort, descending by amount, missing amounts last. Its tie
+// order is part of the report: equal amounts are never exchanged with each
+// other, but an exchange with a third item can carry one past the other.
+void SortItemsDescending(std::vector<ContributionItem>& items);
+
+// "零" when the value is 0 or missing, else the value formatted.
+std::string FormatOrZero(const Variant& value, const std::string& pattern);
+
+// The four column keys of the contribution table, shared by the analysis
+// and its presentation.
+std::vector<std::string> GroupContributionKeys();
+
+// What the analysis writes: the rows of the contribution table (cells in key
+// order) and the narrative.
+struct GroupContributionSection {
+  std::vector<std::vector<std::string>> rows;
+  std::string narrative;
+};
+
+// Computes the section from the industry standard recordset (`industries`,
+// its "C3" rows) and the member income recordset (`members`). Nothing when
+// either recordset has no rows. Raises on data it cannot use: an industry
+// count of 0, more "C3" rows than the count, a member listed twice. The
+// filters it sets stay on the host's recordsets.
+std::optional<GroupContributionSection> AnalyseGroupContribution(GroupAmount amount,
+                                                                  Recordset& industries,
+                                                                  Recordset& members);
+
+// Writes the section: empty title, introduction, table 1, narrative.
+void WriteGroupContribution(CXml& builder, const std::string& section_id, GroupAmount amount,
+                            const GroupContributionSection& section);
+
+// Lays out the section's table in the stylesheet.
+void PresentGroupContribution(CXml& builder, const std::string& section_id, GroupAmount amount);
+
+}  // namespace qvr
+
+#endif  // QVR_BUSINESS_GROUP_GROUP_CONTRIBUTION_H_
