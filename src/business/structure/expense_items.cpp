@@ -1,0 +1,148 @@
+#include "business/structure/expense_items.h"
+
+#include <cmath>
+#include <optional>
+
+#include "business/core/display_helpers.h"
+#include "business/structure/exchange_sort.h"
+#include "business/structure/structure_values.h"
+#include "document/number_pattern.h"
+#include "platform/number_text.h"
+
+namespace qvr {
+
+namespace {
+
+constexpr char kSharePattern[] = "#,###,#0.0000";
+constexpr char kRatePattern[] = "#,###0.00%";
+constexpr char kChangeRatePattern[] = "#,###,#0.00%";
+constexpr char kRateReadBackPattern[] = "#,###0.0000";
+constexpr char kTotalPattern[] = "#,###0.00";
+constexpr char kWholeShare[] = "100.00%";
+
+// The item's own change rate divides by the comparison amount as it is, so
+// a negative comparison amount turns the sign; the total row divides by
+// the size of its total instead (FormatChangeRate).
+Variant ItemChangeRate(const Variant& amount, const Variant& compare_amount) {
+  if (IsMissing(amount) || IsMissing(compare_amount)) return kMissingMark;
+  Variant base = NumericValue(compare_amount);
+  if (base == Variant(0)) return kMissingMark;
+  return FormatByPattern((NumericValue(amount) - base) / base, kChangeRatePattern);
+}
+
+double AddUnlessMissing(double sum, const Variant& value) {
+  return IsMissing(value) ? sum : sum + NumericValue(value).ToDouble();
+}
+
+std::optional<double> KeyValue(const Variant& key) {
+  if (IsMissing(key)) return std::nullopt;
+  return NumericValue(key).ToDouble();
+}
+
+}  // namespace
+
+bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& record_class,
+                      const std::string& compare_class, ExpenseReading& reading) {
+  SelectClassRows(rst, record_class);
+  if (rst.Eof()) return false;
+  long count = rst.RecordCount();
+  for (long i = 0; i < count; ++i) {
+    ExpenseItem item;
+    item.Amount = NullToDash(rst.Field("fymx"));
+    reading.revenue = NullToDash(rst.Field("ntsl"));
+    item.ExpenseRate = FormatRatio(item.Amount, reading.revenue, kRatePattern);
+    const Variant& name = rst.Field("fyname");
+    item.ItemName = NullToDash(name).ToString();
+
+    SelectComparisonRow(rst_toc, "FYNAME", name, compare_class);
+    Variant compare_revenue = kMissingMark;
+    if (rst_toc.RecordCount() > 0) {
+      item.CompareAmount = NullToDash(rst_toc.Field("fymx"));
+      compare_revenue = NullToDash(rst_toc.Field("ntsl"));
+      reading.compare_revenue = compare_revenue;
+    } else {
+      item.CompareAmount = kMissingMark;
+    }
+    item.CompareExpenseRate = FormatRatio(item.CompareAmount, compare_revenue, kRatePattern);
+    item.ChangeRate = ItemChangeRate(item.Amount, item.CompareAmount);
+    item.RateChange = RateChangePoints(item.ExpenseRate, item.CompareExpenseRate);
+    reading.items.push_back(std::move(item));
+    rst.MoveNext();
+  }
+
+  for (const ExpenseItem& item : reading.items) {
+    reading.total = AddUnlessMissing(reading.total, item.Amount);
+    reading.compare_total = AddUnlessMissing(reading.compare_total, item.CompareAmount);
+  }
+  for (ExpenseItem& item : reading.items) {
+    item.Share = FormatRatio(item.Amount, reading.total, kSharePattern);
+    item.CompareShare = FormatRatio(item.CompareAmount, reading.compare_total, kSharePattern);
+  }
+  return true;
+}
+
+Variant RateChangePoints(const Variant& rate, const Variant& compare_rate) {
+  if (IsMissing(rate) || IsMissing(compare_rate)) return kMissingMark;
+  // Both rates are read as shown to four decimals and subtracted in whole
+  // ten-thousandths, so the cell shows 0.62 rather than binary noise such
+  // as 0.620000000000001.
+  long long shown = std::llround(ParseNumber(FormatByPattern(rate, kRateReadBackPattern)) * 10000);
+  long long compare_shown =
+      std::llround(ParseNumber(FormatByPattern(compare_rate, kRateReadBackPattern)) * 10000);
+  return static_cast<double>(shown - compare_shown) / 100;
+}
+
+void SortExpenseItems(std::vector<ExpenseItem>& items, int mode) {
+  switch (mode) {
+    case kSortByShare:
+      ExchangeSortDescending(items, [](const ExpenseItem& item) { return KeyValue(item.Share); });
+      break;
+    case kSortByChangeRate:
+      ExchangeSortDescending(items, [](const ExpenseItem& item) {
+        std::optional<double> rate = KeyValue(item.ChangeRate);
+        if (rate) *rate = std::fabs(*rate);
+        return rate;
+      });
+      break;
+    case kSortByRateChange:
+      ExchangeSortDescending(items,
+                             [](const ExpenseItem& item) { return KeyValue(item.RateChange); });
+      break;
+    default:
+      break;
+  }
+}
+
+std::vector<std::vector<std::string>> ExpenseTableRows(const ExpenseReading& reading) {
+  std::vector<std::vector<std::string>> rows;
+  for (const ExpenseItem& item : reading.items) {
+    rows.push_back({
+        item.ItemName,
+        item.Amount.ToString(),
+        ShowOrDash(item.Share, kRatePattern),
+        item.CompareAmount.ToString(),
+        ShowOrDash(item.CompareShare, kRatePattern),
+        item.ChangeRate.ToString(),
+        item.ExpenseRate.ToString(),
+        item.CompareExpenseRate.ToString(),
+        item.RateChange.ToString(),
+    });
+  }
+  Variant total_rate = FormatRatio(reading.total, reading.revenue, kRatePattern);
+  Variant compare_total_rate =
+      FormatRatio(reading.compare_total, reading.compare_revenue, kRatePattern);
+  rows.push_back({
+      "合计",
+      FormatOrDash(reading.total, kTotalPattern),
+      kWholeShare,
+      FormatOrDash(reading.compare_total, kTotalPattern),
+      kWholeShare,
+      FormatChangeRate(reading.total, reading.compare_total, kRatePattern),
+      total_rate.ToString(),
+      compare_total_rate.ToString(),
+      RateChangePoints(total_rate, compare_total_rate).ToString(),
+  });
+  return rows;
+}
+
+}  // namespace qvr

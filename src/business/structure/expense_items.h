@@ -1,0 +1,65 @@
+#ifndef QVR_BUSINESS_STRUCTURE_EXPENSE_ITEMS_H_
+#define QVR_BUSINESS_STRUCTURE_EXPENSE_ITEMS_H_
+
+#include <string>
+#include <vector>
+
+#include "qvr/recordset.h"
+#include "qvr/variant.h"
+
+// The expense items of a selling or administrative expense analysis: each
+// item of the analysis period beside the same item of the comparison
+// period, its share of the period total and its expense rate (amount
+// against main business revenue). Fields hold a number, a displayed text or
+// the missing mark "-".
+namespace qvr {
+
+struct ExpenseItem {
+  Variant Amount;              // as the recordset gives it, or "-"
+  Variant Share;               // fraction text with four decimals, or "-"
+  Variant ExpenseRate;         // percent text, or "-"
+  Variant CompareAmount;       // as the recordset gives it, or "-"
+  Variant CompareShare;        // fraction text with four decimals, or "-"
+  Variant CompareExpenseRate;  // percent text, or "-"
+  Variant ChangeRate;          // percent text, or "-"
+  Variant RateChange;          // percentage points as a number, or "-"
+  std::string ItemName;
+};
+
+// What the analysis reads: the items in the order of the analysis-period
+// rows, the two totals (items without an amount left out) and the revenues
+// the total row divides by.
+struct ExpenseReading {
+  std::vector<ExpenseItem> items;
+  double total = 0;
+  double compare_total = 0;
+  Variant revenue;          // of the last analysis-period row
+  Variant compare_revenue;  // of the last item found in the comparison period; Empty: none
+};
+
+// Reads the items of `record_class` from `rst` and finds each in `rst_toc`
+// by name under `compare_class`. Returns false, reading nothing, when `rst`
+// holds no row of the class. Leaves `rst` filtered on the class past its
+// last row and `rst_toc` filtered on the last item. Errors raise.
+bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& record_class,
+                      const std::string& compare_class, ExpenseReading& reading);
+
+// The change of two displayed expense rates in percentage points, as a
+// number; "-" when either is "-". The rates are compared as shown to four
+// decimals, so 12.35% against 10.00% is 2.35.
+Variant RateChangePoints(const Variant& rate, const Variant& compare_rate);
+
+// Sort keys: 0 the share, 1 the size of the change rate, 2 the signed rate
+// change. Any other mode leaves the items as they are.
+void SortExpenseItems(std::vector<ExpenseItem>& items, int mode);
+inline constexpr int kSortByShare = 0;
+inline constexpr int kSortByChangeRate = 1;
+inline constexpr int kSortByRateChange = 2;
+
+// The rows of the expense detail table in key order: one per item in the
+// items' current order, then the total row.
+std::vector<std::vector<std::string>> ExpenseTableRows(const ExpenseReading& reading);
+
+}  // namespace qvr
+
+#endif  // QVR_BUSINESS_STRUCTURE_EXPENSE_ITEMS_H_

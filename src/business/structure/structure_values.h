@@ -1,0 +1,33 @@
+#ifndef QVR_BUSINESS_STRUCTURE_STRUCTURE_VALUES_H_
+#define QVR_BUSINESS_STRUCTURE_STRUCTURE_VALUES_H_
+
+#include <string>
+
+#include "qvr/recordset.h"
+#include "qvr/variant.h"
+
+// What the expense and segment analyses share beyond the core helpers: how
+// they select their rows and how a value that may already be the missing
+// mark shows in a cell. None traps errors.
+namespace qvr {
+
+// The value formatted, or "-" when it is Null or already the missing mark.
+// These analyses carry "-" in their records, so a cell of such a record
+// must show the mark instead of failing to read it as a number.
+std::string ShowOrDash(const Variant& value, const std::string& pattern);
+
+// Selects the rows of a record class: RecordClass='code ' with the code
+// trimmed. Leaves the filter set, on the first selected row.
+void SelectClassRows(Recordset& rst, const std::string& record_class);
+
+// Selects the comparison-period row of one item:
+// name_field='name' and RecordClass='code', name and code trimmed, each
+// quoted so that an apostrophe in a name finds its own row. The filter is
+// cleared first and stays set afterwards. A Null name raises: the row
+// cannot be looked up.
+void SelectComparisonRow(Recordset& rst, const std::string& name_field, const Variant& name,
+                         const std::string& record_class);
+
+}  // namespace qvr
+
+#endif  // QVR_BUSINESS_STRUCTURE_STRUCTURE_VALUES_H_

@@ -1,0 +1,301 @@
+// The selling and administrative expense analyses and their presentation,
+// on the real document builder.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "business/structure/expense_items.h"
+#include "qvr/recordset.h"
+#include "qvr/report_business.h"
+#include "support/fixtures.h"
+#include "support/recordset_builder.h"
+#include "support/report_session.h"
+
+namespace qvr {
+namespace {
+
+using test_support::ContainsInOrder;
+using test_support::kNull;
+using test_support::RecordsetBuilder;
+using test_support::ReportSession;
+using test_support::RowElement;
+using test_support::SectionElement;
+using test_support::TextElement;
+
+using Cells = std::vector<std::pair<std::string, std::string>>;
+
+const std::vector<std::string> kFields = {"RecordClass", "fyname", "fymx", "ntsl"};
+
+struct Expense {
+  std::string name;
+  Variant amount;
+  Variant revenue;
+};
+
+Recordset Expenses(const std::string& record_class, const std::vector<Expense>& items) {
+  RecordsetBuilder builder(kFields);
+  for (const Expense& item : items) builder.Row({record_class, item.name, item.amount, item.revenue});
+  return builder.Build();
+}
+
+// A row of the expense detail table of the selling expense analysis.
+SectionElement ExpenseRow(const std::vector<std::string>& texts) {
+  static const char* kKeys[] = {"指标名称", "分析期值", "分析比率",         "比较期值", "比较比率",
+                                "增减1",    "分析期销售费用率", "比较期销售费用率", "增减2"};
+  Cells cells;
+  for (std::size_t i = 0; i < texts.size(); ++i) cells.emplace_back(kKeys[i], texts[i]);
+  return RowElement("R11", cells);
+}
+
+class ExpenseAnalysisTest : public ::testing::Test {
+ protected:
+  ExpenseAnalysisTest() : session_({{"R", "费用分析", "销售费用分析"}}) {}
+
+  // Sells through four items; travel has no row in the comparison period.
+  static Recordset AnalysisRows() {
+    return Expenses("B", {{"运输费", 400, 10000},
+                          {"广告费", 300, 10000},
+                          {"工资", 200, 10000},
+                          {"差旅费", 100, 10000}});
+  }
+  static Recordset ComparisonRows() {
+    return Expenses("B", {{"运输费", 200, 8000}, {"广告费", 300, 8000}, {"工资", 250, 8000}});
+  }
+
+  bool Sale(Recordset& rst, Recordset& rst_toc) {
+    return session_.business().AnalyseSale("R1", rst, "2004年", rst_toc, "2003年", "B", "B");
+  }
+  // The narrative of the section as saved.
+  std::string SavedNarrative() {
+    session_.Save();
+    std::vector<SectionElement> section = session_.SavedSection("R1");
+    return section.empty() ? "<none>" : section.back().text;
+  }
+
+  ReportSession session_;
+};
+
+TEST_F(ExpenseAnalysisTest, ItemsTotalsAndNarrative) {
+  Recordset rst = AnalysisRows();
+  Recordset rst_toc = ComparisonRows();
+  ASSERT_TRUE(Sale(rst, rst_toc));
+  session_.Save();
+
+  EXPECT_EQ(
+      session_.SavedSection("R1"),
+      (std::vector<SectionElement>{
+          TextElement("REPORTCONTENTTITLE", ""),
+          TextElement("ONEOFREPORT", "分析销售费用的主要构成情况和变动情况"),
+          // Largest change of amount first; travel has none and comes last.
+          ExpenseRow({"运输费", "400", "40.00%", "200", "26.67%", "100.00%", "4.00%", "2.50%", "1.5"}),
+          ExpenseRow({"工资", "200", "20.00%", "250", "33.33%", "-20.00%", "2.00%", "3.13%", "-1.13"}),
+          ExpenseRow({"广告费", "300", "30.00%", "300", "40.00%", "0.00%", "3.00%", "3.75%", "-0.75"}),
+          ExpenseRow({"差旅费", "100", "10.00%", "-", "-", "-", "1.00%", "-", "-"}),
+          ExpenseRow({"合计", "1,000.00", "100.00%", "750.00", "100.00%", "33.33%", "10.00%", "9.38%",
+                      "0.62"}),
+          TextElement("THIRDOFREPORT",
+                      "2004年销售费用(公司决算值)总额为1000元，比2003年销售费用(公司决算值)增加了33.33%。"
+                      "其中,运输费、广告费、工资3个费用项目所占比重最大，分别占40.00%、30.00%、20.00%，"
+                      "金额为400元、300元、200元。"
+                      "2004年与2003年相比，各费用中变化最快的前3项分别为运输费、工资、广告费，最慢的为差旅费。"
+                      "2004年各项销售费用对主营业务收入的比率变化最快的前3项为运输费、广告费、工资，"
+                      "最慢的项目为差旅费。"),
+      }));
+  // The host's recordsets keep the filters the analysis set.
+  EXPECT_EQ(rst.Filter(), "RecordClass='B '");
+  EXPECT_TRUE(rst.Eof());
+  EXPECT_EQ(rst_toc.Filter(), "FYNAME='差旅费' and RecordClass='B'");
+}
+
+TEST_F(ExpenseAnalysisTest, AdministrativeExpensesUseTheirOwnWording) {
+  Recordset rst = Expenses("B", {{"办公费", 100, 1000}});
+  Recordset rst_toc = Expenses("A", {{"办公费", 120, 1000}});
+  ASSERT_TRUE(session_.business().AnalyseManager("R1", rst, "本年", rst_toc, "上年", "B", "A"));
+  session_.Save();
+  std::vector<SectionElement> section = session_.SavedSection("R1");
+  ASSERT_EQ(section.size(), 5u);
+  EXPECT_EQ(section[1].text, "分析管理费用的主要构成情况和变动情况");
+  EXPECT_EQ(section[2].cells[6].first, "分析期管理费用率");
+  EXPECT_EQ(section[2].cells[7].first, "比较期管理费用率");
+  // A single item: its whole share; no slowest item with three or fewer.
+  EXPECT_EQ(section[4].text,
+            "本年管理费用(公司决算值)总额为100元，比上年管理费用(公司预算值)减少了16.67%。"
+            "其中,办公费1个费用项目所占比重最大，分别占100.00%，金额为100元。"
+            "本年与上年相比，各费用中变化最快的1项分别为办公费。"
+            "本年各项管理费用对主营业务收入的比率中变化最快的1项为办公费。");
+}
+
+struct NarrativeCase {
+  const char* what;
+  std::vector<Expense> analysis;
+  std::vector<Expense> comparison;
+  std::string narrative;
+};
+
+class ExpenseNarrativeTest : public ExpenseAnalysisTest,
+                             public ::testing::WithParamInterface<NarrativeCase> {};
+
+TEST_P(ExpenseNarrativeTest, Narrative) {
+  Recordset rst = Expenses("B", GetParam().analysis);
+  Recordset rst_toc = Expenses("B", GetParam().comparison);
+  ASSERT_TRUE(Sale(rst, rst_toc));
+  EXPECT_EQ(SavedNarrative(), GetParam().narrative);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExpenseNarrativeTest,
+    ::testing::Values(
+        NarrativeCase{"equal totals say a rise of 0.00%",
+                      {{"甲", 50, 100}, {"乙", 50, 100}},
+                      {{"甲", 60, 100}, {"乙", 40, 100}},
+                      "2004年销售费用(公司决算值)总额为100元，比2003年销售费用(公司决算值)增加了0.00%。"
+                      "其中,甲、乙2个费用项目所占比重最大，分别占50.00%、50.00%，金额为50元、50元。"
+                      "2004年与2003年相比，各费用中变化最快的2项分别为乙、甲。"
+                      "2004年各项销售费用对主营业务收入的比率中变化最快的2项为乙、甲。"},
+        NarrativeCase{"no comparison total: no total sentence",
+                      {{"甲", 50, 100}},
+                      {{"甲", 0, 100}},
+                      "其中,甲1个费用项目所占比重最大，分别占100.00%，金额为50元。"
+                      "2004年各项销售费用对主营业务收入的比率中变化最快的1项为甲。"},
+        NarrativeCase{"no analysis total: no main items",
+                      {{"甲", kNull, 100}, {"乙", kNull, 100}},
+                      {{"甲", 10, 100}, {"乙", 20, 100}},
+                      "2004年销售费用(公司决算值)总额为0元，比2003年销售费用(公司决算值)减少了100.00%。"},
+        NarrativeCase{"four items, one change rate: it is fastest, a missing one slowest",
+                      {{"甲", 10, 100}, {"乙", 20, 100}, {"丙", 30, 100}, {"丁", 40, 100}},
+                      {{"丙", 20, 100}},
+                      "2004年销售费用(公司决算值)总额为100元，比2003年销售费用(公司决算值)增加了400.00%。"
+                      "其中,丁、丙、乙3个费用项目所占比重最大，分别占40.00%、30.00%、20.00%，"
+                      "金额为40元、30元、20元。"
+                      "2004年与2003年相比，各费用中变化最快的前1项分别为丙，最慢的为甲。"
+                      "2004年各项销售费用对主营业务收入的比率变化最快的前1项为丙，最慢的项目为甲。"},
+        NarrativeCase{"a negative comparison amount: ranked by the size of its change",
+                      {{"甲", 50, 100}, {"乙", 50, 100}},
+                      {{"甲", -50, 100}, {"乙", 100, 100}},
+                      "2004年销售费用(公司决算值)总额为100元，比2003年销售费用(公司决算值)增加了100.00%。"
+                      "其中,甲、乙2个费用项目所占比重最大，分别占50.00%、50.00%，金额为50元、50元。"
+                      "2004年与2003年相比，各费用中变化最快的2项分别为甲、乙。"
+                      "2004年各项销售费用对主营业务收入的比率中变化最快的2项为甲、乙。"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(ExpenseAnalysisTest, ItemRowsOfSpecialCases) {
+  // An apostrophe in a name still finds its comparison row; a comparison
+  // amount of 0 gives no change rate; a negative one divides as it is, while
+  // the total divides by the size of the comparison total.
+  Recordset rst = Expenses("B", {{"O'Neil 费", 30, 100}, {"零", 10, 100}, {"负", 10, 100}});
+  Recordset rst_toc = Expenses("B", {{"O'Neil 费", 20, 100}, {"零", 0, 100}, {"负", -40, 100}});
+  ASSERT_TRUE(Sale(rst, rst_toc));
+  session_.Save();
+  std::vector<SectionElement> section = session_.SavedSection("R1");
+  ASSERT_EQ(section.size(), 7u);
+  EXPECT_EQ(section[2], ExpenseRow({"负", "10", "20.00%", "-40", "200.00%", "-125.00%", "10.00%",
+                                    "-40.00%", "50"}));
+  EXPECT_EQ(section[3], ExpenseRow({"O'Neil 费", "30", "60.00%", "20", "-100.00%", "50.00%",
+                                    "30.00%", "20.00%", "10"}));
+  EXPECT_EQ(section[4], ExpenseRow({"零", "10", "20.00%", "0", "0.00%", "-", "10.00%", "0.00%",
+                                    "10"}));
+  EXPECT_EQ(section[5], ExpenseRow({"合计", "50.00", "100.00%", "-20.00", "100.00%", "350.00%",
+                                    "50.00%", "-20.00%", "70"}));
+  EXPECT_EQ(rst_toc.Filter(), "FYNAME='负' and RecordClass='B'");
+}
+
+TEST_F(ExpenseAnalysisTest, AllAnalysisAmountsMissing) {
+  Recordset rst = Expenses("B", {{"甲", kNull, 100}});
+  Recordset rst_toc = Expenses("B", {{"甲", 10, 100}});
+  ASSERT_TRUE(Sale(rst, rst_toc));
+  session_.Save();
+  std::vector<SectionElement> section = session_.SavedSection("R1");
+  ASSERT_EQ(section.size(), 5u);
+  EXPECT_EQ(section[2], ExpenseRow({"甲", "-", "-", "10", "100.00%", "-", "-", "10.00%", "-"}));
+  EXPECT_EQ(section[3], ExpenseRow({"合计", "0.00", "100.00%", "10.00", "100.00%", "-100.00%",
+                                    "0.00%", "10.00%", "-10"}));
+}
+
+TEST_F(ExpenseAnalysisTest, RevenueOfTheLastRowsForTheTotalRow) {
+  // Each item uses its own revenue; the total row the last analysis row's
+  // and the last revenue found in the comparison period.
+  Recordset rst = Expenses("B", {{"甲", 10, 100}, {"乙", 10, 200}, {"丙", 10, 50}});
+  Recordset rst_toc = Expenses("B", {{"甲", 10, 100}, {"乙", 10, 400}});
+  ASSERT_TRUE(Sale(rst, rst_toc));
+  session_.Save();
+  std::vector<SectionElement> section = session_.SavedSection("R1");
+  ASSERT_EQ(section.size(), 7u);
+  EXPECT_EQ(section[5].cells[6].second, "60.00%");
+  EXPECT_EQ(section[5].cells[7].second, "5.00%");
+}
+
+TEST_F(ExpenseAnalysisTest, FailuresWriteNothing) {
+  Recordset other_class = Expenses("G", {{"甲", 10, 100}});
+  Recordset rst_toc = ComparisonRows();
+  EXPECT_FALSE(Sale(other_class, rst_toc));
+  EXPECT_EQ(rst_toc.Filter(), "");
+
+  Recordset unnamed = Expenses("B", {{"甲", 10, 100}});
+  unnamed = RecordsetBuilder(kFields).Row({"B", 10, 10, 100}).Row({"B", kNull, 10, 100}).Build();
+  EXPECT_FALSE(Sale(unnamed, rst_toc));
+
+  Recordset closed;
+  Recordset rst = AnalysisRows();
+  EXPECT_FALSE(Sale(rst, closed));
+  session_.Save();
+  EXPECT_TRUE(session_.SavedSection("R1").empty());
+}
+
+TEST(SortExpenseItemsTest, ExchangeOrderWithTiesAndMissingKeys) {
+  struct Case {
+    int mode;
+    std::vector<Variant> keys;
+    std::string order;  // item names after the sort
+  };
+  const Case cases[] = {
+      {kSortByShare, {"0.3000", "0.5000", "0.3000", "0.5000"}, "bdca"},
+      {kSortByShare, {"-", "0.1000", "-", "0.2000"}, "dbca"},
+      {kSortByChangeRate, {"-10.00%", "5.00%", "-", "-20.00%"}, "dabc"},
+      {kSortByRateChange, {-1.5, 2, "-", 0.5}, "bdac"},
+      {kSortByRateChange, {"-", "-", "-"}, "abc"},
+      {7, {3, 1, 2}, "abc"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ExpenseItem> items;
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      ExpenseItem item;
+      item.ItemName = std::string(1, static_cast<char>('a' + i));
+      item.Share = item.ChangeRate = item.RateChange = c.keys[i];
+      items.push_back(item);
+    }
+    SortExpenseItems(items, c.mode);
+    std::string order;
+    for (const ExpenseItem& item : items) order += item.ItemName;
+    EXPECT_EQ(order, c.order) << "mode " << c.mode;
+  }
+}
+
+TEST_F(ExpenseAnalysisTest, PresentedSavedAndRendered) {
+  Recordset rst = AnalysisRows();
+  Recordset rst_toc = ComparisonRows();
+  ASSERT_TRUE(Sale(rst, rst_toc));
+  session_.UseStyleBuilder();
+  session_.business().RstRecordclassForSelfStand(RecordsetBuilder({"stand_name"}).BuildShared());
+  ASSERT_TRUE(session_.business().AnalyseSaleXSL("R1", "2004年", "2003年", "B", "Q"));
+  session_.Save();
+  std::string division = session_.SavedDivision("R1");
+  EXPECT_TRUE(ContainsInOrder(division, {"销售费用明细表", "费用名称", "2004年(公司决算值)", "比率",
+                                         "2003年()", "比率", "变化百分比", "2004年销售费用率",
+                                         "2003年销售费用率", "增加/减少百分点"}));
+  std::string html = session_.Render();
+  EXPECT_TRUE(ContainsInOrder(html, {"销售费用明细表", "运输费", "1.5", "工资", "-1.13", "合计",
+                                     "0.62", "最慢的项目为差旅费。"}));
+}
+
+TEST_F(ExpenseAnalysisTest, PresentationFailsOnAnUnreadableLabel) {
+  session_.UseStyleBuilder();
+  session_.business().RstRecordclassForSelfStand(std::make_shared<Recordset>());
+  // Never opened: the label of a user-defined standard cannot be read.
+  EXPECT_FALSE(session_.business().AnalyseManagerXSL("R1", "2004年", "2003年", "U01", "B"));
+  session_.Save();
+  EXPECT_EQ(session_.SavedDivision("R1"), "");
+}
+
+}  // namespace
+}  // namespace qvr
