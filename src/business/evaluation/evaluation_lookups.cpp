@@ -1,0 +1,29 @@
+#include "business/evaluation/evaluation_lookups.h"
+
+#include "business/core/display_helpers.h"
+
+namespace qvr {
+
+std::string EvaluationLookups::IndicatorWeight(const std::string& stem, IndicatorKind kind) {
+  const char* indicator_class = kind == IndicatorKind::kBasic ? "0" : "1";
+  weights_.SetFilter("fld_name=" + FilterLiteral(stem) +
+                     " and ind_class=" + FilterLiteral(indicator_class));
+  if (weights_.RecordCount() < 1) return kMissingMark;
+  return FormatOrDash(weights_.Field("ind_qz"), "#,###,#0");
+}
+
+bool EvaluationLookups::SelectCompanyRow(const std::string& record_class) {
+  return SelectValues(company_code_, record_class);
+}
+
+bool EvaluationLookups::SelectIndustryTierRow(int tier_class) {
+  return SelectValues(industry_code_, "C" + std::to_string(tier_class));
+}
+
+bool EvaluationLookups::SelectValues(const std::string& code, const std::string& record_class) {
+  values_.SetFilter("code=" + FilterLiteral(code) +
+                    " and recordclass=" + FilterLiteral(record_class));
+  return values_.RecordCount() > 0;
+}
+
+}  // namespace qvr

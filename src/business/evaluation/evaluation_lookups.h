@@ -1,0 +1,45 @@
+#ifndef QVR_BUSINESS_EVALUATION_EVALUATION_LOOKUPS_H_
+#define QVR_BUSINESS_EVALUATION_EVALUATION_LOOKUPS_H_
+
+#include <string>
+
+#include "qvr/recordset.h"
+
+namespace qvr {
+
+enum class IndicatorKind { kBasic, kModifying };
+
+// The evaluation tables' inputs and the lookups through which they read
+// them. Every lookup sets a filter on the host's recordset and leaves it set;
+// fields are then read from the first selected row.
+class EvaluationLookups {
+ public:
+  EvaluationLookups(Recordset& weights, Recordset& values, std::string company_code,
+                    std::string industry_code)
+      : weights_(weights),
+        values_(values),
+        company_code_(std::move(company_code)),
+        industry_code_(std::move(industry_code)) {}
+
+  // The weight cell of an indicator: "-" without a weight row of its kind.
+  std::string IndicatorWeight(const std::string& stem, IndicatorKind kind);
+  // Selects the company's row of record class "B" or "C"; false when absent.
+  bool SelectCompanyRow(const std::string& record_class);
+  // Selects the industry's standard row "C" & tier_class; false when absent.
+  bool SelectIndustryTierRow(int tier_class);
+
+  // The value of `field` in the row selected last.
+  const Variant& Value(const std::string& field) const { return values_.Field(field); }
+
+ private:
+  bool SelectValues(const std::string& code, const std::string& record_class);
+
+  Recordset& weights_;
+  Recordset& values_;
+  std::string company_code_;
+  std::string industry_code_;
+};
+
+}  // namespace qvr
+
+#endif  // QVR_BUSINESS_EVALUATION_EVALUATION_LOOKUPS_H_
