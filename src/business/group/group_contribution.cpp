@@ -53,9 +53,8 @@ const AmountTexts kAmountTexts[] = {
 };
 
 // Openings of the largest-contributors sentence, by the number of companies.
-const char* const kContributorOpenings[] = {"其中贡献最大的前一家公司为",
-                                            "其中贡献最大的前两家公司为",
-                                            "其中贡献最大的前三家公司为"};
+const char* const kContributorOpenings[] = {
+    "其中贡献最大的前一家公司为", "其中贡献最大的前两家公司为", "其中贡献最大的前三家公司为"};
 constexpr std::size_t kMostContributorsNamed = 3;
 
 constexpr char kAmountPattern[] = "#,###0.00";
@@ -85,9 +84,7 @@ Variant AmountInUnits(const Recordset& rst, const char* field) {
 }
 
 // A missing amount adds nothing to a sum.
-double ZeroWhenMissing(const Variant& amount) {
-  return amount.IsNull() ? 0.0 : amount.ToDouble();
-}
+double ZeroWhenMissing(const Variant& amount) { return amount.IsNull() ? 0.0 : amount.ToDouble(); }
 
 std::string TrimmedText(const Recordset& rst, const char* field) {
   return Trim(CatText(rst.Field(field)));
@@ -190,8 +187,8 @@ std::string FormatOrZero(const Variant& value, const std::string& pattern) {
 }
 
 std::optional<GroupContributionSection> AnalyseGroupContribution(GroupAmount amount,
-                                                                  Recordset& industries,
-                                                                  Recordset& members) {
+                                                                 Recordset& industries,
+                                                                 Recordset& members) {
   const AmountTexts& texts = TextsOf(amount);
   industries.SetFilter("");
   members.SetFilter("");

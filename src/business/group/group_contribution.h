@@ -48,8 +48,8 @@ struct GroupContributionSection {
 // count of 0, more "C3" rows than the count, a member listed twice. The
 // filters it sets stay on the host's recordsets.
 std::optional<GroupContributionSection> AnalyseGroupContribution(GroupAmount amount,
-                                                                  Recordset& industries,
-                                                                  Recordset& members);
+                                                                 Recordset& industries,
+                                                                 Recordset& members);
 
 // Writes the section: empty title, introduction, table 1, narrative.
 void WriteGroupContribution(CXml& builder, const std::string& section_id, GroupAmount amount,

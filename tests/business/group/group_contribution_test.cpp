@@ -1,0 +1,389 @@
+// The group contribution analyses: the contribution table and narrative of
+// the four amounts, the data they refuse, the ranking sort, and each section
+// laid out, analysed, presented, saved and rendered.
+#include "business/group/group_contribution.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "qvr/report_business.h"
+#include "support/recordset_builder.h"
+#include "support/report_session.h"
+
+namespace qvr {
+namespace {
+
+using test_support::kNull;
+using test_support::RecordsetBuilder;
+using test_support::ReportSession;
+using Rows = std::vector<std::vector<std::string>>;
+
+struct Industry {
+  std::string code;
+  std::string name;
+};
+
+// Five rows per industry, record classes C1 to C5, as the host hands them.
+Recordset IndustryStandard(const std::vector<Industry>& industries) {
+  RecordsetBuilder builder({"recordclass", "code", "class_name"});
+  for (const Industry& industry : industries) {
+    for (const char* record_class : {"C1", "C2", "C3", "C4", "C5"}) {
+      builder.Row({record_class, industry.code, industry.name});
+    }
+  }
+  return builder.Build();
+}
+
+struct Member {
+  std::string name;
+  std::string industry;
+  Variant amount;  // yuan
+};
+
+// Every amount field holds the same amount, so one recordset serves the four
+// analyses.
+Recordset MemberIncome(const std::vector<Member>& members) {
+  RecordsetBuilder builder({"stock_abbr", "industry_class", "ntsl", "ml", "jjlr", "INATX"});
+  for (const Member& member : members) {
+    builder.Row(
+        {member.name, member.industry, member.amount, member.amount, member.amount, member.amount});
+  }
+  return builder.Build();
+}
+
+const std::vector<Industry> kTwoIndustries = {{"01", "制造业"}, {"02", "商业"}};
+const std::vector<Member> kWorkedMembers = {
+    {"甲", "01", 1000000}, {"乙", "01", 500000}, {"丙", "02", -100000}};
+
+GroupContributionSection Analyse(GroupAmount amount, const std::vector<Industry>& industries,
+                                 const std::vector<Member>& members) {
+  Recordset industry_rst = IndustryStandard(industries);
+  Recordset member_rst = MemberIncome(members);
+  std::optional<GroupContributionSection> section =
+      AnalyseGroupContribution(amount, industry_rst, member_rst);
+  if (!section) throw std::runtime_error("the analysis refused its data");
+  return *section;
+}
+
+std::string Narrative(const std::vector<Industry>& industries, const std::vector<Member>& members) {
+  return Analyse(GroupAmount::kSales, industries, members).narrative;
+}
+
+TEST(GroupContributionTest, WorkedExample) {
+  Recordset industries = IndustryStandard(kTwoIndustries);
+  Recordset members = MemberIncome(kWorkedMembers);
+  std::optional<GroupContributionSection> section =
+      AnalyseGroupContribution(GroupAmount::kSales, industries, members);
+  ASSERT_TRUE(section);
+  EXPECT_EQ(section->rows, (Rows{{"制造业", "150.00", "100.00%", "107.14%"},
+                                 {"┗━甲", "100.00", "66.67%", "71.43%"},
+                                 {"┗━乙", "50.00", "33.33%", "35.71%"},
+                                 {"商业", "-10.00", "100.00%", "-7.14%"},
+                                 {"┗━丙", "-10.00", "100.00%", "-7.14%"},
+                                 {"整个集团", "140.00", "×", "100.00%"}}));
+  EXPECT_EQ(section->narrative,
+            "集团实现的销售总额为140.00万元，其中贡献最大的前两家公司为甲、乙，它们对集团销售额的"
+            "贡献分别为100.00万元、50.00万元。但是，丙等却出现销售收入为负的情况；从集团投资的行业"
+            "来看，对整个集团销售贡献最大的是制造业，贡献金额为150.00万元，其次是商业，贡献金额为-"
+            "10.00万元。");
+  // The filters stay on the host's recordsets: the last industry's members.
+  EXPECT_EQ(industries.Filter(), "recordclass='C3'");
+  EXPECT_EQ(members.Filter(), "industry_class='02'");
+}
+
+// What differs between the four amounts, on one set of data: a member
+// without an amount, one negative member, three positive ones.
+struct AmountCase {
+  GroupAmount amount;
+  std::vector<std::string> missing_member_row;
+  std::string narrative;
+};
+
+TEST(GroupContributionTest, FourAmounts) {
+  const std::vector<Member> members = {{"甲", "01", 3000000},
+                                       {"乙", "01", kNull},
+                                       {"丙", "02", 1000000},
+                                       {"丁", "02", -500000},
+                                       {"戊", "01", 200000}};
+  const std::vector<std::string> missing_shown_as_dash = {"┗━乙", "-", "-", "-"};
+  const AmountCase cases[] = {
+      {GroupAmount::kSales,
+       {"┗━乙", "0.00", "0.00%", "0.00%"},
+       "集团实现的销售总额为370.00万元，其中贡献最大的前三家公司为甲、丙、戊，它们对集团销售额的"
+       "贡献分别为300.00万元、100.00万元、20.00万元。但是，丁等却出现销售收入为负的情况；从集团投"
+       "资的行业来看，对整个集团销售贡献最大的是制造业，贡献金额为320.00万元，其次是商业，贡献金"
+       "额为50.00万元。"},
+      {GroupAmount::kGrossProfit, missing_shown_as_dash,
+       "集团实现的毛利总额为370.00万元，其中贡献最大的前三家公司为甲、丙、戊，它们对集团毛利额的"
+       "贡献分别为300.00万元、100.00万元、20.00万元。但是，丁等却出现毛利为负的情况；从集团投资的"
+       "行业来看，对整个集团毛利贡献最大的是制造业，贡献金额为320.00万元，其次是商业，贡献金额为"
+       "50.00万元。"},
+      {GroupAmount::kOperatingProfit, missing_shown_as_dash,
+       "集团实现的经营利润总额为370.00万元，其中贡献最大的前三家公司为甲、丙、戊，它们对集团经营"
+       "利润额的贡献分别为300.00万元、100.00万元、20.00万元。但是，丁等却出现经营利润为负的情况；"
+       "从集团投资的行业来看，对整个集团经营利润贡献最大的是制造业，贡献金额为320.00万元，其次是"
+       "商业，贡献金额为50.00万元。"},
+      {GroupAmount::kNetProfit, missing_shown_as_dash,
+       "集团实现的净利润总额为370.00万元，其中贡献最大的前三家公司为甲、丙、戊，它们对集团净利润"
+       "额的贡献分别为300.00万元、100.00万元、20.00万元。但是，丁等却出现净利润为负的情况；从集团"
+       "投资的行业来看，对整个集团净利润贡献最大的是制造业，贡献金额为320.00万元，其次是商业，贡献"
+       "金额为50.00万元。"},
+  };
+  for (const AmountCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.amount));
+    GroupContributionSection section = Analyse(c.amount, kTwoIndustries, members);
+    // The missing amount adds nothing to its industry or to the group.
+    EXPECT_EQ(section.rows, (Rows{{"制造业", "320.00", "100.00%", "86.49%"},
+                                  {"┗━甲", "300.00", "93.75%", "81.08%"},
+                                  c.missing_member_row,
+                                  {"┗━戊", "20.00", "6.25%", "5.41%"},
+                                  {"商业", "50.00", "100.00%", "13.51%"},
+                                  {"┗━丙", "100.00", "200.00%", "27.03%"},
+                                  {"┗━丁", "-50.00", "-100.00%", "-13.51%"},
+                                  {"整个集团", "370.00", "×", "100.00%"}}));
+    EXPECT_EQ(section.narrative, c.narrative);
+  }
+}
+
+TEST(GroupContributionTest, LargestContributors) {
+  const std::string total = "集团实现的销售总额为";
+  struct Case {
+    const char* what;
+    std::vector<Member> members;
+    std::string narrative;
+  };
+  const Case cases[] = {
+      {"fewer than three members: never named",
+       {{"甲", "01", 1000000}, {"乙", "02", 500000}},
+       total + "150.00万元，从集团投资的行业来看，对整个集团销售贡献最大的是制造业，贡献金额为"
+               "100.00万元，其次是商业，贡献金额为50.00万元。"},
+      {"one member above 0 among three",
+       {{"甲", "01", 1000000}, {"乙", "01", 0}, {"丙", "01", kNull}},
+       total + "100.00万元，其中贡献最大的前一家公司为甲，它对集团销售额的贡献分别为100.00万元。"
+               "从集团投资的行业来看，对整个集团销售贡献最大的是制造业，贡献金额为100.00万元，其次"
+               "是商业，贡献金额为0.00万元。"},
+      {"the first ranked not above 0: no sentence, a single negative still gets 等",
+       {{"甲", "01", 0}, {"乙", "01", kNull}, {"丙", "02", -2000000}},
+       total + "-200.00万元，但是，丙等却出现销售收入为负的情况；"},
+      {"a member of no listed industry counts towards the three rows only",
+       {{"甲", "01", 1000000}, {"乙", "02", 600000}, {"丙", "99", 5000000}},
+       total + "660.00万元，其中贡献最大的前两家公司为甲、乙，它们对集团销售额的贡献分别为100.00"
+               "万元、60.00万元。从集团投资的行业来看，对整个集团销售贡献最大的是制造业，贡献金额为"
+               "100.00万元，其次是商业，贡献金额为60.00万元。"},
+      {"at most three of five, largest first",
+       {{"甲", "01", 100000},
+        {"乙", "01", 400000},
+        {"丙", "02", 300000},
+        {"丁", "02", 500000},
+        {"戊", "02", 200000}},
+       total + "150.00万元，其中贡献最大的前三家公司为丁、乙、丙，它们对集团销售额的贡献分别为50.00"
+               "万元、40.00万元、30.00万元。从集团投资的行业来看，对整个集团销售贡献最大的是商业，"
+               "贡献金额为100.00万元，其次是制造业，贡献金额为50.00万元。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Narrative(kTwoIndustries, c.members), c.narrative);
+  }
+}
+
+TEST(GroupContributionTest, GroupTotalOfZeroSaysZeroAndHasNoShares) {
+  GroupContributionSection section =
+      Analyse(GroupAmount::kSales, kTwoIndustries, {{"甲", "01", 100000}, {"乙", "02", -100000}});
+  EXPECT_EQ(section.rows, (Rows{{"制造业", "10.00", "100.00%", "-"},
+                                {"┗━甲", "10.00", "100.00%", "-"},
+                                {"商业", "-10.00", "100.00%", "-"},
+                                {"┗━乙", "-10.00", "100.00%", "-"},
+                                {"整个集团", "0.00", "×", "100.00%"}}));
+  EXPECT_EQ(
+      section.narrative,
+      "集团实现的销售总额为零万元，但是，乙等却出现销售收入为负的情况；从集团投资的行业来看，"
+      "对整个集团销售贡献最大的是制造业，贡献金额为10.00万元，其次是商业，贡献金额为-10.00万元"
+      "。");
+}
+
+TEST(GroupContributionTest, IndustryWithoutMembersAndSingleIndustry) {
+  // An industry of amount 0 shows "-" as its members' share of it.
+  GroupContributionSection section =
+      Analyse(GroupAmount::kGrossProfit, {{"01", "制造业"}, {"02", "商业"}, {"03", "金融业"}},
+              {{"甲", "01", 100000}, {"乙", "01", -100000}, {"丙", "03", 200000}});
+  EXPECT_EQ(section.rows, (Rows{{"制造业", "0.00", "100.00%", "0.00%"},
+                                {"┗━甲", "10.00", "-", "50.00%"},
+                                {"┗━乙", "-10.00", "-", "-50.00%"},
+                                {"商业", "0.00", "100.00%", "0.00%"},
+                                {"金融业", "20.00", "100.00%", "100.00%"},
+                                {"┗━丙", "20.00", "100.00%", "100.00%"},
+                                {"整个集团", "20.00", "×", "100.00%"}}));
+
+  EXPECT_EQ(Narrative({{"01", "制造业"}}, {{"甲", "01", 1000000}}),
+            "集团实现的销售总额为100.00万元，");
+}
+
+TEST(GroupContributionTest, NoIndustryRowsGivesTheGroupRowAlone) {
+  Recordset industries = RecordsetBuilder({"recordclass", "code", "class_name"})
+                             .Row({"C1", "01", "制造业"})
+                             .Row({"C2", "01", "制造业"})
+                             .Row({"C4", "01", "制造业"})
+                             .Build();
+  Recordset members = MemberIncome(kWorkedMembers);
+  std::optional<GroupContributionSection> section =
+      AnalyseGroupContribution(GroupAmount::kNetProfit, industries, members);
+  ASSERT_TRUE(section);
+  EXPECT_EQ(section->rows, (Rows{{"整个集团", "140.00", "×", "100.00%"}}));
+  EXPECT_EQ(section->narrative, "集团实现的净利润总额为140.00万元，");
+  EXPECT_EQ(members.Filter(), "");
+}
+
+// The industry count is the row count over 5, rounded to the nearest whole
+// number; it limits the "C3" rows the analysis accepts.
+TEST(GroupContributionTest, IndustryCountFromTheRowCount) {
+  struct Case {
+    int rows;
+    int c3_rows;
+    bool accepted;
+  };
+  const Case cases[] = {{1, 1, false}, {2, 1, false}, {3, 1, true},   {7, 1, true}, {7, 2, false},
+                        {8, 2, true},  {10, 2, true}, {12, 3, false}, {13, 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows, " + std::to_string(c.c3_rows) + " C3");
+    RecordsetBuilder builder({"recordclass", "code", "class_name"});
+    for (int i = 0; i < c.rows; ++i) {
+      std::string code = "0" + std::to_string(i);
+      builder.Row({i < c.c3_rows ? "C3" : "C1", code, "行业" + code});
+    }
+    Recordset industries = builder.Build();
+    Recordset members = MemberIncome(kWorkedMembers);
+    CReportBusiness business;
+    EXPECT_EQ(business.AnalyseGroupSale1("G1", industries, members, "", ""), c.accepted);
+  }
+}
+
+TEST(GroupContributionTest, RefusedData) {
+  CReportBusiness business;
+  Recordset empty_members = RecordsetBuilder({"stock_abbr", "industry_class", "ntsl"}).Build();
+  Recordset industries = IndustryStandard(kTwoIndustries);
+  industries.SetFilter("recordclass='C1'");
+  EXPECT_FALSE(business.AnalyseGroupSale1("G1", industries, empty_members, "", ""));
+  EXPECT_EQ(industries.Filter(), "");  // both filters cleared before the refusal
+
+  Recordset no_industries = RecordsetBuilder({"recordclass", "code", "class_name"}).Build();
+  Recordset members = MemberIncome(kWorkedMembers);
+  EXPECT_FALSE(business.AnalyseGroupSale2("G1", no_industries, members, "", ""));
+
+  Recordset closed;
+  EXPECT_FALSE(business.AnalyseGroupSale3("G1", industries, closed, "", ""));
+
+  // The amount field of the profits is missing from a sales-only recordset.
+  Recordset sales_only =
+      RecordsetBuilder({"stock_abbr", "industry_class", "ntsl"}).Row({"甲", "01", 1000000}).Build();
+  EXPECT_TRUE(business.AnalyseGroupSale1("G1", industries, sales_only, "", ""));
+  EXPECT_FALSE(business.AnalyseGroupSale4("G1", industries, sales_only, "", ""));
+
+  Recordset unreadable = MemberIncome({{"甲", "01", "一百万"}});
+  EXPECT_FALSE(business.AnalyseGroupSale1("G1", industries, unreadable, "", ""));
+
+  // Two industries with one code would list their members twice.
+  Recordset same_code = IndustryStandard({{"01", "制造业"}, {"01", "工业"}});
+  EXPECT_FALSE(business.AnalyseGroupSale1("G1", same_code, members, "", ""));
+}
+
+// A code holding an apostrophe selects its own members instead of breaking
+// the filter.
+TEST(GroupContributionTest, CodeWithApostropheSelectsItsMembers) {
+  Recordset industries = IndustryStandard({{"O'1", "制造业"}, {"02", "商业"}});
+  Recordset members = MemberIncome({{"甲", "O'1", 1000000}, {"乙", "02", 500000}});
+  std::optional<GroupContributionSection> section =
+      AnalyseGroupContribution(GroupAmount::kSales, industries, members);
+  ASSERT_TRUE(section);
+  EXPECT_EQ(section->rows[0], (std::vector<std::string>{"制造业", "100.00", "100.00%", "66.67%"}));
+  EXPECT_EQ(section->rows[1], (std::vector<std::string>{"┗━甲", "100.00", "100.00%", "66.67%"}));
+}
+
+TEST(SortItemsDescendingTest, ExchangeOrderAndMissingLast) {
+  auto names = [](std::vector<ContributionItem> items) {
+    SortItemsDescending(items);
+    std::string order;
+    for (const ContributionItem& item : items) order += item.Name;
+    return order;
+  };
+  EXPECT_EQ(names({{"A", 1.0}, {"B", 1.0}, {"C", 2.0}}), "CBA");
+  EXPECT_EQ(names({{"A", kNull}, {"B", -1.0}, {"C", kNull}, {"D", 3.0}}), "DBCA");
+  EXPECT_EQ(names({{"A", kNull}}), "A");
+  EXPECT_EQ(names({}), "");
+}
+
+// Each of the four sections laid out, analysed, presented, saved and
+// rendered.
+struct RenderCase {
+  const char* title;
+  const char* amount_caption;
+  const char* group_share_caption;
+  const char* introduction;
+  const char* narrative_opening;
+};
+
+TEST(GroupContributionTest, EndToEnd) {
+  using Analysis = bool (CReportBusiness::*)(const std::string&, Recordset&, Recordset&,
+                                             const std::string&, const std::string&);
+  using Presentation = bool (CReportBusiness::*)(const std::string&);
+  const std::tuple<Analysis, Presentation, RenderCase> cases[] = {
+      {&CReportBusiness::AnalyseGroupSale1,
+       &CReportBusiness::AnalyseGroupSaleXSL1,
+       {"集团各行业和成员公司销售贡献一览表", "销售(万元)", "占集团销售比率",
+        "对集团各成员公司对集团销售的贡献进行分析。", "集团实现的销售总额为140.00万元，"}},
+      {&CReportBusiness::AnalyseGroupSale2,
+       &CReportBusiness::AnalyseGroupSaleXSL2,
+       {"集团各行业和成员公司毛利贡献一览表", "毛利(万元)", "占集团毛利比率",
+        "对集团各成员公司对集团毛利的贡献进行分析。", "集团实现的毛利总额为140.00万元，"}},
+      {&CReportBusiness::AnalyseGroupSale3,
+       &CReportBusiness::AnalyseGroupSaleXSL3,
+       {"集团各行业和成员公司经营利润贡献一览表", "经营利润(万元)", "占集团经营利润比率",
+        "对集团各成员公司对集团经营利润(利润表中的营业利润加回财务费用)的贡献进行分析。",
+        "集团实现的经营利润总额为140.00万元，"}},
+      {&CReportBusiness::AnalyseGroupSale4,
+       &CReportBusiness::AnalyseGroupSaleXSL4,
+       {"集团各行业和成员公司净利润贡献一览表", "净利润(万元)", "占集团净利润比率",
+        "对集团各成员公司对集团净利润的贡献进行分析。", "集团实现的净利润总额为140.00万元，"}},
+  };
+  for (const auto& [analyse, present, expected] : cases) {
+    SCOPED_TRACE(expected.title);
+    ReportSession session({{"T", "报告说明", "说明"}, {"G", "集团分析", "集团贡献"}});
+    CReportBusiness& business = session.business();
+    Recordset industries = IndustryStandard(kTwoIndustries);
+    Recordset members = MemberIncome(kWorkedMembers);
+    EXPECT_TRUE((business.*analyse)("G2", industries, members, "2003", "B"));
+    session.UseStyleBuilder();
+    EXPECT_TRUE((business.*present)("G2"));
+    EXPECT_TRUE((business.*present)("X9"));  // no such division: nothing written
+    session.Save();
+
+    std::vector<test_support::SectionElement> saved = session.SavedSection("G2");
+    ASSERT_EQ(saved.size(), 9u);
+    EXPECT_EQ(saved[0], test_support::TextElement("REPORTCONTENTTITLE", ""));
+    EXPECT_EQ(saved[1], test_support::TextElement("ONEOFREPORT", expected.introduction));
+    EXPECT_EQ(saved[2], test_support::RowElement("G21", {{"指标名称", "制造业"},
+                                                         {"值1", "150.00"},
+                                                         {"值2", "100.00%"},
+                                                         {"值3", "107.14%"}}));
+    EXPECT_EQ(saved[8].name, "THIRDOFREPORT");
+    EXPECT_EQ(saved[8].text.rfind(expected.narrative_opening, 0), 0u);
+
+    EXPECT_TRUE(test_support::ContainsInOrder(
+        session.Render(),
+        {expected.introduction, expected.title,
+         std::string("<TD>公司/行业</TD><TD>") + expected.amount_caption +
+             "</TD><TD>占本行业比率</TD><TD>" + expected.group_share_caption + "</TD>",
+         "<TD>制造业</TD><TD>150.00</TD><TD>100.00%</TD><TD>107.14%</TD>",
+         "<TD>┗━丙</TD><TD>-10.00</TD><TD>100.00%</TD><TD>-7.14%</TD>",
+         "<TD>整个集团</TD><TD>140.00</TD><TD>×</TD><TD>100.00%</TD>",
+         expected.narrative_opening}));
+  }
+}
+
+}  // namespace
+}  // namespace qvr
