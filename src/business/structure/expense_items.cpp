@@ -34,11 +34,6 @@ double AddUnlessMissing(double sum, const Variant& value) {
   return IsMissing(value) ? sum : sum + NumericValue(value).ToDouble();
 }
 
-std::optional<double> KeyValue(const Variant& key) {
-  if (IsMissing(key)) return std::nullopt;
-  return NumericValue(key).ToDouble();
-}
-
 }  // namespace
 
 bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& record_class,
@@ -95,18 +90,18 @@ Variant RateChangePoints(const Variant& rate, const Variant& compare_rate) {
 void SortExpenseItems(std::vector<ExpenseItem>& items, int mode) {
   switch (mode) {
     case kSortByShare:
-      ExchangeSortDescending(items, [](const ExpenseItem& item) { return KeyValue(item.Share); });
+      ExchangeSortDescending(items, [](const ExpenseItem& item) { return SortKey(item.Share); });
       break;
     case kSortByChangeRate:
       ExchangeSortDescending(items, [](const ExpenseItem& item) {
-        std::optional<double> rate = KeyValue(item.ChangeRate);
+        std::optional<double> rate = SortKey(item.ChangeRate);
         if (rate) *rate = std::fabs(*rate);
         return rate;
       });
       break;
     case kSortByRateChange:
       ExchangeSortDescending(items,
-                             [](const ExpenseItem& item) { return KeyValue(item.RateChange); });
+                             [](const ExpenseItem& item) { return SortKey(item.RateChange); });
       break;
     default:
       break;

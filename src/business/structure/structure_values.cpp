@@ -12,6 +12,11 @@ std::string ShowOrDash(const Variant& value, const std::string& pattern) {
   return FormatByPattern(value, pattern);
 }
 
+std::optional<double> SortKey(const Variant& value) {
+  if (IsMissing(value)) return std::nullopt;
+  return NumericValue(value).ToDouble();
+}
+
 void SelectClassRows(Recordset& rst, const std::string& record_class) {
   SelectRecordClassWithTrailingBlank(rst, "RecordClass", Trim(record_class));
 }

@@ -1,6 +1,7 @@
 #ifndef QVR_BUSINESS_STRUCTURE_STRUCTURE_VALUES_H_
 #define QVR_BUSINESS_STRUCTURE_STRUCTURE_VALUES_H_
 
+#include <optional>
 #include <string>
 
 #include "qvr/recordset.h"
@@ -15,6 +16,10 @@ namespace qvr {
 // These analyses carry "-" in their records, so a cell of such a record
 // must show the mark instead of failing to read it as a number.
 std::string ShowOrDash(const Variant& value, const std::string& pattern);
+
+// The key by which the exchange sorts rank a value: the number it shows,
+// or nothing for the missing mark.
+std::optional<double> SortKey(const Variant& value);
 
 // Selects the rows of a record class: RecordClass='code ' with the code
 // trimmed. Leaves the filter set, on the first selected row.

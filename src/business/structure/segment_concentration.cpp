@@ -1,0 +1,137 @@
+#include "business/structure/segment_concentration.h"
+
+#include <cstddef>
+
+#include "business/core/display_helpers.h"
+#include "business/structure/structure_values.h"
+#include "document/number_pattern.h"
+#include "platform/text.h"
+
+namespace qvr {
+
+namespace {
+
+constexpr char kAmountPattern[] = "#,###0.00";
+constexpr char kSharePattern[] = "#,###0.00%";
+constexpr char kListSeparator[] = "、";
+constexpr char kLineBreak[] = "\r\n";
+constexpr char kMissingData[] = "分析所需数据不全，无法进行分部报告的业务分部分析";
+// The leading segments are the fewest that together reach this share.
+constexpr double kLeadingShare = 0.8;
+
+// The wording of one paragraph; revenue and operating profit differ only
+// in these texts and in the figure they rank by.
+struct ParagraphWording {
+  int figure;
+  int sort_mode;
+  const char* opening;           // before the analysis period
+  const char* total_head;        // before the analysis-period total
+  const char* leading;           // after the leading names
+  const char* last_amount_tail;  // after the last leading amount
+  const char* shares_tail;       // after the leading shares
+  const char* compare_opening;   // after the line break, before the comparison period
+  const char* compare_total_head;
+  const char* compare_sum_head;     // before the leading segments' share of the comparison total
+  const char* compare_shares_head;  // before their single shares
+};
+
+constexpr ParagraphWording kRevenue = {
+    .figure = kRevenueFigure,
+    .sort_mode = kSortByRevenue,
+    .opening = "公司",
+    .total_head = "的营业收入总额为",
+    .leading = "的营业收入对公司贡献最大，占80%以上，金额分别是",
+    .last_amount_tail = "元,分别占公司总营业收入的",
+    .shares_tail = "。",
+    .compare_opening = "              而公司",
+    .compare_total_head = "的总营业收入额为",
+    .compare_sum_head = "占营业收入的",
+    .compare_shares_head = "分别占公司营业收入总额的",
+};
+
+constexpr ParagraphWording kOperatingProfit = {
+    .figure = kOperatingProfitFigure,
+    .sort_mode = kSortByOperatingProfit,
+    .opening = "\n\r公司",
+    .total_head = "的营业利润总额为",
+    .leading = "的营业利润对公司贡献最大，占80%以上，金额分别是",
+    .last_amount_tail = "元，分别占公司总营业利润的",
+    .shares_tail = "",
+    .compare_opening = "  公司",
+    .compare_total_head = "的营业利润总额为",
+    .compare_sum_head = "占营业利润的",
+    .compare_shares_head = "分别占公司营业利润总额的",
+};
+
+// The number of leading segments, or 0 when no position reaches the share
+// (always so for a zero total).
+std::size_t LeadingCount(const std::vector<SegmentFigures>& sorted, int figure, double total) {
+  double cumulative = 0;
+  for (std::size_t w = 0; w < sorted.size(); ++w) {
+    const Variant& value = sorted[w].figures[figure];
+    if (!IsMissing(value)) cumulative += NumericValue(value).ToDouble();
+    if (total != 0 && cumulative / total >= kLeadingShare) return w + 1;
+  }
+  return 0;
+}
+
+// Appends one paragraph; false when the figure is missing in every segment
+// and nothing was said.
+bool AppendParagraph(const ParagraphWording& wording, SegmentPeriods& segments,
+                     const std::string& period, const std::string& compare_period,
+                     std::string& narrative) {
+  int figure = wording.figure;
+  SortSegments(segments.analysis, wording.sort_mode);
+  if (IsMissing(segments.analysis.front().figures[figure])) return false;
+  double total = segments.totals[figure];
+  double compare_total = segments.compare_totals[figure];
+  narrative += wording.opening + period + wording.total_head +
+               FormatByPattern(total, kAmountPattern) + "元，其中";
+  std::size_t count = LeadingCount(segments.analysis, figure, total);
+  if (count == 0) return true;
+
+  std::vector<std::string> names, amounts, shares;
+  std::vector<std::string> compare_amounts, compare_shares;
+  double compare_sum = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const SegmentFigures& leading = segments.analysis[i];
+    names.push_back(leading.SegmentName);
+    amounts.push_back(ShowOrDash(leading.figures[figure], kAmountPattern));
+    shares.push_back(FormatRatio(leading.figures[figure], total, kSharePattern));
+    // A name that stands more than once in the analysis period matches
+    // every comparison position of that name, each time.
+    for (const SegmentFigures& previous : segments.comparison) {
+      const Variant& value = previous.figures[figure];
+      if (previous.SegmentName != leading.SegmentName || IsMissing(value)) continue;
+      compare_sum += NumericValue(value).ToDouble();
+      compare_amounts.push_back(FormatByPattern(value, kAmountPattern) + "元");
+      compare_shares.push_back(FormatRatio(value, compare_total, kSharePattern));
+    }
+  }
+  std::string name_list = Join(names, kListSeparator);
+  narrative += name_list + wording.leading + Join(amounts, "元、") + wording.last_amount_tail +
+               Join(shares, kListSeparator) + wording.shares_tail;
+  narrative += kLineBreak + std::string(wording.compare_opening) + compare_period +
+               wording.compare_total_head + FormatByPattern(compare_total, kAmountPattern) +
+               "元，其中" + name_list + wording.compare_sum_head +
+               FormatRatio(compare_sum, compare_total, kSharePattern) + "，金额分别是" +
+               Join(compare_amounts, kListSeparator) + wording.compare_shares_head +
+               Join(compare_shares, kListSeparator);
+  return true;
+}
+
+}  // namespace
+
+std::string SegmentConcentrationNarrative(SegmentPeriods& segments, const std::string& period,
+                                          const std::string& compare_period) {
+  std::string narrative;
+  if (!AppendParagraph(kRevenue, segments, period, compare_period, narrative)) {
+    return kMissingData;
+  }
+  if (!AppendParagraph(kOperatingProfit, segments, period, compare_period, narrative)) {
+    return narrative;
+  }
+  return narrative + kLineBreak + kTransferPriceNote;
+}
+
+}  // namespace qvr

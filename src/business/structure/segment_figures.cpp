@@ -1,0 +1,60 @@
+#include "business/structure/segment_figures.h"
+
+#include <optional>
+
+#include "business/core/display_helpers.h"
+#include "business/structure/exchange_sort.h"
+#include "business/structure/structure_values.h"
+
+namespace qvr {
+
+namespace {
+
+constexpr char kGrossProfitPattern[] = "#,###0.00";
+
+// The field of each figure read as it is; the gross profits are derived.
+constexpr const char* kFigureFields[kSegmentFigureCount] = {
+    "ZFBYYWSR", "ZFBDWYYSR", "ZFBJYYSR", "ZFBXSCBHJ", "ZFBDWXSCB", "ZFBJXSCB",
+    nullptr,    nullptr,     "ZFBQJFYHJ", "ZFBYYLRHJ", "ZFBZCZE",   "ZFBFZZE"};
+constexpr int kExternalGrossProfitFigure = 6;
+constexpr int kInterSegmentGrossProfitFigure = 7;
+
+}  // namespace
+
+SegmentFigures ReadSegmentFigures(const Recordset& row) {
+  SegmentFigures segment;
+  for (int k = 0; k < kSegmentFigureCount; ++k) {
+    if (kFigureFields[k] != nullptr) segment.figures[k] = NullToDash(row.Field(kFigureFields[k]));
+  }
+  segment.figures[kExternalGrossProfitFigure] =
+      FormatDifference(row.Field("ZFBDWYYSR"), row.Field("ZFBDWXSCB"), kGrossProfitPattern);
+  segment.figures[kInterSegmentGrossProfitFigure] =
+      FormatDifference(row.Field("ZFBJYYSR"), row.Field("ZFBJXSCB"), kGrossProfitPattern);
+  return segment;
+}
+
+SegmentFigures MissingSegmentFigures() {
+  SegmentFigures segment;
+  segment.figures.fill(Variant(kMissingMark));
+  return segment;
+}
+
+std::array<double, kSegmentFigureCount> SegmentTotals(const std::vector<SegmentFigures>& segments) {
+  std::array<double, kSegmentFigureCount> totals{};
+  for (const SegmentFigures& segment : segments) {
+    for (int k = 0; k < kSegmentFigureCount; ++k) {
+      if (!IsMissing(segment.figures[k])) totals[k] += NumericValue(segment.figures[k]).ToDouble();
+    }
+  }
+  return totals;
+}
+
+void SortSegments(std::vector<SegmentFigures>& segments, int mode) {
+  if (mode != kSortByRevenue && mode != kSortByOperatingProfit) return;
+  int figure = mode == kSortByRevenue ? kRevenueFigure : kOperatingProfitFigure;
+  ExchangeSortDescending(segments, [figure](const SegmentFigures& segment) {
+    return SortKey(segment.figures[figure]);
+  });
+}
+
+}  // namespace qvr

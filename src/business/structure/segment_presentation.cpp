@@ -1,0 +1,84 @@
+// The presentation of the two segment sections: one column group per
+// segment row of the host, captioned with the segment's name, the period
+// and the standard.
+
+#include <string>
+
+#include "business/core/sentence_helpers.h"
+#include "business/core/statement_check_form.h"
+#include "business/structure/segment_rows.h"
+#include "business/structure/structure_values.h"
+#include "qvr/report_business.h"
+
+namespace qvr {
+
+namespace {
+
+struct GroupColumn {
+  const char* key;      // numbered by the segment's position
+  const char* caption;
+};
+
+// The keys are those the analysis writes for the same rows; the title does
+// not depend on the rows, so a section without segments still has one.
+TablePresentation SegmentGroups(Recordset& rst, Recordset& self_stand,
+                                const std::string& period, const std::string& compare_period,
+                                const std::string& record_class, const std::string& compare_class,
+                                std::int16_t ywOrdq, const GroupColumn& third) {
+  std::string kind_word = SegmentKindWord(ywOrdq);
+  TablePresentation table{{"指标名称"}, {"项目名称"}, SegmentTableTitle(ywOrdq)};
+  SelectClassRows(rst, record_class);
+  long count = rst.RecordCount();
+  for (int position = 1; position <= count; ++position) {
+    std::string name = CatText(rst.Field("fbname"));
+    table.keys.push_back(SegmentPeriodKey(kind_word, period, position));
+    table.keys.push_back(SegmentPeriodKey(kind_word, compare_period, position));
+    table.keys.push_back(third.key + std::to_string(position));
+    table.captions.push_back(name + "(" + period + GetStandardLabel(record_class, self_stand) + ")");
+    table.captions.push_back(name + "(" + compare_period +
+                             GetStandardLabel(compare_class, self_stand) + ")");
+    table.captions.push_back(third.caption);
+    rst.MoveNext();
+  }
+  return table;
+}
+
+constexpr char kChange[] = "变化百分比";
+
+}  // namespace
+
+bool CReportBusiness::AnalyseFbXSL(const std::string& AnalyseID, const std::string& Period,
+                                   const std::string& PeriodToC,
+                                   const std::string& AnalyseStandard,
+                                   const std::string& CompareStandard, Recordset& Rst,
+                                   std::int16_t ywOrdq) {
+  try {
+    TablePresentation table = SegmentGroups(Rst, SelfStand(), Period, PeriodToC, AnalyseStandard,
+                                            CompareStandard, ywOrdq, {kChange, kChange});
+    int totals_position = static_cast<int>((table.keys.size() - 1) / 3) + 1;
+    table.keys.insert(table.keys.end(), {"分析期合计", "比较期合计",
+                                         kChange + std::to_string(totals_position)});
+    table.captions.insert(table.captions.end(), {Period + "合计", PeriodToC + "合计", kChange});
+    PresentSectionTables(Cxml(), AnalyseID, {table});
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CReportBusiness::AnalyseFbRatioXSL(const std::string& AnalyseID, const std::string& Period,
+                                        const std::string& PeriodToC,
+                                        const std::string& AnalyseStandard,
+                                        const std::string& CompareStandard, Recordset& Rst,
+                                        std::int16_t ywOrdq) {
+  try {
+    TablePresentation table = SegmentGroups(Rst, SelfStand(), Period, PeriodToC, AnalyseStandard,
+                                            CompareStandard, ywOrdq, {"差值", "差值"});
+    PresentSectionTables(Cxml(), AnalyseID, {table});
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace qvr

@@ -1,0 +1,58 @@
+#ifndef QVR_BUSINESS_STRUCTURE_SEGMENT_ROWS_H_
+#define QVR_BUSINESS_STRUCTURE_SEGMENT_ROWS_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "business/core/display_helpers.h"
+#include "business/structure/structure_values.h"
+#include "qvr/recordset.h"
+
+// How the segment analyses read their segments and name their columns.
+namespace qvr {
+
+// "地区" for regional segments (0), "业务" for business segments (1). Any
+// other kind raises: its columns would have no keys, and a table written
+// without them is cut off in its first row.
+std::string SegmentKindWord(std::int16_t ywOrdq);
+
+// The key of a segment's period column: kind word, period text and the
+// segment's position from 1, made a valid element name. The analysis and
+// its presentation build the same key from the same texts.
+std::string SegmentPeriodKey(const std::string& kind_word, const std::string& period, int position);
+
+// The title of the segment tables in the presentation.
+std::string SegmentTableTitle(std::int16_t ywOrdq);
+
+// Reads every segment of `record_class` in `rst`, in the recordset's order,
+// and beside it the segment of the same name in `rst_toc` under
+// `compare_class`. `read` makes a record of the current row; `missing` the
+// record of a segment without a comparison row. Both records get the
+// segment name of the `rst` row. Returns false, reading nothing and leaving
+// `rst_toc` alone, when `rst` has no row of the class. Leaves `rst` filtered
+// past its last row and `rst_toc` filtered on the last segment.
+template <typename Record, typename Read, typename Missing>
+bool ReadSegmentPairs(Recordset& rst, Recordset& rst_toc, const std::string& record_class,
+                      const std::string& compare_class, Read read, Missing missing,
+                      std::vector<Record>& analysis, std::vector<Record>& comparison) {
+  SelectClassRows(rst, record_class);
+  if (rst.Eof()) return false;
+  long count = rst.RecordCount();
+  for (long i = 0; i < count; ++i) {
+    const Variant& name = rst.Field("fbname");
+    Record current = read(rst);
+    current.SegmentName = NullToDash(name).ToString();
+    SelectComparisonRow(rst_toc, "FbNAME", name, compare_class);
+    Record previous = rst_toc.RecordCount() > 0 ? read(rst_toc) : missing();
+    previous.SegmentName = current.SegmentName;
+    analysis.push_back(std::move(current));
+    comparison.push_back(std::move(previous));
+    rst.MoveNext();
+  }
+  return true;
+}
+
+}  // namespace qvr
+
+#endif  // QVR_BUSINESS_STRUCTURE_SEGMENT_ROWS_H_

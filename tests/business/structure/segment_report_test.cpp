@@ -1,0 +1,251 @@
+// The segment report and its presentation, on the real document builder.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "business/structure/segment_concentration.h"
+#include "business/structure/segment_figures.h"
+#include "qvr/recordset.h"
+#include "qvr/report_business.h"
+#include "support/fixtures.h"
+#include "support/recordset_builder.h"
+#include "support/report_session.h"
+
+namespace qvr {
+namespace {
+
+using test_support::ContainsInOrder;
+using test_support::kNull;
+using test_support::RecordsetBuilder;
+using test_support::ReportSession;
+using test_support::SectionElement;
+using test_support::TextElement;
+
+const std::vector<std::string> kFields = {
+    "RecordClass", "fbname",   "ZFBYYWSR",  "ZFBDWYYSR", "ZFBJYYSR", "ZFBXSCBHJ", "ZFBDWXSCB",
+    "ZFBJXSCB",    "ZFBQJFYHJ", "ZFBYYLRHJ", "ZFBZCZE",  "ZFBFZZE"};
+
+// A segment with a revenue and an operating profit; the other amounts Null.
+struct Segment {
+  Variant name;
+  Variant revenue;
+  Variant profit = Variant::Null();
+};
+
+Recordset Segments(const std::vector<Segment>& segments, const std::string& record_class = "B") {
+  RecordsetBuilder builder(kFields);
+  for (const Segment& s : segments) {
+    builder.Row({record_class, s.name, s.revenue, kNull, kNull, kNull, kNull, kNull, kNull,
+                 s.profit, kNull, kNull});
+  }
+  return builder.Build();
+}
+
+const std::string kNote = std::string("\r\n") + kTransferPriceNote;
+
+class SegmentReportTest : public ::testing::Test {
+ protected:
+  SegmentReportTest() : session_({{"A", "分部分析", "业务分部报告的分析"}}) {}
+
+  bool Report(Recordset& rst, Recordset& rst_toc, std::int16_t ywOrdq = 0) {
+    return session_.business().AnalyseFb("A1O", rst, "今年", rst_toc, "去年", "B", "B", ywOrdq);
+  }
+  std::vector<SectionElement> Saved() {
+    session_.Save();
+    return session_.SavedSection("A1O");
+  }
+  std::string SavedNarrative() {
+    std::vector<SectionElement> section = Saved();
+    return section.empty() ? "<none>" : section.back().text;
+  }
+
+  ReportSession session_;
+};
+
+TEST_F(SegmentReportTest, RevenueParagraphOfTheWorkedExample) {
+  Recordset rst = Segments({{"A", 60}, {"B", 30}, {"C", 10}});
+  Recordset rst_toc = Segments({{"A", 50}, {"B", 40}, {"C", 10}});
+  ASSERT_TRUE(Report(rst, rst_toc));
+  // No operating profit anywhere: no profit paragraph and no note.
+  EXPECT_EQ(SavedNarrative(),
+            "公司今年的营业收入总额为100.00元，其中A、B的营业收入对公司贡献最大，占80%以上，"
+            "金额分别是60.00元、30.00元,分别占公司总营业收入的60.00%、30.00%。"
+            "\r\n              而公司去年的总营业收入额为100.00元，其中A、B占营业收入的90.00%，"
+            "金额分别是50.00元、40.00元分别占公司营业收入总额的50.00%、40.00%");
+  EXPECT_EQ(rst.Filter(), "RecordClass='B '");
+  EXPECT_EQ(rst_toc.Filter(), "FbNAME='C' and RecordClass='B'");
+}
+
+struct NarrativeCase {
+  const char* what;
+  std::vector<Segment> analysis;
+  std::vector<Segment> comparison;
+  std::string narrative;
+};
+
+class SegmentNarrativeTest : public SegmentReportTest,
+                             public ::testing::WithParamInterface<NarrativeCase> {};
+
+TEST_P(SegmentNarrativeTest, Narrative) {
+  Recordset rst = Segments(GetParam().analysis);
+  Recordset rst_toc = Segments(GetParam().comparison);
+  ASSERT_TRUE(Report(rst, rst_toc)) << GetParam().what;
+  EXPECT_EQ(SavedNarrative(), GetParam().narrative) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SegmentNarrativeTest,
+    ::testing::Values(
+        NarrativeCase{"a share of exactly 80% leads alone; profit leaders by profit",
+                      {{"甲", 20, 2}, {"乙", 80, 8}},
+                      {{"甲", 10, 0}, {"乙", 40, 5}},
+                      "公司今年的营业收入总额为100.00元，其中乙的营业收入对公司贡献最大，占80%以上，"
+                      "金额分别是80.00元,分别占公司总营业收入的80.00%。"
+                      "\r\n              而公司去年的总营业收入额为50.00元，其中乙占营业收入的80.00%，"
+                      "金额分别是40.00元分别占公司营业收入总额的80.00%"
+                      "\n\r公司今年的营业利润总额为10.00元，其中乙的营业利润对公司贡献最大，占80%以上，"
+                      "金额分别是8.00元，分别占公司总营业利润的80.00%"
+                      "\r\n  公司去年的营业利润总额为5.00元，其中乙占营业利润的100.00%，"
+                      "金额分别是5.00元分别占公司营业利润总额的100.00%" +
+                          kNote},
+        NarrativeCase{"all revenues missing: the missing-data text alone",
+                      {{"甲", kNull, 5}, {"乙", kNull, 5}},
+                      {},
+                      "分析所需数据不全，无法进行分部报告的业务分部分析"},
+        NarrativeCase{"revenues of 0 and profits netting to 0: first sentences only",
+                      {{"甲", 0, 10}, {"乙", 0, -10}},
+                      {{"甲", 5, 1}},
+                      "公司今年的营业收入总额为0.00元，其中"
+                      "\n\r公司今年的营业利润总额为0.00元，其中" +
+                          kNote},
+        NarrativeCase{"a leader without comparison figures is named but adds nothing",
+                      {{"甲", 100}},
+                      {},
+                      "公司今年的营业收入总额为100.00元，其中甲的营业收入对公司贡献最大，占80%以上，"
+                      "金额分别是100.00元,分别占公司总营业收入的100.00%。"
+                      "\r\n              而公司去年的总营业收入额为0.00元，其中甲占营业收入的-，"
+                      "金额分别是分别占公司营业收入总额的"},
+        NarrativeCase{"comparison profits netting to 0: their shares show the missing mark",
+                      {{"甲", 100, 10}, {"乙", 50, 1}},
+                      {{"甲", 100, 10}, {"乙", 50, -10}},
+                      "公司今年的营业收入总额为150.00元，其中甲、乙的营业收入对公司贡献最大，占80%以上，"
+                      "金额分别是100.00元、50.00元,分别占公司总营业收入的66.67%、33.33%。"
+                      "\r\n              而公司去年的总营业收入额为150.00元，其中甲、乙占营业收入的100.00%，"
+                      "金额分别是100.00元、50.00元分别占公司营业收入总额的66.67%、33.33%"
+                      "\n\r公司今年的营业利润总额为11.00元，其中甲的营业利润对公司贡献最大，占80%以上，"
+                      "金额分别是10.00元，分别占公司总营业利润的90.91%"
+                      "\r\n  公司去年的营业利润总额为0.00元，其中甲占营业利润的-，"
+                      "金额分别是10.00元分别占公司营业利润总额的-" +
+                          kNote},
+        NarrativeCase{"a name twice among the leaders matches both comparison rows twice",
+                      {{"甲", 50}, {"甲", 50}},
+                      {{"甲", 30}, {"乙", 20}},
+                      "公司今年的营业收入总额为100.00元，其中甲、甲的营业收入对公司贡献最大，占80%以上，"
+                      "金额分别是50.00元、50.00元,分别占公司总营业收入的50.00%、50.00%。"
+                      "\r\n              而公司去年的总营业收入额为60.00元，其中甲、甲占营业收入的200.00%，"
+                      "金额分别是30.00元、30.00元、30.00元、30.00元分别占公司营业收入总额的"
+                      "50.00%、50.00%、50.00%、50.00%"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(SegmentReportTest, TableOfOneSegment) {
+  // A gross profit counts as shown to two decimals; one without its cost is
+  // missing and left out of the totals; a name with an apostrophe and
+  // blanks finds its comparison row and keeps its blanks.
+  RecordsetBuilder builder(kFields);
+  Recordset rst = builder.Row({"B", " O'Hare ", 1500000, 1000, 0, kNull, 800.456, kNull, 5, 6, 7, 8})
+                      .Build();
+  Recordset rst_toc = RecordsetBuilder(kFields)
+                          .Row({"B", "O'Hare", 1200000, 500, kNull, 1, 100, 3, 4, 0, 7, kNull})
+                          .Build();
+  ASSERT_TRUE(Report(rst, rst_toc, 1));
+  std::vector<SectionElement> section = Saved();
+  ASSERT_EQ(section.size(), 15u);
+  EXPECT_EQ(section[1], TextElement("ONEOFREPORT", "分析各业务分部的收入和利润构成"));
+  std::vector<std::string> keys;
+  for (const auto& cell : section[2].cells) keys.push_back(cell.first);
+  EXPECT_EQ(keys, (std::vector<std::string>{"指标名称", "业务今年1", "业务去年1", "变化百分比1",
+                                            "分析期合计", "比较期合计", "变化百分比2"}));
+  auto row_texts = [&](int row) {
+    std::vector<std::string> texts;
+    for (const auto& cell : section[1 + row].cells) texts.push_back(cell.second);
+    return texts;
+  };
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(row_texts(1), (Texts{"一、营业收入", "1,500,000.00", "1,200,000.00", "25.00%",
+                                 "1,500,000.00", "1,200,000.00", "25.00%"}));
+  EXPECT_EQ(row_texts(2), (Texts{"其中：对外营业收入", "1,000.00", "500.00", "100.00%", "1,000.00",
+                                 "500.00", "100.00%"}));
+  EXPECT_EQ(row_texts(7), (Texts{"对外营业毛利", "199.54", "400.00", "-50.12%", "199.54", "400.00",
+                                 "-50.12%"}));
+  EXPECT_EQ(row_texts(8), (Texts{"分部间营业毛利", "-", "-", "-", "0.00", "0.00", "-"}));
+  EXPECT_EQ(row_texts(10), (Texts{"四、营业利润合计", "6.00", "0.00", "-", "6.00", "0.00", "-"}));
+  EXPECT_TRUE(section[14].text.starts_with("公司今年的营业收入总额为1,500,000.00元，其中 O'Hare 的"));
+}
+
+TEST_F(SegmentReportTest, KindOfSegmentsAndBadInput) {
+  Recordset rst = Segments({{"甲", 10}});
+  Recordset rst_toc = Segments({{"甲", 10}});
+  ASSERT_TRUE(Report(rst, rst_toc, 0));
+  EXPECT_EQ(Saved()[1], TextElement("ONEOFREPORT", "分析各地区分部的收入和利润构成"));
+
+  ReportSession other({{"A", "分部分析", "业务分部报告的分析"}});
+  Recordset unnamed = Segments({{kNull, 10}});
+  Recordset other_class = Segments({{"甲", 10}}, "G");
+  Recordset closed;
+  EXPECT_FALSE(other.business().AnalyseFb("A1O", rst, "今年", rst_toc, "去年", "B", "B", 2));
+  EXPECT_FALSE(other.business().AnalyseFb("A1O", unnamed, "今年", rst_toc, "去年", "B", "B", 0));
+  EXPECT_FALSE(other.business().AnalyseFb("A1O", other_class, "今年", rst_toc, "去年", "B", "B", 0));
+  EXPECT_FALSE(other.business().AnalyseFb("A1O", rst, "今年", closed, "去年", "B", "B", 1));
+  other.Save();
+  EXPECT_TRUE(other.SavedSection("A1O").empty());
+}
+
+TEST(SortSegmentsTest, ExchangeOrderWithTiesAndMissingKeys) {
+  struct Case {
+    int mode;
+    std::vector<Variant> keys;
+    std::string order;
+  };
+  const Case cases[] = {
+      {kSortByRevenue, {3, 5, 3, 5}, "bdca"},
+      {kSortByRevenue, {"-", -5, 10, "-"}, "cbad"},
+      {kSortByOperatingProfit, {"1,000.00", 999, "-", 1000}, "adbc"},
+      {2, {1, 2, 3}, "abc"},
+  };
+  for (const Case& c : cases) {
+    std::vector<SegmentFigures> segments;
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      SegmentFigures segment;
+      segment.SegmentName = std::string(1, static_cast<char>('a' + i));
+      segment.figures[kRevenueFigure] = segment.figures[kOperatingProfitFigure] = c.keys[i];
+      segments.push_back(segment);
+    }
+    SortSegments(segments, c.mode);
+    std::string order;
+    for (const SegmentFigures& segment : segments) order += segment.SegmentName;
+    EXPECT_EQ(order, c.order) << "mode " << c.mode;
+  }
+}
+
+TEST_F(SegmentReportTest, PresentedSavedAndRendered) {
+  Recordset rst = Segments({{"华东", 60, 6}, {"华北", 40, 4}});
+  Recordset rst_toc = Segments({{"华东", 50, 5}});
+  ASSERT_TRUE(Report(rst, rst_toc));
+  session_.UseStyleBuilder();
+  ASSERT_TRUE(session_.business().AnalyseFbXSL("A1o", "今年", "去年", "B", "A", rst, 0));
+  EXPECT_FALSE(session_.business().AnalyseFbXSL("A1o", "今年", "去年", "B", "A", rst, 3));
+  session_.Save();
+  EXPECT_TRUE(ContainsInOrder(
+      session_.SavedDivision("A1o"),
+      {"分部报表--地区分部", "项目名称", "华东(今年公司决算值)", "华东(去年公司预算值)", "变化百分比",
+       "华北(今年公司决算值)", "华北(去年公司预算值)", "变化百分比", "今年合计", "去年合计", "变化百分比",
+       "地区今年1", "地区去年1", "变化百分比1", "地区今年2", "地区去年2", "变化百分比2", "分析期合计",
+       "比较期合计", "变化百分比3"}));
+  std::string html = session_.Render();
+  EXPECT_TRUE(ContainsInOrder(html, {"分部报表--地区分部", "一、营业收入", "60.00", "50.00", "20.00%",
+                                     "40.00", "100.00", "六、负债总额", "而公司去年"}));
+}
+
+}  // namespace
+}  // namespace qvr
