@@ -1,0 +1,113 @@
+#include "business/group/group_ratio_grading.h"
+
+#include <cmath>
+#include <limits>
+
+#include "business/core/display_helpers.h"
+#include "business/evaluation/grading.h"
+#include "platform/text.h"
+#include "qvr/error.h"
+
+namespace qvr {
+
+namespace {
+
+const char* const kExcellent = kGradeWords[0];
+const char* const kGood = kGradeWords[1];
+const char* const kAverage = kGradeWords[2];
+const char* const kLow = kGradeWords[3];
+const char* const kPoor = kGradeWords[4];
+
+std::int16_t ToInt16(double value) {
+  double rounded = std::nearbyint(value);  // the default rounding mode: halves to even
+  if (rounded < std::numeric_limits<std::int16_t>::min() ||
+      rounded > std::numeric_limits<std::int16_t>::max()) {
+    throw Error(ErrorKind::kOverflow, "Overflow");
+  }
+  return static_cast<std::int16_t>(rounded);
+}
+
+// A coefficient is matched by exact equality with the tier values, so a
+// value that is merely close to 0.2 names no tier.
+int TierOf(double coefficient) {
+  if (coefficient == 0 || coefficient == 0.2) return 5;
+  if (coefficient == 0.4) return 4;
+  if (coefficient == 0.6) return 3;
+  if (coefficient == 0.8) return 2;
+  if (coefficient == 1) return 1;
+  return 0;
+}
+
+}  // namespace
+
+std::string GradeHigherBetter(const Variant& value, const TierValues& tiers) {
+  if (value.IsNull()) return kMissingMark;
+  double v = NumericValue(value).ToDouble();
+  if (v >= tiers.c1) return kExcellent;
+  if (v >= tiers.c2 && v < tiers.c1) return kGood;
+  if (v >= tiers.c3 && v < tiers.c2) return kAverage;
+  if (v >= tiers.c4 && v < tiers.c3) return kLow;
+  return kPoor;
+}
+
+std::string GradeLowerBetter(const Variant& value, const TierValues& tiers) {
+  if (value.IsNull()) return kMissingMark;
+  double v = NumericValue(value).ToDouble();
+  if (v <= tiers.c1) return kExcellent;
+  if (v <= tiers.c2 && v > tiers.c1) return kGood;
+  if (v <= tiers.c3 && v > tiers.c2) return kAverage;
+  if (v <= tiers.c4 && v > tiers.c3) return kLow;
+  return kPoor;
+}
+
+std::string GradeWordOfScore(const Variant& coefficient) {
+  if (coefficient.IsNull()) return kMissingMark;
+  int tier = TierOf(NumericValue(coefficient).ToDouble());
+  return tier == 0 ? "" : kGradeWords[tier - 1];
+}
+
+std::int16_t GradeClassOfScore(const Variant& coefficient) {
+  if (coefficient.IsNull()) return 254;
+  return static_cast<std::int16_t>(TierOf(NumericValue(coefficient).ToDouble()));
+}
+
+Variant LookupStandardByScore(Recordset& standards, const Variant& coefficient,
+                              const std::string& industry_code, const std::string& field) {
+  standards.SetFilter("");
+  std::int16_t tier = GradeClassOfScore(coefficient);
+  // A missing coefficient stands for the middle tier; a coefficient of no
+  // known value names "C0", which no row has.
+  std::string record_class = tier == 254 ? "C3" : "C" + std::to_string(tier);
+  standards.SetFilter("recordclass=" + FilterLiteral(record_class) +
+                      " and code=" + FilterLiteral(Trim(industry_code)));
+  if (standards.RecordCount() < 1) return Variant::Null();
+  return standards.Field(field);
+}
+
+GradePercentages ReadGradePercentages(Recordset& parameters) {
+  GradePercentages percentages;
+  if (parameters.RecordCount() <= 0) return percentages;
+  for (parameters.MoveFirst(); !parameters.Eof(); parameters.MoveNext()) {
+    std::string name = LCase(Trim(CatText(parameters.Field("parm_name"))));
+    std::int16_t* target = name == "effassessa"   ? &percentages.excellent
+                           : name == "effassessb" ? &percentages.good
+                           : name == "effassessc" ? &percentages.average
+                           : name == "effassessd" ? &percentages.low
+                                                  : nullptr;
+    if (target == nullptr) continue;
+    const Variant& value = parameters.Field("parm_val");
+    *target = value.IsNull() ? 0 : ToInt16(NumericValue(value).ToDouble());
+  }
+  return percentages;
+}
+
+std::string GradeAspectScore(const Variant& score, std::int16_t weight,
+                             const GradePercentages& percentages) {
+  // The division comes first, in double precision, as the thresholds have
+  // always been computed: 25 / 100 × 70 = 17.5 rounds to 18.
+  double share = weight / 100.0;
+  return GradeScore(score, ToInt16(share * percentages.excellent), ToInt16(share * percentages.good),
+                    ToInt16(share * percentages.average), ToInt16(share * percentages.low));
+}
+
+}  // namespace qvr
