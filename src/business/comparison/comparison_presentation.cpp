@@ -1,6 +1,7 @@
 #include "business/comparison/comparison_presentation.h"
 
 #include "business/comparison/comparison_table.h"
+#include "business/comparison/factor_effects.h"
 #include "business/core/sentence_helpers.h"
 #include "qvr/array.h"
 #include "qvr/report_business.h"
@@ -96,6 +97,33 @@ bool CReportBusiness::AnalyseRoseXSL(const std::string& AnalyseID, const std::st
                                      const std::string& IndusStandard) {
   return AnalyseGrowthXSL(AnalyseID, Period, PeriodToC, AnalyseStandard, CompareStandard,
                           IndusStandard);
+}
+
+bool CReportBusiness::AnalyseTatXSL(const std::string& AnalyseID, const std::string& Period,
+                                    const std::string& PeriodToC,
+                                    const std::string& AnalyseStandard,
+                                    const std::string& CompareStandard,
+                                    const std::string& IndusStandard) {
+  return AnalyseGrowthXSL(AnalyseID, Period, PeriodToC, AnalyseStandard, CompareStandard,
+                          IndusStandard);
+}
+
+// Table 1 of the margin section has a ninth column, the arrow of each
+// factor's effect on the margin.
+bool CReportBusiness::AnalyseNpmXSL(const std::string& AnalyseID, const std::string& Period,
+                                    const std::string& PeriodToC,
+                                    const std::string& AnalyseStandard,
+                                    const std::string& CompareStandard,
+                                    const std::string& IndusStandard) {
+  try {
+    ComparisonPresentation presentation = ComparisonPresentation::ForPeriods(
+        Period, PeriodToC, AnalyseStandard, CompareStandard, IndusStandard, SelfStand());
+    presentation.AddPeriodTableColumn(kMarginEffectColumn, kMarginEffectColumn);
+    presentation.Write(Cxml(), AnalyseID);
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 bool CReportBusiness::AnalyseGraphXSL(const std::string& AnalyseID,

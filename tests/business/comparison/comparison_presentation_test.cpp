@@ -197,6 +197,36 @@ TEST_F(ComparisonPresentationTest, FurtherColumnOfTableOne) {
   EXPECT_EQ(heads[1].keys, kKeys);
 }
 
+TEST_F(ComparisonPresentationTest, TurnoverAndMarginSections) {
+  CReportBusiness& business = session_.business();
+  ASSERT_TRUE(business.AnalyseTatXSL("R1", "2004年", "2003年", "B", "B", "G"));
+  ASSERT_TRUE(business.AnalyseNpmXSL("R2", "2004年", "zxg", "B", "B", "G"));
+  const std::vector<TableHead> turnover = TableHeads(Division("R1"));
+  ASSERT_EQ(turnover.size(), 2u);
+  EXPECT_EQ(turnover[0], (TableHead{"2004年(公司决算值)与2003年(公司决算值)比较",
+                                    Captions("2004年(公司决算值)", "2003年(公司决算值)"), kKeys}));
+  EXPECT_EQ(turnover[1], (TableHead{"2004年(公司决算值)与同期行业平均标准值比较",
+                                    Captions("2004年(公司决算值)", "2004年(行业平均标准值)"),
+                                    kKeys}));
+
+  // Table 1 of the margin section shows the arrows in a ninth column.
+  const std::vector<TableHead> margin = TableHeads(Division("R2"));
+  ASSERT_EQ(margin.size(), 2u);
+  std::vector<std::string> keys = kKeys;
+  keys.push_back("对销售净利润率的影响");
+  std::vector<std::string> captions = Captions("2004年(公司决算值)", "zxg(公司决算值)");
+  captions.push_back("对销售净利润率的影响");
+  EXPECT_EQ(margin[0], (TableHead{"2004年(公司决算值)与同期zxg(公司决算值)比较", captions, keys}));
+  EXPECT_EQ(margin[1], (TableHead{"2004年(公司决算值)与同期行业平均标准值比较",
+                                  Captions("2004年(公司决算值)", "2004年(行业平均标准值)"),
+                                  kKeys}));
+
+  // No self-defined standard recordset was handed over.
+  EXPECT_FALSE(business.AnalyseTatXSL("R3", "2004年", "2003年", "B", "B", "U07"));
+  EXPECT_FALSE(business.AnalyseNpmXSL("R3", "2004年", "2003年", "B", "B", "U07"));
+  EXPECT_EQ(Division("R3"), "");
+}
+
 TEST_F(ComparisonPresentationTest, UnknownSectionOrUnloadedBuilderStillSucceeds) {
   EXPECT_TRUE(session_.business().AnalyseDebtXSL("R9", "2003年", "2002年", "B", "B", "G"));
   session_.business().setObjCxml(nullptr);

@@ -292,5 +292,32 @@ TEST_F(NetProfitMarginAnalysisTest, FailuresWriteNothing) {
   EXPECT_TRUE(Saved().empty());
 }
 
+TEST_F(NetProfitMarginAnalysisTest, RendersWithItsPresentation) {
+  Recordset rst = RecordsetBuilder(kFields)
+                      .Row(Figures("B", {{"znpm", 0.10}, {"zGPM", 0.30}, {"zsellexr", 0.12}}))
+                      .Row(Figures("G", {{"znpm", 0.08}}))
+                      .Build();
+  Recordset rst_toc =
+      RecordsetBuilder(kFields)
+          .Row(Figures("B", {{"znpm", 0.08}, {"zGPM", 0.25}, {"zsellexr", 0.10}}))
+          .Build();
+  std::string standard = "G";
+  ASSERT_TRUE(Analyse(rst, rst_toc, standard));
+  session_.UseStyleBuilder();
+  ASSERT_TRUE(session_.business().AnalyseNpmXSL("R1", "2004年", "2003年", "B", "B", "G"));
+  session_.Save();
+  EXPECT_TRUE(ContainsInOrder(
+      session_.Render(),
+      {kIntroduction, "2004年(公司决算值)与2003年(公司决算值)比较", "对销售净利润率的影响",
+       "<TD>一、</TD>",
+       "<TD>毛利率</TD><TD>30.00%</TD><TD>25.00%</TD><TD>5.00%</TD><TD>20.00%</TD>"
+       "<TD>1.2</TD><TD>大于</TD><TD>&gt;1</TD><TD>↑</TD>",
+       "<TD>营业费用率</TD><TD>12.00%</TD><TD>10.00%</TD>", "<TD>↓</TD>",
+       "2004年(公司决算值)与同期行业平均标准值比较", "<TD>2004年(行业平均标准值)</TD>",
+       "<TD>销售净利润率</TD><TD>10.00%</TD><TD>8.00%</TD>",
+       "同时，销售净利润率高于同行业8.00%的平均水平。",
+       "营业费用率对销售净利润率产生了2.00个百分点的下拉影响。"}));
+}
+
 }  // namespace
 }  // namespace qvr

@@ -253,5 +253,28 @@ TEST_F(TurnoverAnalysisTest, ClosedRecordsetFails) {
   EXPECT_TRUE(Saved().empty());
 }
 
+TEST_F(TurnoverAnalysisTest, RendersWithItsPresentation) {
+  Recordset rst = RecordsetBuilder(kFields)
+                      .Row(Turnovers("B", {1.2, 2.5, 3, 5, 8, 4, 6}))
+                      .Row(Turnovers("G", {1.5, 2, 2, 2, 2, 2, 2}))
+                      .Build();
+  Recordset rst_toc =
+      RecordsetBuilder(kFields).Row(Turnovers("B", {1.0, 2.0, 3.5, 5, 8, 4, 6})).Build();
+  std::string standard = "G";
+  ASSERT_TRUE(Analyse(rst, rst_toc, standard));
+  session_.UseStyleBuilder();
+  ASSERT_TRUE(session_.business().AnalyseTatXSL("R1", "2004年", "2003年", "B", "B", "G"));
+  session_.Save();
+  EXPECT_TRUE(ContainsInOrder(
+      session_.Render(),
+      {kIntroduction, "2004年(公司决算值)与2003年(公司决算值)比较",
+       "<TD>总资产周转率</TD><TD>1.2000</TD><TD>1.0000</TD><TD>0.2000</TD><TD>20.00%</TD>"
+       "<TD>1.2</TD><TD>大于</TD><TD>&gt;1</TD>",
+       "2004年(公司决算值)与同期行业平均标准值比较", "<TD>2004年(行业平均标准值)</TD>",
+       "<TD>应付帐款周转率</TD><TD>6.0000</TD><TD>2.0000</TD>",
+       "但是，总资产周转率低于同行业1.5000次的平均水平。",
+       "而2004年其他长期资产周转率对总资产周转率的变化无影响。"}));
+}
+
 }  // namespace
 }  // namespace qvr
