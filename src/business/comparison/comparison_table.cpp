@@ -14,12 +14,6 @@ constexpr const char* kComparisonColumnKeys[] = {
 // The change rate always shows as a percentage, whatever the values' pattern.
 constexpr char kChangeRatePattern[] = "#,###,#0.00%";
 
-// A value cell. A value the host already marks as missing shows that mark,
-// as Null does, instead of failing the whole analysis.
-std::string ValueCell(const Variant& value, const std::string& pattern) {
-  return IsMissing(value) ? kMissingMark : FormatOrDash(value, pattern);
-}
-
 ComparisonTable BuildTable(const ComparisonSources& sources,
                            std::span<const ComparisonMetric> metrics, ValueSource against) {
   ComparisonTable table;
@@ -39,8 +33,8 @@ Collection ComparisonCells(const std::string& title, const Variant& a, const Var
                            const std::string& multiple_pattern) {
   Collection cells;
   cells.Add(title);
-  cells.Add(ValueCell(a, value_pattern));
-  cells.Add(ValueCell(b, value_pattern));
+  cells.Add(FormatOrDash(a, value_pattern));
+  cells.Add(FormatOrDash(b, value_pattern));
   cells.Add(FormatDifference(a, b, value_pattern));
   cells.Add(FormatChangeRate(a, b, kChangeRatePattern));
   cells.Add(FormatRatio(a, b, multiple_pattern));

@@ -12,7 +12,8 @@ Variant NumericValue(const Variant& value) {
 }
 
 std::string FormatOrDash(const Variant& value, const std::string& pattern) {
-  if (value.IsNull()) return kMissingMark;
+  // A value the host already shows as missing keeps its mark, as Null does.
+  if (IsMissing(value)) return kMissingMark;
   return FormatByPattern(value, pattern);
 }
 

@@ -14,7 +14,7 @@ namespace qvr {
 
 inline constexpr char kMissingMark[] = "-";
 
-// "-" for Null, else the value formatted.
+// "-" for a missing value (Null or "-"), else the value formatted.
 std::string FormatOrDash(const Variant& value, const std::string& pattern);
 // "-" for Null, else the value itself, unchanged in kind.
 Variant NullToDash(const Variant& value);

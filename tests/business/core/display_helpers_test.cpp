@@ -42,6 +42,8 @@ void PrintTo(const PairCase& c, std::ostream* out) {
 TEST(FormatOrDashTest, TableOfCases) {
   const std::vector<PairCase> cases = {
       {kNull, {}, kAmount, "-"},
+      // A value the host already shows as missing keeps its mark.
+      {"-", {}, kAmount, "-"},
       {1234.5, {}, kAmount, "1,234.50"},
       {0, {}, kAmount, "0.00"},
       {-1234.5, {}, kAmount, "-1,234.50"},
