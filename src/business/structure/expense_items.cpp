@@ -114,9 +114,9 @@ std::vector<std::vector<std::string>> ExpenseTableRows(const ExpenseReading& rea
     rows.push_back({
         item.ItemName,
         item.Amount.ToString(),
-        ShowOrDash(item.Share, kRatePattern),
+        FormatOrDash(item.Share, kRatePattern),
         item.CompareAmount.ToString(),
-        ShowOrDash(item.CompareShare, kRatePattern),
+        FormatOrDash(item.CompareShare, kRatePattern),
         item.ChangeRate.ToString(),
         item.ExpenseRate.ToString(),
         item.CompareExpenseRate.ToString(),

@@ -96,7 +96,7 @@ bool AppendParagraph(const ParagraphWording& wording, SegmentPeriods& segments,
   for (std::size_t i = 0; i < count; ++i) {
     const SegmentFigures& leading = segments.analysis[i];
     names.push_back(leading.SegmentName);
-    amounts.push_back(ShowOrDash(leading.figures[figure], kAmountPattern));
+    amounts.push_back(FormatOrDash(leading.figures[figure], kAmountPattern));
     shares.push_back(FormatRatio(leading.figures[figure], total, kSharePattern));
     // A name that stands more than once in the analysis period matches
     // every comparison position of that name, each time.

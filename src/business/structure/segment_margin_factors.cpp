@@ -129,8 +129,8 @@ bool CReportBusiness::AnalyseFbRatio(const std::string& AnalyseID, Recordset& Rs
       for (std::size_t r = 0; r < rows.size(); ++r) {
         const Variant& a = analysis[i].*kRatioRows[r].field;
         const Variant& c = comparison[i].*kRatioRows[r].field;
-        rows[r].push_back(ShowOrDash(a, kCellPattern));
-        rows[r].push_back(ShowOrDash(c, kCellPattern));
+        rows[r].push_back(FormatOrDash(a, kCellPattern));
+        rows[r].push_back(FormatOrDash(c, kCellPattern));
         rows[r].push_back(FormatDifference(a, c, kCellPattern));
       }
       narrative += SegmentFactorSentences(analysis[i], comparison[i]);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "business/core/display_helpers.h"
 #include "business/core/statement_check_form.h"
 #include "business/structure/segment_concentration.h"
 #include "business/structure/segment_figures.h"
@@ -35,8 +36,8 @@ std::string Introduction(std::int16_t ywOrdq) {
 void AppendGroup(std::vector<std::vector<std::string>>& rows, const Variant* analysis,
                  const Variant* comparison) {
   for (int k = 0; k < kSegmentFigureCount; ++k) {
-    rows[k].push_back(ShowOrDash(analysis[k], kAmountPattern));
-    rows[k].push_back(ShowOrDash(comparison[k], kAmountPattern));
+    rows[k].push_back(FormatOrDash(analysis[k], kAmountPattern));
+    rows[k].push_back(FormatOrDash(comparison[k], kAmountPattern));
     rows[k].push_back(FormatChangeRate(analysis[k], comparison[k], kChangePattern));
   }
 }

@@ -2,15 +2,9 @@
 
 #include "business/core/display_helpers.h"
 #include "business/core/statement_check_form.h"
-#include "document/number_pattern.h"
 #include "platform/text.h"
 
 namespace qvr {
-
-std::string ShowOrDash(const Variant& value, const std::string& pattern) {
-  if (IsMissing(value)) return kMissingMark;
-  return FormatByPattern(value, pattern);
-}
 
 std::optional<double> SortKey(const Variant& value) {
   if (IsMissing(value)) return std::nullopt;

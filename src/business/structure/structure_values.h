@@ -8,14 +8,8 @@
 #include "qvr/variant.h"
 
 // What the expense and segment analyses share beyond the core helpers: how
-// they select their rows and how a value that may already be the missing
-// mark shows in a cell. None traps errors.
+// they select their rows and rank their values. None traps errors.
 namespace qvr {
-
-// The value formatted, or "-" when it is Null or already the missing mark.
-// These analyses carry "-" in their records, so a cell of such a record
-// must show the mark instead of failing to read it as a number.
-std::string ShowOrDash(const Variant& value, const std::string& pattern);
 
 // The key by which the exchange sorts rank a value: the number it shows,
 // or nothing for the missing mark.
