@@ -3,7 +3,6 @@
 #include "business/evaluation/indicator_catalogue.h"
 #include "business/evaluation/score_sums.h"
 #include "business/evaluation/standard_tier.h"
-#include "qvr/error.h"
 
 namespace qvr {
 
@@ -57,7 +56,7 @@ void BuildModifierRow(std::vector<std::string>& row, EvaluationLookups& lookups,
       row.insert(row.end(), {kMissingMark, kMissingMark});
     }
     row.insert(row.end(), {kFiller, kFiller});
-  } catch (const Error&) {
+  } catch (...) {
   }
 }
 

@@ -1,7 +1,6 @@
 #include "business/core/display_helpers.h"
 #include "business/core/sentence_helpers.h"
 #include "business/core/statement_check_form.h"
-#include "qvr/error.h"
 #include "qvr/report_business.h"
 
 namespace qvr {
@@ -50,7 +49,7 @@ bool CReportBusiness::EvaAssess(const std::string& AnalyseID, Recordset& Rst,
     WriteSectionTable(builder, AnalyseID, 1, ValueCreationKeys(), {value_row, rate_row});
     WriteSectionNarrative(builder, AnalyseID, "");
     return true;
-  } catch (const Error&) {
+  } catch (...) {
     return false;
   }
 }
@@ -68,7 +67,7 @@ bool CReportBusiness::EvaAssessXSL(const std::string& AnalyseID, const std::stri
                             Period + joining + PeriodToC + "比较"};
     PresentSectionTables(Cxml(), AnalyseID, {table});
     return true;
-  } catch (const Error&) {
+  } catch (...) {
     return false;
   }
 }
