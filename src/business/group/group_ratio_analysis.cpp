@@ -1,0 +1,149 @@
+// The group ratio distribution sections, one per aspect of the performance
+// evaluation, and their presentations.
+
+#include <optional>
+
+#include "business/core/statement_check_form.h"
+#include "business/group/group_ratio_family.h"
+#include "business/group/group_ratio_narrative.h"
+#include "business/group/group_ratio_table.h"
+#include "qvr/report_business.h"
+
+namespace qvr {
+
+namespace {
+
+// Computes the whole section first and writes it at the end, so a failure
+// leaves the report section as it was. False, writing nothing, when the
+// host handed no industry or no member.
+bool AnalyseGroupRatio(CXml& builder, const GroupRatioFamily& family,
+                       const std::string& section_id, GroupRatioInputs inputs) {
+  std::optional<GroupRatioTable> table = BuildGroupRatioTable(family, inputs);
+  if (!table) return false;
+  std::string narrative = table->verdict;
+  DescribeAspectScore(*table, family.aspect, narrative);
+  for (int k = 0; k < static_cast<int>(family.ratios.size()); ++k) {
+    DescribeRatio(*table, family, k, narrative);
+  }
+  CloseClauses(narrative, "。");
+
+  WriteSectionTitle(builder, section_id, "");
+  WriteSectionIntroduction(builder, section_id, family.introduction);
+  WriteSectionTable(builder, section_id, 1, GroupRatioKeys(family), table->rows);
+  WriteSectionNarrative(builder, section_id, narrative);
+  return true;
+}
+
+void PresentGroupRatio(CXml& builder, const GroupRatioFamily& family,
+                       const std::string& section_id) {
+  TablePresentation table{GroupRatioKeys(family),
+                          {"公司/行业", std::string(family.aspect) + "得分", "评级"},
+                          std::string("从") + family.aspect + "方面分析集团情况"};
+  for (const GroupRatio& ratio : family.ratios) {
+    table.captions.push_back(ratio.caption);
+    table.captions.push_back("评价");
+  }
+  PresentSectionTables(builder, section_id, {table});
+}
+
+}  // namespace
+
+// The four methods share one parameter list; each reads only its own
+// aspect's full marks. Period, isHaveError, isAnalyse and hbIndCode play no
+// part: the section is always computed and written.
+
+bool CReportBusiness::AnalyseGroupRatio1(
+    const std::string& AnalyseID, Recordset& RstRatio, Recordset& RstRatioRank, Recordset& RstEF,
+    Recordset& RstHbIndRank, const std::string& /*Period*/, Recordset& RstStandard,
+    std::string& /*isHaveError*/, bool /*isAnalyse*/, std::int16_t zQZA, std::int16_t /*zQZB*/,
+    std::int16_t /*zQZC*/, std::int16_t /*zQZD*/, const std::string& hbCode,
+    const std::string& /*hbIndCode*/) {
+  try {
+    return AnalyseGroupRatio(Cxml(), kFinancialBenefitFamily, AnalyseID,
+                             {RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard, zQZA, hbCode});
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CReportBusiness::AnalyseGroupRatio2(
+    const std::string& AnalyseID, Recordset& RstRatio, Recordset& RstRatioRank, Recordset& RstEF,
+    Recordset& RstHbIndRank, const std::string& /*Period*/, Recordset& RstStandard,
+    std::string& /*isHaveError*/, bool /*isAnalyse*/, std::int16_t /*zQZA*/, std::int16_t zQZB,
+    std::int16_t /*zQZC*/, std::int16_t /*zQZD*/, const std::string& hbCode,
+    const std::string& /*hbIndCode*/) {
+  try {
+    return AnalyseGroupRatio(Cxml(), kAssetOperationFamily, AnalyseID,
+                             {RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard, zQZB, hbCode});
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CReportBusiness::AnalyseGroupRatio3(
+    const std::string& AnalyseID, Recordset& RstRatio, Recordset& RstRatioRank, Recordset& RstEF,
+    Recordset& RstHbIndRank, const std::string& /*Period*/, Recordset& RstStandard,
+    std::string& /*isHaveError*/, bool /*isAnalyse*/, std::int16_t /*zQZA*/, std::int16_t /*zQZB*/,
+    std::int16_t zQZC, std::int16_t /*zQZD*/, const std::string& hbCode,
+    const std::string& /*hbIndCode*/) {
+  try {
+    return AnalyseGroupRatio(Cxml(), kSolvencyFamily, AnalyseID,
+                             {RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard, zQZC, hbCode});
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CReportBusiness::AnalyseGroupRatio4(
+    const std::string& AnalyseID, Recordset& RstRatio, Recordset& RstRatioRank, Recordset& RstEF,
+    Recordset& RstHbIndRank, const std::string& /*Period*/, Recordset& RstStandard,
+    std::string& /*isHaveError*/, bool /*isAnalyse*/, std::int16_t /*zQZA*/, std::int16_t /*zQZB*/,
+    std::int16_t /*zQZC*/, std::int16_t zQZD, const std::string& hbCode,
+    const std::string& /*hbIndCode*/) {
+  try {
+    return AnalyseGroupRatio(Cxml(), kDevelopmentFamily, AnalyseID,
+                             {RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard, zQZD, hbCode});
+  } catch (...) {
+    return false;
+  }
+}
+
+// The builder's own result is not examined: a section it cannot find stays
+// unwritten and the presentation still succeeds.
+bool CReportBusiness::AnalyseGroupRatioXSL1(const std::string& AnalyseID) {
+  try {
+    PresentGroupRatio(Cxml(), kFinancialBenefitFamily, AnalyseID);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CReportBusiness::AnalyseGroupRatioXSL2(const std::string& AnalyseID) {
+  try {
+    PresentGroupRatio(Cxml(), kAssetOperationFamily, AnalyseID);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CReportBusiness::AnalyseGroupRatioXSL3(const std::string& AnalyseID) {
+  try {
+    PresentGroupRatio(Cxml(), kSolvencyFamily, AnalyseID);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool CReportBusiness::AnalyseGroupRatioXSL4(const std::string& AnalyseID) {
+  try {
+    PresentGroupRatio(Cxml(), kDevelopmentFamily, AnalyseID);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace qvr

@@ -1,0 +1,78 @@
+#ifndef QVR_BUSINESS_GROUP_GROUP_RATIO_BUILDER_H_
+#define QVR_BUSINESS_GROUP_GROUP_RATIO_BUILDER_H_
+
+#include <string>
+#include <vector>
+
+#include "business/group/group_ratio_family.h"
+#include "business/group/group_ratio_grading.h"
+#include "business/group/group_ratio_table.h"
+
+// The working data of one distribution table and its steps. The sizing,
+// the group totals and the industry sums live in group_ratio_table.cpp, the
+// row kinds in group_ratio_rows.cpp.
+namespace qvr {
+
+class GroupRatioBuilder {
+ public:
+  GroupRatioBuilder(const GroupRatioFamily& family, GroupRatioInputs& inputs);
+
+  // False, with nothing built, when there is no industry or no member.
+  bool Size();
+  void SumGroupTotals();
+  void WalkIndustries();
+  void AddIndustryBlocks();
+  void AddConsolidatedRow();
+  void AddGroupAverageRow();
+  void AddGroupStandardRow();
+  void AddOverallVerdict();
+  GroupRatioTable Finish();
+
+ private:
+  struct IndustryCounts {
+    int members = 0;
+    int scored = 0;
+  };
+
+  // group_ratio_table.cpp
+  bool IsMemberCode(const Variant& code) const;
+  double RatioForSum(const Variant& value, const Variant& member_code, const GroupRatio& ratio,
+                     Recordset& standards, const std::string& industry_code);
+  void AddToIndustrySums(RatioItem& industry, const std::string& code);
+  void AppendRow(std::vector<std::string> row);
+
+  // group_ratio_rows.cpp
+  IndustryCounts AddMemberRows(const std::string& industry_code);
+  void AddIndustryAverageRow(RatioItem& industry, const std::string& industry_code,
+                             const IndustryCounts& counts);
+  void AddIndustryStandardRow(int slot, const std::string& industry_code);
+  void AppendCompanyCells(std::vector<std::string>& row, const std::string& code,
+                          RatioItem* item);
+  Variant GradeScoreCell(const Variant& score, std::vector<std::string>& row) const;
+  Variant GradeIndustryAverage(double average, const GroupRatio& ratio,
+                               const std::string& industry_code);
+  Variant GradeGroupAverage(double average, const GroupRatio& ratio);
+  bool ReadTiers(Recordset& tier_rows, const std::string& field);
+  std::string GradeAgainstTiers(double average, RatioGrading grading) const;
+  double GroupAverageScore() const;
+
+  const GroupRatioFamily& family_;
+  GroupRatioInputs& in_;
+  int columns_;
+  GradePercentages percentages_;
+  Recordset coefficients_;     // second cursor over the members' rows: their "C" rows
+  Recordset standard_cursor_;  // second cursor over the tier rows, for lookups during the walk
+  GroupRatioTable table_;
+  std::size_t table_size_ = 0;
+  double score_total_ = 0;
+  double ratio_total_[2] = {0, 0};
+  int member_counter_ = 0;
+  int group_scored_ = 0;
+  // Shared by every average graded against tiers in one table: a tier whose
+  // row is absent keeps the value read last.
+  TierValues tiers_;
+};
+
+}  // namespace qvr
+
+#endif  // QVR_BUSINESS_GROUP_GROUP_RATIO_BUILDER_H_

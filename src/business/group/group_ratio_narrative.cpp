@@ -1,0 +1,258 @@
+#include "business/group/group_ratio_narrative.h"
+
+#include <array>
+
+#include "business/core/display_helpers.h"
+#include "business/group/group_ratio_grading.h"
+#include "platform/number_text.h"
+#include "platform/text.h"
+
+namespace qvr {
+
+namespace {
+
+constexpr char kSharePattern[] = "#,###0.00%";
+constexpr char kClauseEnd[] = "，";
+constexpr char kListSeparator[] = "、";
+
+// The position of a grade word in kGradeWords, or -1 for anything else
+// ("-", "", Null, empty).
+int GradeIndex(const Variant& grade) {
+  if (!grade.IsString()) return -1;
+  for (int i = 0; i < 5; ++i) {
+    if (grade.Text() == kGradeWords[i]) return i;
+  }
+  return -1;
+}
+
+using GradeCounts = std::array<int, 5>;
+
+template <typename GradeOf>
+GradeCounts CountGrades(const Array<RatioItem>& list, GradeOf grade_of) {
+  GradeCounts counts{};
+  for (int i = 1; i <= list.UBound(); ++i) {
+    int index = GradeIndex(grade_of(list(i)));
+    if (index >= 0) ++counts[index];
+  }
+  return counts;
+}
+
+
+// "<phrase><n>个，占总数的<share>，" for each grade word that some entry
+// earned, best first; the share is of all the list's entries.
+template <typename PhraseOf>
+void DescribeGradeCounts(const GradeCounts& counts, int total, PhraseOf phrase_of,
+                         std::string& narrative) {
+  for (int i = 0; i < 5; ++i) {
+    if (counts[i] == 0) continue;
+    narrative += phrase_of(i) + std::to_string(counts[i]) + "个，占总数的" +
+                 FormatRatio(Variant(counts[i]), Variant(total), kSharePattern) + kClauseEnd;
+  }
+}
+
+double Number(const Variant& value) { return NumericValue(value).ToDouble(); }
+
+// The single highest and lowest entry by a value; among equal values the
+// first in list order stays. Names stay empty when no entry has a value.
+struct Extremes {
+  double highest = 0;
+  double lowest = 0;
+  std::string highest_name;
+  std::string lowest_name;
+};
+
+Extremes FindExtremes(const Array<RatioItem>& list, int index) {
+  Extremes extremes;
+  bool found = false;
+  for (int i = 1; i <= list.UBound(); ++i) {
+    const Variant& value = list(i).ratio[index];
+    if (value.IsNull()) continue;
+    double number = Number(value);
+    std::string name = CatText(list(i).name);
+    if (!found) {
+      found = true;
+      extremes.highest = extremes.lowest = number;
+      extremes.highest_name = extremes.lowest_name = name;
+    }
+    if (number > extremes.highest) {
+      extremes.highest = number;
+      extremes.highest_name = name;
+    }
+    if (number < extremes.lowest) {
+      extremes.lowest = number;
+      extremes.lowest_name = name;
+    }
+  }
+  return extremes;
+}
+
+// Adds a tied member's name unless it already stands inside the names,
+// ignoring case: a member named "AB" after one named "ABC" is left out.
+void AddTiedName(std::string& names, const std::string& name) {
+  if (InStr(LCase(names), LCase(name)) == 0) names += kListSeparator + name;
+}
+
+void DescribeIndustryScores(const Array<RatioItem>& industries, const std::string& aspect,
+                            std::string& narrative) {
+  std::array<std::string, 5> names;
+  for (int i = 1; i <= industries.UBound(); ++i) {
+    int index = GradeIndex(industries(i).score_grade);
+    if (index < 0) continue;
+    names[index] += CatText(industries(i).name) + kListSeparator;
+  }
+  for (int i = 0; i < 5; ++i) {
+    if (EndsWith(names[i], kListSeparator)) names[i] = DropLast(names[i]);
+    if (names[i].empty()) continue;
+    // Only the best grade names the aspect.
+    narrative += i == 0 ? names[i] + "的" + aspect + "为优秀，"
+                        : names[i] + "评价为" + kGradeWords[i] + kClauseEnd;
+  }
+}
+
+void DescribeMemberScores(const Array<RatioItem>& members, const std::string& aspect,
+                          std::string& narrative) {
+  double highest = 0;
+  double lowest = 0;
+  std::string highest_names;
+  std::string lowest_names;
+  bool found = false;
+  for (int i = 1; i <= members.UBound(); ++i) {
+    const RatioItem& member = members(i);
+    if (member.score.IsNull()) continue;
+    double score = Number(member.score);
+    std::string name = CatText(member.name);
+    if (!found) {
+      found = true;
+      highest = lowest = score;
+      highest_names = lowest_names = name;
+    }
+    if (score > highest) {
+      highest = score;
+      highest_names = name;
+    } else if (score == highest) {
+      AddTiedName(highest_names, name);
+    }
+    if (score < lowest) {
+      lowest = score;
+      lowest_names = name;
+    } else if (score == lowest) {
+      AddTiedName(lowest_names, name);
+    }
+  }
+  if (!highest_names.empty()) narrative += highest_names + "的" + aspect + "得分最高，";
+  if (!lowest_names.empty()) narrative += lowest_names + "得分最低，";
+}
+
+// The group average cell against the group standard cell, both as shown.
+void DescribeGroupAverage(const GroupRatioTable& table, const std::string& aspect,
+                          const std::string& ratio_name, int column, std::string& narrative) {
+  const std::string& average = table.rows[table.rows.size() - 2][column];
+  const std::string& standard = table.rows[table.rows.size() - 1][column];
+  if (average == kMissingMark) return;
+  narrative += "构成" + aspect + "指标之一的" + ratio_name + "集团平均值为" + average;
+  // Without a standard the sentence stays open and the next one follows.
+  if (standard == kMissingMark) return;
+  double shown_average = ParseNumber(average);
+  double shown_standard = ParseNumber(standard);
+  narrative += shown_average > shown_standard    ? "，高于"
+               : shown_average == shown_standard ? "，等于"
+                                                 : "，低于";
+  narrative += ratio_name + "的行业平均标准值。";
+}
+
+// The wording against an industry's own standard, for the highest
+// industry ("并且高于") and the lowest ("但是高于").
+struct StandardWords {
+  const char* higher;
+  const char* lower;
+};
+
+void DescribeExtremeIndustry(const GroupRatioTable& table, int index, const std::string& name,
+                             double value, const std::string& opening,
+                             const StandardWords& words, std::string& narrative) {
+  if (name.empty()) return;
+  for (int i = 1; i <= table.industry_standards.UBound(); ++i) {
+    const IndustryStandard& standard = table.industry_standards(i);
+    if (CatText(standard.name) != name) continue;
+    narrative += opening;
+    if (standard.ratio[index].IsNull()) continue;
+    double standard_value = Number(standard.ratio[index]);
+    narrative += value > standard_value    ? words.higher
+                 : value == standard_value ? "同时等于行业的平均标准值，"
+                                           : words.lower;
+  }
+}
+
+}  // namespace
+
+void CloseClauses(std::string& narrative, const char* mark) {
+  if (EndsWith(narrative, kClauseEnd)) narrative = DropLast(narrative) + mark;
+}
+
+void DescribeAspectScore(const GroupRatioTable& table, const std::string& aspect,
+                         std::string& narrative) {
+  narrative += "其中集团内";
+  DescribeIndustryScores(table.industries, aspect, narrative);
+  CloseClauses(narrative, "；");
+  narrative += "从成员公司看，";
+  DescribeMemberScores(table.members, aspect, narrative);
+  CloseClauses(narrative, "；");
+  GradeCounts counts =
+      CountGrades(table.members, [](const RatioItem& member) { return member.score_grade; });
+  DescribeGradeCounts(
+      counts, table.members.UBound(),
+      [&aspect](int grade) { return aspect + kGradeWords[grade] + "的成员公司有"; }, narrative);
+  CloseClauses(narrative, "。");
+}
+
+void DescribeRatio(const GroupRatioTable& table, const GroupRatioFamily& family, int index,
+                   std::string& narrative) {
+  const GroupRatio& ratio = family.ratios[index];
+  // The ratio's value column: "值3" for the first, "值5" for the second.
+  int column = 3 + 2 * index;
+  DescribeGroupAverage(table, family.aspect, ratio.name, column, narrative);
+
+  Extremes industries = FindExtremes(table.industries, index);
+  DescribeExtremeIndustry(table, index, industries.highest_name, industries.highest,
+                          "其中，集团内的" + industries.highest_name +
+                              "的该比率平均值在集团内所有行业中是最高的，",
+                          {"并且高于行业的平均标准值，", "但是低于行业的平均标准值，"},
+                          narrative);
+  DescribeExtremeIndustry(table, index, industries.lowest_name, industries.lowest,
+                          "而集团内的" + industries.lowest_name + "的该比率平均值为最低的，",
+                          {"但是高于行业的平均标准值，", "并且低于行业的平均标准值，"},
+                          narrative);
+  CloseClauses(narrative, "；");
+
+  auto ratio_grade = [index](const RatioItem& item) { return item.ratio_grade[index]; };
+  GradeCounts industry_counts = CountGrades(table.industries, ratio_grade);
+  DescribeGradeCounts(
+      industry_counts, table.industries.UBound(),
+      [](int grade) { return std::string("该比率为") + kGradeWords[grade] + "的集团内行业有"; },
+      narrative);
+  CloseClauses(narrative, "。");
+
+  Extremes members = FindExtremes(table.members, index);
+  if (!members.highest_name.empty()) {
+    narrative += "从集团内各成员公司的该比率取值来看，" + members.highest_name + "公司以" +
+                 FormatOrDash(members.highest, ratio.pattern) + "占有集团内第一的位置，";
+  }
+  if (!members.lowest_name.empty()) {
+    narrative += members.lowest_name + "公司的该比率却在集团居于末位。";
+  }
+  CloseClauses(narrative, "。");
+
+  GradeCounts member_counts = CountGrades(table.members, ratio_grade);
+  // The clause on the best grade has always opened with a blank.
+  DescribeGradeCounts(
+      member_counts, table.members.UBound(),
+      [](int grade) {
+        return std::string(grade == 0 ? " " : "") + "该比率评价为" + kGradeWords[grade] +
+               "的成员公司有";
+      },
+      narrative);
+  // Left open: the next ratio's sentences follow, and the caller closes the
+  // narrative.
+}
+
+}  // namespace qvr

@@ -1,0 +1,182 @@
+#include "business/group/group_ratio_table.h"
+
+#include <cmath>
+#include <utility>
+
+#include "business/core/display_helpers.h"
+#include "business/group/group_ratio_builder.h"
+#include "platform/text.h"
+#include "qvr/error.h"
+
+namespace qvr {
+
+namespace {
+
+// Five tier rows stand for one industry.
+constexpr double kTiersPerIndustry = 5;
+
+long RoundHalfEven(double value) { return std::lrint(value); }
+
+std::string TrimmedText(const Variant& value) { return Trim(CatText(value)); }
+
+}  // namespace
+
+GroupRatioBuilder::GroupRatioBuilder(const GroupRatioFamily& family, GroupRatioInputs& inputs)
+    : family_(family), in_(inputs), columns_(GroupRatioColumnCount(family)) {}
+
+bool GroupRatioBuilder::Size() {
+  percentages_ = ReadGradePercentages(in_.parameters);
+  in_.standards.SetFilter("");
+  long standard_rows = in_.standards.RecordCount();
+  if (standard_rows == 0) return false;
+  long industries = RoundHalfEven(standard_rows / kTiersPerIndustry);
+  table_.industries = Array<RatioItem>(0, static_cast<int>(industries));
+  table_.industry_standards = Array<IndustryStandard>(0, static_cast<int>(industries));
+
+  coefficients_ = in_.members.Clone();
+  standard_cursor_ = in_.standards.Clone();
+
+  in_.members.SetFilter("");
+  in_.members.SetFilter("recordclass='b'");
+  long member_rows = in_.members.RecordCount();
+  if (member_rows == 0) return false;
+  // The consolidated company has a "b" row of its own but is no member; its
+  // code is tested untrimmed here, as everywhere a code's presence counts.
+  bool has_consolidated = !in_.hb_code.empty();
+  long members = has_consolidated ? member_rows - 1 : member_rows;
+  table_.members = Array<RatioItem>(0, static_cast<int>(members));
+  // Three rows per industry (header, average, standard), one per member,
+  // then the consolidated, group average and group standard rows.
+  table_size_ = static_cast<std::size_t>(RoundHalfEven(
+      standard_rows / kTiersPerIndustry * 3 + member_rows + (has_consolidated ? 2 : 3)));
+  return true;
+}
+
+// The consolidated company never counts as a member, nor does a row
+// without a code (a missing code is never "different").
+bool GroupRatioBuilder::IsMemberCode(const Variant& code) const {
+  if (code.IsNull()) return false;
+  return LCase(Trim(code.ToString())) != LCase(Trim(in_.hb_code));
+}
+
+// A member's missing ratio enters a sum as the standard value of its own
+// tier in the industry, or as 0 when there is none.
+double GroupRatioBuilder::RatioForSum(const Variant& value, const Variant& member_code,
+                                      const GroupRatio& ratio, Recordset& standards,
+                                      const std::string& industry_code) {
+  if (!value.IsNull()) return NumericValue(value).ToDouble();
+  coefficients_.SetFilter("");
+  coefficients_.SetFilter("code=" + FilterLiteral(TrimmedText(member_code)) +
+                          " and recordclass='C'");
+  Variant standard =
+      LookupStandardByScore(standards, coefficients_.Field(ratio.field), industry_code, ratio.field);
+  return standard.IsNull() ? 0 : NumericValue(standard).ToDouble();
+}
+
+// The totals cover every company of the score rows and every "b" row, also
+// those the table will not list, the consolidated company aside.
+void GroupRatioBuilder::SumGroupTotals() {
+  Recordset& scores = in_.scores;
+  scores.SetFilter("");
+  for (scores.MoveFirst(); !scores.Eof(); scores.MoveNext()) {
+    if (!IsMemberCode(scores.Field("code"))) continue;
+    const Variant& score = scores.Field(family_.score_field);
+    if (!score.IsNull()) score_total_ += NumericValue(score).ToDouble();
+  }
+
+  Recordset& members = in_.members;
+  members.SetFilter("");
+  members.SetFilter("recordclass='b'");
+  for (members.MoveFirst(); !members.Eof(); members.MoveNext()) {
+    Variant code = members.Field("code");
+    if (!IsMemberCode(code)) continue;
+    std::string industry = CatText(members.Field("industry_class"));
+    for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
+      const GroupRatio& ratio = family_.ratios[k];
+      ratio_total_[k] += RatioForSum(members.Field(ratio.field), code, ratio, in_.standards, industry);
+    }
+  }
+}
+
+// Industries are the runs of equal names among the "C3" rows, in their
+// order; a run's slot keeps the code of its first row but sums the members
+// of every code in the run. Rows before the first name go to slot 0.
+void GroupRatioBuilder::WalkIndustries() {
+  Recordset& standards = in_.standards;
+  standards.SetFilter("recordclass='C3'");
+  std::string current_name;
+  int count = 0;
+  for (; !standards.Eof(); standards.MoveNext()) {
+    const Variant& name = standards.Field("class_name");
+    std::string code = TrimmedText(standards.Field("code"));
+    if (!name.IsNull() && Trim(name.ToString()) != current_name) {
+      ++count;
+      current_name = Trim(name.ToString());
+      RatioItem& slot = table_.industries(count);
+      slot.name = current_name;
+      slot.industry_code = code;
+    }
+    AddToIndustrySums(table_.industries(count), code);
+  }
+}
+
+// A sum that no row reaches stays empty; a missing score counts 0.
+void GroupRatioBuilder::AddToIndustrySums(RatioItem& industry, const std::string& code) {
+  Recordset& scores = in_.scores;
+  scores.SetFilter("");
+  scores.SetFilter("industry_class=" + FilterLiteral(code));
+  for (; !scores.Eof(); scores.MoveNext()) {
+    if (!IsMemberCode(scores.Field("code"))) continue;
+    const Variant& score = scores.Field(family_.score_field);
+    industry.score = industry.score + (score.IsNull() ? Variant(0) : NumericValue(score));
+  }
+
+  Recordset& members = in_.members;
+  members.SetFilter("");
+  members.SetFilter("industry_class=" + FilterLiteral(code) + " and recordclass='B'");
+  for (; !members.Eof(); members.MoveNext()) {
+    Variant member_code = members.Field("code");
+    if (!IsMemberCode(member_code)) continue;
+    for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
+      const GroupRatio& ratio = family_.ratios[k];
+      industry.ratio[k] =
+          industry.ratio[k] +
+          Variant(RatioForSum(members.Field(ratio.field), member_code, ratio, standard_cursor_, code));
+    }
+  }
+}
+
+void GroupRatioBuilder::AppendRow(std::vector<std::string> row) {
+  if (table_.rows.size() >= table_size_) {
+    throw Error(ErrorKind::kSubscriptOutOfRange, "Subscript out of range");
+  }
+  table_.rows.push_back(std::move(row));
+}
+
+// Rows that do not fill the table exactly mean industries, tier rows and
+// members that do not fit together (a member of an unlisted industry, an
+// industry short of tier rows): the group rows would not stand last, where
+// the narratives read them, so such input is refused rather than written
+// half right.
+GroupRatioTable GroupRatioBuilder::Finish() {
+  if (table_.rows.size() != table_size_) {
+    throw Error(ErrorKind::kSubscriptOutOfRange, "Subscript out of range");
+  }
+  return std::move(table_);
+}
+
+std::optional<GroupRatioTable> BuildGroupRatioTable(const GroupRatioFamily& family,
+                                                    GroupRatioInputs& inputs) {
+  GroupRatioBuilder builder(family, inputs);
+  if (!builder.Size()) return std::nullopt;
+  builder.SumGroupTotals();
+  builder.WalkIndustries();
+  builder.AddIndustryBlocks();
+  builder.AddConsolidatedRow();
+  builder.AddGroupAverageRow();
+  builder.AddGroupStandardRow();
+  builder.AddOverallVerdict();
+  return builder.Finish();
+}
+
+}  // namespace qvr

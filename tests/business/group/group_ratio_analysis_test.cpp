@@ -1,0 +1,464 @@
+// The group ratio distribution sections end to end on the real builder: a
+// small group of two industries, three members and a consolidated company.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "qvr/report_business.h"
+#include "support/fixtures.h"
+#include "support/recordset_builder.h"
+#include "support/report_session.h"
+
+namespace qvr {
+namespace {
+
+using test_support::ContainsInOrder;
+using test_support::kNull;
+using test_support::RecordsetBuilder;
+using test_support::ReportSession;
+using test_support::RowElement;
+using test_support::SectionElement;
+using test_support::TextElement;
+
+using Cells = std::vector<std::string>;
+
+// Tiers of 制造业 (I1) and 商业 (I2) for rose and oppm3, best first.
+Recordset Standards() {
+  RecordsetBuilder builder({"recordclass", "code", "class_name", "rose", "oppm3"});
+  const double i1[5][2] = {{0.2, 0.3}, {0.15, 0.25}, {0.1, 0.2}, {0.05, 0.15}, {0, 0.1}};
+  const double i2[5][2] = {{0.18, 0.28}, {0.12, 0.22}, {0.08, 0.18}, {0.04, 0.14}, {0, 0.1}};
+  for (int t = 0; t < 5; ++t) {
+    builder.Row({"C" + std::to_string(t + 1), "I1", "制造业", i1[t][0], i1[t][1]});
+  }
+  for (int t = 0; t < 5; ++t) {
+    builder.Row({"C" + std::to_string(t + 1), "I2", "商业", i2[t][0], i2[t][1]});
+  }
+  return builder.Build();
+}
+
+// B has no rose (its tier C2 stands in for it in the sums); H is the
+// consolidated company.
+Recordset Members() {
+  return RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "rose", "oppm3"})
+      .Row({"b", "A", "甲", "I1", 0.26, 0.22})
+      .Row({"C", "A", "甲", "I1", 1, 0.6})
+      .Row({"b", "B", " 乙 ", "I1", kNull, 0.16})
+      .Row({"C", "B", "乙", "I1", 0.8, 0.4})
+      .Row({"b", "C", "丙", "I2", 0.05, 0.3})
+      .Row({"C", "C", "丙", "I2", 0.4, 1})
+      .Row({"b", "H", "集团", "I1", 0.12, 0.2})
+      .Row({"C", "H", "集团", "I1", 0.6, 0.6})
+      .Build();
+}
+
+Recordset Scores() {
+  return RecordsetBuilder({"code", "industry_class", "total_a", "total_b", "total_c", "total_d"})
+      .Row({"A", "I1", 22, 22, 22, 22})
+      .Row({"B", "I1", 16, 16, 16, 16})
+      .Row({"C", "I2", kNull, kNull, kNull, kNull})
+      .Row({"H", "I1", 19, 19, 19, 19})
+      .Build();
+}
+
+Recordset GroupStandards() {
+  return RecordsetBuilder({"recordclass", "rose", "oppm3"})
+      .Row({"C1", 0.2, 0.3})
+      .Row({"C2", 0.15, 0.25})
+      .Row({"c3", 0.1, 0.2})
+      .Row({"C4", 0.05, 0.15})
+      .Row({"C5", 0, 0.1})
+      .Build();
+}
+
+// Thresholds at full marks 25: 21, 18, 12, 10.
+Recordset Parameters() {
+  return RecordsetBuilder({"parm_name", "parm_val"})
+      .Row({"effassessa", 85})
+      .Row({"effassessb", 70})
+      .Row({"effassessc", 50})
+      .Row({"effassessd", 40})
+      .Build();
+}
+
+const char kSection[] = "A1";
+const char kIntroduction[] =
+    "对集团各成员公司和其行业的财务比率和增长率等进行分析，以对整个集团的经济效益的分布做进一步的解剖。";
+const std::vector<std::string> kKeys = {"指标名称", "值1", "评价2", "值3", "评价4", "值5", "评价6"};
+
+class GroupRatioAnalysisTest : public ::testing::Test {
+ public:
+  GroupRatioAnalysisTest() : session_({{"A", "集团分析", "集团比率分布"}}) {}
+
+  using Method = bool (CReportBusiness::*)(const std::string&, Recordset&, Recordset&, Recordset&,
+                                           Recordset&, const std::string&, Recordset&,
+                                           std::string&, bool, std::int16_t, std::int16_t,
+                                           std::int16_t, std::int16_t, const std::string&,
+                                           const std::string&);
+
+  bool Analyse(Method method = &CReportBusiness::AnalyseGroupRatio1, std::int16_t weight = 25) {
+    std::string error = "untouched";
+    bool result = (session_.business().*method)(kSection, standards_, members_, scores_,
+                                                group_standards_, "2004", parameters_, error,
+                                                false, weight, weight, weight, weight, hb_code_, "");
+    EXPECT_EQ(error, "untouched");
+    return result;
+  }
+
+  std::vector<SectionElement> Saved() {
+    session_.Save();
+    return session_.SavedSection(kSection);
+  }
+
+  // The saved rows as lists of cell texts, after checking their keys.
+  std::vector<Cells> SavedRows(std::size_t columns = 7) {
+    std::vector<Cells> rows;
+    for (const SectionElement& element : Saved()) {
+      if (element.name != "SECONDOFREPORT") continue;
+      EXPECT_EQ(element.tab_id, "A11");
+      Cells cells;
+      for (std::size_t j = 0; j < element.cells.size(); ++j) {
+        EXPECT_EQ(element.cells[j].first, kKeys[j]);
+        cells.push_back(element.cells[j].second);
+      }
+      EXPECT_EQ(cells.size(), columns);
+      rows.push_back(cells);
+    }
+    return rows;
+  }
+
+  std::string SavedNarrative() {
+    std::vector<SectionElement> section = Saved();
+    return section.empty() ? "" : section.back().text;
+  }
+
+  ReportSession session_;
+  Recordset standards_ = Standards();
+  Recordset members_ = Members();
+  Recordset scores_ = Scores();
+  Recordset group_standards_ = GroupStandards();
+  Recordset parameters_ = Parameters();
+  std::string hb_code_ = "H";
+};
+
+const std::vector<Cells> kRows = {
+    {"制造业", "", "", "", "", "", ""},
+    {"┗━甲", "22.00", "优秀", "26.00%", "优秀", "22.00%", "中等"},
+    {"┗━乙", "16.00", "中等", "-", "良好", "16.00%", "偏低"},
+    {"平均值", "19.00", "良好", "20.50%", "优秀", "19.00%", "偏低"},
+    {"行业平均标准值", "×", "×", "10.00%", "×", "20.00%", "×"},
+    {"商业", "", "", "", "", "", ""},
+    {"┗━丙", "-", "-", "5.00%", "偏低", "30.00%", "优秀"},
+    {"平均值", "-", "-", "5.00%", "偏低", "30.00%", "优秀"},
+    {"行业平均标准值", "×", "×", "8.00%", "×", "18.00%", "×"},
+    {"集团合并报表(H)", "19.00", "良好", "12.00%", "中等", "20.00%", "中等"},
+    {"集团内所有公司平均", "19.00", "良好", "15.33%", "良好", "22.67%", "中等"},
+    {"行业平均标准值", "×", "×", "10.00%", "×", "20.00%", "×"},
+};
+
+const std::string kNarrative =
+    "集团的财务效益状况总体评价为良好。"
+    "其中集团内制造业评价为良好；从成员公司看，甲的财务效益状况得分最高，乙得分最低；"
+    "财务效益状况优秀的成员公司有1个，占总数的33.33%，财务效益状况中等的成员公司有1个，占总数的33.33%。"
+    "构成财务效益状况指标之一的净资产收益率集团平均值为15.33%，高于净资产收益率的行业平均标准值。"
+    "其中，集团内的制造业的该比率平均值在集团内所有行业中是最高的，并且高于行业的平均标准值，"
+    "而集团内的商业的该比率平均值为最低的，并且低于行业的平均标准值；"
+    "该比率为优秀的集团内行业有1个，占总数的50.00%，该比率为偏低的集团内行业有1个，占总数的50.00%。"
+    "从集团内各成员公司的该比率取值来看，甲公司以26.00%占有集团内第一的位置，丙公司的该比率却在集团居于末位。"
+    " 该比率评价为优秀的成员公司有1个，占总数的33.33%，该比率评价为良好的成员公司有1个，占总数的33.33%，"
+    "该比率评价为偏低的成员公司有1个，占总数的33.33%，"
+    "构成财务效益状况指标之一的营业利润率集团平均值为22.67%，高于营业利润率的行业平均标准值。"
+    "其中，集团内的商业的该比率平均值在集团内所有行业中是最高的，并且高于行业的平均标准值，"
+    "而集团内的制造业的该比率平均值为最低的，并且低于行业的平均标准值；"
+    "该比率为优秀的集团内行业有1个，占总数的50.00%，该比率为偏低的集团内行业有1个，占总数的50.00%。"
+    "从集团内各成员公司的该比率取值来看，丙公司以30.00%占有集团内第一的位置，乙公司的该比率却在集团居于末位。"
+    " 该比率评价为优秀的成员公司有1个，占总数的33.33%，该比率评价为中等的成员公司有1个，占总数的33.33%，"
+    "该比率评价为偏低的成员公司有1个，占总数的33.33%。";
+
+TEST_F(GroupRatioAnalysisTest, WritesTheWholeSection) {
+  ASSERT_TRUE(Analyse());
+  std::vector<SectionElement> section = Saved();
+  ASSERT_EQ(section.size(), 3u + kRows.size());
+  EXPECT_EQ(section[0], TextElement("REPORTCONTENTTITLE", ""));
+  EXPECT_EQ(section[1], TextElement("ONEOFREPORT", kIntroduction));
+  EXPECT_EQ(section.back(), TextElement("THIRDOFREPORT", kNarrative));
+  EXPECT_EQ(SavedRows(), kRows);
+}
+
+TEST_F(GroupRatioAnalysisTest, LeavesItsFiltersSet) {
+  ASSERT_TRUE(Analyse());
+  EXPECT_EQ(standards_.Filter(), "code='I2' and recordclass='C3'");
+  EXPECT_EQ(members_.Filter(), "code='H' and recordclass='B'");
+  EXPECT_EQ(scores_.Filter(), "code='H'");
+  EXPECT_EQ(group_standards_.Filter(), "recordclass='c3'");
+  EXPECT_TRUE(parameters_.Eof());
+}
+
+TEST_F(GroupRatioAnalysisTest, ClosedGroupStandardsLeaveTheGroupUngraded) {
+  group_standards_ = Recordset();
+  ASSERT_TRUE(Analyse());
+  std::vector<Cells> rows = SavedRows();
+  ASSERT_EQ(rows.size(), kRows.size());
+  EXPECT_EQ(rows[10], (Cells{"集团内所有公司平均", "19.00", "良好", "15.33%", "-", "22.67%", "-"}));
+  EXPECT_EQ(rows[11], (Cells{"行业平均标准值", "×", "×", "-", "×", "-", "×"}));
+  // No comparison with a standard: the next sentence follows directly.
+  EXPECT_TRUE(ContainsInOrder(SavedNarrative(),
+                              {"净资产收益率集团平均值为15.33%其中，集团内的制造业"}));
+}
+
+TEST_F(GroupRatioAnalysisTest, OpenGroupStandardsWithoutAMiddleTierFail) {
+  group_standards_ = RecordsetBuilder({"recordclass", "rose", "oppm3"})
+                         .Row({"C1", 0.2, 0.3})
+                         .Row({"C2", 0.15, 0.25})
+                         .Build();
+  EXPECT_FALSE(Analyse());
+  EXPECT_EQ(Saved().size(), 0u);
+}
+
+TEST_F(GroupRatioAnalysisTest, WithoutConsolidatedCompanyEveryCompanyIsAMember) {
+  hb_code_ = "";
+  ASSERT_TRUE(Analyse());
+  std::vector<Cells> rows = SavedRows();
+  ASSERT_EQ(rows.size(), kRows.size() + 1);
+  EXPECT_EQ(rows[3], (Cells{"┗━集团", "19.00", "良好", "12.00%", "中等", "20.00%", "中等"}));
+  EXPECT_EQ(rows[10], (Cells{"集团合并报表(无)", "-", "-", "-", "-", "-", "-"}));
+  // (22 + 16 + 19) / 3 members with a score.
+  EXPECT_EQ(rows[11][1], "19.00");
+}
+
+TEST_F(GroupRatioAnalysisTest, ConsolidatedCodeIsTrimmedAndMatchedIgnoringCase) {
+  hb_code_ = " h ";
+  ASSERT_TRUE(Analyse());
+  std::vector<Cells> rows = SavedRows();
+  ASSERT_EQ(rows.size(), kRows.size());
+  EXPECT_EQ(rows[9][0], "集团合并报表(h)");
+  EXPECT_EQ(rows[9][1], "19.00");
+}
+
+TEST_F(GroupRatioAnalysisTest, ZeroFullMarksLeaveMemberScoresUngraded) {
+  ASSERT_TRUE(Analyse(&CReportBusiness::AnalyseGroupRatio1, 0));
+  std::vector<Cells> rows = SavedRows();
+  EXPECT_EQ(rows[1][2], "-");
+  EXPECT_EQ(rows[3][2], "优秀");   // an average of 0 or more is excellent
+  EXPECT_EQ(rows[9][2], "-");
+  EXPECT_EQ(rows[10][2], "优秀");
+}
+
+TEST_F(GroupRatioAnalysisTest, AssetOperationHasFiveColumnsAndTurnoversInTimes) {
+  standards_ = RecordsetBuilder({"recordclass", "code", "class_name", "tat"})
+                   .Row({"C1", "I1", "制造业", 2.0})
+                   .Row({"C2", "I1", "制造业", 1.5})
+                   .Row({"C3", "I1", "制造业", 1.0})
+                   .Row({"C4", "I1", "制造业", 0.5})
+                   .Row({"C5", "I1", "制造业", 0.2})
+                   .Build();
+  members_ = RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "tat"})
+                 .Row({"b", "A", "甲", "I1", 1234.5})
+                 .Row({"C", "A", "甲", "I1", 1})
+                 .Build();
+  group_standards_ = Recordset();
+  hb_code_ = "";
+  ASSERT_TRUE(Analyse(&CReportBusiness::AnalyseGroupRatio2));
+  std::vector<SectionElement> section = Saved();
+  EXPECT_EQ(section[1], TextElement("ONEOFREPORT", ""));
+  // The industry's score rows (A, B and H here) are summed, but only its
+  // listed member counts as scored: (22 + 16 + 19) / 1.
+  EXPECT_EQ(SavedRows(5), (std::vector<Cells>{
+                              {"制造业", "", "", "", ""},
+                              {"┗━甲", "22.00", "优秀", "1,234.50", "优秀"},
+                              {"平均值", "57.00", "优秀", "1,234.50", "优秀"},
+                              {"行业平均标准值", "×", "×", "1.00", "×"},
+                              {"集团合并报表(无)", "-", "-", "-", "-"},
+                              {"集团内所有公司平均", "57.00", "优秀", "1,234.50", "-"},
+                              {"行业平均标准值", "×", "×", "-", "×"},
+                          }));
+  EXPECT_TRUE(ContainsInOrder(section.back().text,
+                              {"集团的资产营运状况总体评价为优秀。", "甲公司以1,234.50占有集团内第一"}));
+}
+
+// The debt ratio: an average at or below the middle tier is excellent,
+// otherwise lower is better.
+TEST_F(GroupRatioAnalysisTest, DebtRatioRule) {
+  standards_ = RecordsetBuilder({"recordclass", "code", "class_name", "tdr", "cfrtcl"})
+                   .Row({"C1", "I1", "制造业", 0.4, 0.3})
+                   .Row({"C2", "I1", "制造业", 0.5, 0.2})
+                   .Row({"C3", "I1", "制造业", 0.6, 0.1})
+                   .Row({"C4", "I1", "制造业", 0.7, 0.05})
+                   .Row({"C5", "I1", "制造业", 0.8, 0})
+                   .Build();
+  members_ = RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "tdr", "cfrtcl"})
+                 .Row({"b", "A", "甲", "I1", 0.45, 0.1})
+                 .Row({"C", "A", "甲", "I1", 0.8, 0.6})
+                 .Row({"b", "B", "乙", "I1", 0.85, -0.1})
+                 .Row({"C", "B", "乙", "I1", 0, 0})
+                 .Build();
+  group_standards_ = RecordsetBuilder({"recordclass", "tdr", "cfrtcl"})
+                         .Row({"c1", 0.4, 0.3})
+                         .Row({"c2", 0.5, 0.2})
+                         .Row({"c3", 0.6, 0.1})
+                         .Row({"c4", 0.7, 0.05})
+                         .Row({"c5", 0.8, 0})
+                         .Build();
+  hb_code_ = "";
+  ASSERT_TRUE(Analyse(&CReportBusiness::AnalyseGroupRatio3));
+  std::vector<Cells> rows = SavedRows();
+  ASSERT_EQ(rows.size(), 8u);
+  // (0.45 + 0.85) / 2 = 0.65: above C3, graded lower-is-better; a
+  // higher-is-better average of 0 is poor without reading the tiers.
+  EXPECT_EQ(rows[3], (Cells{"平均值", "28.50", "优秀", "65.00%", "偏低", "0.00%", "较差"}));
+  EXPECT_EQ(rows[6], (Cells{"集团内所有公司平均", "28.50", "优秀", "65.00%", "偏低", "0.00%",
+                            "较差"}));
+  members_ = RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "tdr", "cfrtcl"})
+                 .Row({"b", "A", "甲", "I1", 0.6, 0.1})
+                 .Row({"C", "A", "甲", "I1", 0.6, 0.6})
+                 .Build();
+  scores_ = RecordsetBuilder({"code", "industry_class", "total_c"}).Row({"A", "I1", 20}).Build();
+  ASSERT_TRUE(Analyse(&CReportBusiness::AnalyseGroupRatio3));
+  rows = SavedRows();  // the second run's seven rows follow the first run's
+  ASSERT_EQ(rows.size(), 15u);
+  EXPECT_EQ(rows[10][4], "优秀");  // the industry average, equal to C3
+  EXPECT_EQ(rows[13][4], "优秀");  // the group average
+}
+
+TEST_F(GroupRatioAnalysisTest, EmptyInputWritesNothing) {
+  standards_ = RecordsetBuilder({"recordclass", "code", "class_name", "rose", "oppm3"}).Build();
+  EXPECT_FALSE(Analyse());
+  EXPECT_TRUE(parameters_.Eof());
+  standards_ = Standards();
+  members_ = RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "rose",
+                               "oppm3"})
+                 .Row({"C", "A", "甲", "I1", 1, 1})
+                 .Build();
+  EXPECT_FALSE(Analyse());
+  EXPECT_EQ(Saved().size(), 0u);
+}
+
+// Inputs that do not fit together are refused whole rather than written
+// with misplaced rows.
+TEST_F(GroupRatioAnalysisTest, InconsistentInputWritesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(GroupRatioAnalysisTest&)> spoil;
+  };
+  const Case cases[] = {
+      {"member of an unlisted industry",
+       [](GroupRatioAnalysisTest& t) {
+         t.standards_ = RecordsetBuilder({"recordclass", "code", "class_name", "rose", "oppm3"})
+                            .Row({"C1", "I1", "制造业", 0.2, 0.3})
+                            .Row({"C2", "I1", "制造业", 0.15, 0.25})
+                            .Row({"C3", "I1", "制造业", 0.1, 0.2})
+                            .Row({"C4", "I1", "制造业", 0.05, 0.15})
+                            .Row({"C5", "I1", "制造业", 0, 0.1})
+                            .Build();
+         t.members_ = RecordsetBuilder(
+                          {"recordclass", "code", "stock_abbr", "industry_class", "rose", "oppm3"})
+                          .Row({"b", "A", "甲", "I1", 0.26, 0.22})
+                          .Row({"C", "A", "甲", "I1", 1, 0.6})
+                          .Row({"b", "X", "戊", "I9", 0.1, 0.1})
+                          .Row({"C", "X", "戊", "I9", 1, 1})
+                          .Build();
+         t.hb_code_ = "";
+       }},
+      {"industry without members",
+       [](GroupRatioAnalysisTest& t) {
+         t.members_ = RecordsetBuilder(
+                          {"recordclass", "code", "stock_abbr", "industry_class", "rose", "oppm3"})
+                          .Row({"b", "A", "甲", "I1", 0.26, 0.22})
+                          .Row({"C", "A", "甲", "I1", 1, 0.6})
+                          .Build();
+         t.hb_code_ = "";
+       }},
+      {"consolidated code of blanks", [](GroupRatioAnalysisTest& t) { t.hb_code_ = "  "; }},
+      {"member without a score row",
+       [](GroupRatioAnalysisTest& t) {
+         t.scores_ = RecordsetBuilder({"code", "industry_class", "total_a"})
+                         .Row({"A", "I1", 22})
+                         .Row({"H", "I1", 19})
+                         .Build();
+       }},
+      {"missing ratio without a coefficient row",
+       [](GroupRatioAnalysisTest& t) {
+         t.members_ = RecordsetBuilder(
+                          {"recordclass", "code", "stock_abbr", "industry_class", "rose", "oppm3"})
+                          .Row({"b", "A", "甲", "I1", kNull, 0.22})
+                          .Row({"b", "C", "丙", "I2", 0.05, 0.3})
+                          .Row({"C", "C", "丙", "I2", 0.4, 1})
+                          .Build();
+         t.hb_code_ = "";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    standards_ = Standards();
+    members_ = Members();
+    scores_ = Scores();
+    hb_code_ = "H";
+    c.spoil(*this);
+    EXPECT_FALSE(Analyse());
+  }
+  EXPECT_EQ(Saved().size(), 0u);
+}
+
+TEST_F(GroupRatioAnalysisTest, RendersWithItsPresentation) {
+  ASSERT_TRUE(Analyse());
+  session_.UseStyleBuilder();
+  ASSERT_TRUE(session_.business().AnalyseGroupRatioXSL1(kSection));
+  session_.Save();
+  EXPECT_TRUE(ContainsInOrder(
+      session_.Render(),
+      {kIntroduction, "从财务效益状况方面分析集团情况",
+       "<TD>公司/行业</TD><TD>财务效益状况得分</TD><TD>评级</TD><TD>净资产收益率</TD>"
+       "<TD>评价</TD><TD>营业利润率</TD><TD>评价</TD>",
+       "<TD>┗━甲</TD><TD>22.00</TD><TD>优秀</TD><TD>26.00%</TD><TD>优秀</TD><TD>22.00%</TD>"
+       "<TD>中等</TD>",
+       "<TD>集团内所有公司平均</TD><TD>19.00</TD>", "集团的财务效益状况总体评价为良好。"}));
+}
+
+TEST_F(GroupRatioAnalysisTest, PresentationsNameTheirAspect) {
+  session_.UseStyleBuilder();
+  ASSERT_TRUE(session_.business().AnalyseGroupRatioXSL2(kSection));
+  ASSERT_TRUE(session_.business().AnalyseGroupRatioXSL3("A9"));  // no such division
+  session_.Save();
+  EXPECT_TRUE(ContainsInOrder(session_.SavedDivision(kSection),
+                              {"从资产营运状况方面分析集团情况", "资产营运状况得分",
+                               "总资产周转率(次)", "评价4"}));
+  EXPECT_EQ(session_.SavedDivision(kSection).find("值5"), std::string::npos);
+  CReportBusiness without_builder;
+  EXPECT_TRUE(without_builder.AnalyseGroupRatioXSL4(kSection));
+}
+
+// Thousands of members in hundreds of industries: every lookup is a hashed
+// selection, so the section (written through the builder) takes seconds at most.
+TEST_F(GroupRatioAnalysisTest, LargeGroupStaysLinear) {
+  const int kIndustries = 150;
+  const int kPerIndustry = 20;
+  RecordsetBuilder standards({"recordclass", "code", "class_name", "rose", "oppm3"});
+  RecordsetBuilder members({"recordclass", "code", "stock_abbr", "industry_class", "rose", "oppm3"});
+  RecordsetBuilder scores({"code", "industry_class", "total_a"});
+  for (int i = 0; i < kIndustries; ++i) {
+    std::string industry = "I" + std::to_string(i);
+    for (int t = 1; t <= 5; ++t) {
+      standards.Row({"C" + std::to_string(t), industry, "行业" + std::to_string(i),
+                     0.3 - 0.05 * t, 0.3 - 0.05 * t});
+    }
+    for (int m = 0; m < kPerIndustry; ++m) {
+      std::string code = industry + "-" + std::to_string(m);
+      members.Row({"b", code, "公司" + code, industry, m % 3 == 0 ? kNull : Variant(0.1), 0.1});
+      members.Row({"C", code, "公司" + code, industry, 0.6, 0.6});
+      scores.Row({code, industry, 15});
+    }
+  }
+  standards_ = standards.Build();
+  members_ = members.Build();
+  scores_ = scores.Build();
+  hb_code_ = "";
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(Analyse());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(SavedRows().size(), static_cast<std::size_t>(kIndustries * (kPerIndustry + 3) + 3));
+}
+
+}  // namespace
+}  // namespace qvr
