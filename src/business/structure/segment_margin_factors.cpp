@@ -123,9 +123,7 @@ bool CReportBusiness::AnalyseFbRatio(const std::string& AnalyseID, Recordset& Rs
     std::string narrative;
     for (std::size_t i = 0; i < analysis.size(); ++i) {
       int position = static_cast<int>(i) + 1;
-      keys.push_back(SegmentPeriodKey(kind_word, Period, position));
-      keys.push_back(SegmentPeriodKey(kind_word, PeriodToC, position));
-      keys.push_back("差值" + std::to_string(position));
+      AppendSegmentGroupKeys(keys, kind_word, Period, PeriodToC, position, "差值");
       for (std::size_t r = 0; r < rows.size(); ++r) {
         const Variant& a = analysis[i].*kRatioRows[r].field;
         const Variant& c = comparison[i].*kRatioRows[r].field;

@@ -31,9 +31,7 @@ TablePresentation SegmentGroups(Recordset& rst, Recordset& self_stand,
   long count = rst.RecordCount();
   for (int position = 1; position <= count; ++position) {
     std::string name = CatText(rst.Field("fbname"));
-    table.keys.push_back(SegmentPeriodKey(kind_word, period, position));
-    table.keys.push_back(SegmentPeriodKey(kind_word, compare_period, position));
-    table.keys.push_back(third.key + std::to_string(position));
+    AppendSegmentGroupKeys(table.keys, kind_word, period, compare_period, position, third.key);
     table.captions.push_back(name + "(" + period + GetStandardLabel(record_class, self_stand) + ")");
     table.captions.push_back(name + "(" + compare_period +
                              GetStandardLabel(compare_class, self_stand) + ")");

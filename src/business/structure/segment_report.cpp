@@ -54,9 +54,7 @@ SegmentTable BuildSegmentTable(const SegmentPeriods& segments, const std::string
   for (const char* title : kFigureTitles) table.rows.push_back({title});
   int position = 1;
   for (std::size_t i = 0; i < segments.analysis.size(); ++i, ++position) {
-    table.keys.push_back(SegmentPeriodKey(kind_word, period, position));
-    table.keys.push_back(SegmentPeriodKey(kind_word, compare_period, position));
-    table.keys.push_back(kChangeKey + std::to_string(position));
+    AppendSegmentGroupKeys(table.keys, kind_word, period, compare_period, position, kChangeKey);
     AppendGroup(table.rows, segments.analysis[i].figures.data(),
                 segments.comparison[i].figures.data());
   }

@@ -17,9 +17,13 @@ std::string SegmentKindWord(std::int16_t ywOrdq) {
   }
 }
 
-std::string SegmentPeriodKey(const std::string& kind_word, const std::string& period,
-                             int position) {
-  return ColumnKey(kind_word + period + std::to_string(position));
+void AppendSegmentGroupKeys(std::vector<std::string>& keys, const std::string& kind_word,
+                            const std::string& period, const std::string& compare_period,
+                            int position, const std::string& third_key) {
+  std::string number = std::to_string(position);
+  keys.push_back(ColumnKey(kind_word + period + number));
+  keys.push_back(ColumnKey(kind_word + compare_period + number));
+  keys.push_back(third_key + number);
 }
 
 std::string SegmentTableTitle(std::int16_t ywOrdq) {

@@ -17,10 +17,14 @@ namespace qvr {
 // without them is cut off in its first row.
 std::string SegmentKindWord(std::int16_t ywOrdq);
 
-// The key of a segment's period column: kind word, period text and the
-// segment's position from 1, made a valid element name. The analysis and
-// its presentation build the same key from the same texts.
-std::string SegmentPeriodKey(const std::string& kind_word, const std::string& period, int position);
+// Appends the keys of the column group of the segment at `position` (from
+// 1): its analysis-period and comparison-period columns (kind word, period
+// text and position, made a valid element name), then `third_key` numbered
+// by the position. The analyses and their presentations append the same
+// keys for the same rows.
+void AppendSegmentGroupKeys(std::vector<std::string>& keys, const std::string& kind_word,
+                            const std::string& period, const std::string& compare_period,
+                            int position, const std::string& third_key);
 
 // The title of the segment tables in the presentation.
 std::string SegmentTableTitle(std::int16_t ywOrdq);
