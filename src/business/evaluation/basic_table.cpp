@@ -31,8 +31,8 @@ std::string StandardValue(EvaluationLookups& lookups, const Indicator& indicator
 }
 
 // Appends the cells of one modifying indicator to `row`. An error stops the
-// row where it happened and is kept inside it: the table writer stops at the
-// first short row, so the rows after it do not reach the document.
+// row where it happened and is kept inside it, so an indicator the host's
+// data cannot give leaves a short row instead of failing the whole section.
 void BuildModifierRow(std::vector<std::string>& row, EvaluationLookups& lookups,
                       const Indicator& indicator) {
   const std::string stem = indicator.stem;

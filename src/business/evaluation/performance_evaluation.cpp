@@ -14,6 +14,24 @@ constexpr char kNote[] =
     "如果某部分修正指标值为空，其权数将均等分配于本部分其他指标。综合修正系数将根据重新配置的权数计"
     "算。本档档次可能取值为1，2，3，4，5，1是最差档，5是最优档。";
 
+// Writes `table` as table `table_number` of the section. The table writer
+// stops at the first row shorter than its first row and drops every row after
+// it, so a modifying-indicator row cut short by an error ends a run of rows
+// and the next run is written by a call of its own: the short row keeps the
+// cells it has and the rows after it are not lost.
+void WriteEvaluationTable(CXml& builder, const std::string& section_id, int table_number,
+                          const EvaluationTable& table) {
+  std::vector<std::vector<std::string>> run;
+  for (const std::vector<std::string>& row : table.rows) {
+    run.push_back(row);
+    if (row.size() < table.keys.size()) {
+      WriteSectionTable(builder, section_id, table_number, table.keys, run);
+      run.clear();
+    }
+  }
+  if (!run.empty()) WriteSectionTable(builder, section_id, table_number, table.keys, run);
+}
+
 }  // namespace
 
 // Traps nothing: an error reaches the host. Every table is built before the
@@ -48,7 +66,7 @@ bool CReportBusiness::EffAssess(const std::string& AnalyseID, Recordset& RstTota
   int table_number = 1;
   const EvaluationTable* const tables[] = {&summary, &score_totals, &preliminary, &basic};
   for (const EvaluationTable* table : tables) {
-    WriteSectionTable(builder, AnalyseID, table_number++, table->keys, table->rows);
+    WriteEvaluationTable(builder, AnalyseID, table_number++, *table);
   }
   WriteSectionNarrative(builder, AnalyseID, kNote);
   return true;

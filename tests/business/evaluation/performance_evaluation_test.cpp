@@ -320,6 +320,35 @@ TEST(EffAssessTest, EndToEnd) {
        "企业效绩基本评价计分表", "<TD>合计</TD>", "5是最优档。"}));
 }
 
+// A modifying-indicator row cut short by an error reaches the document with
+// the cells it has, and the rows after it still follow it.
+TEST(EffAssessTest, ShortModifierRowKeepsTheRowsAfterIt) {
+  test_support::ReportSession session({{"T", "报告说明", "说明"}, {"R", "效绩评价", "效绩"}});
+  Recordset weights = Weights();
+  // Only the basic table reads the single modification coefficients.
+  Recordset values = EvaluationValues(FullFixture(), "Nptcnex_dxxs");
+  Recordset totals = TotalScores({85, 12, kNull, 21, 1});
+  Recordset parameters = Thresholds();
+  std::string verdict;
+  EXPECT_TRUE(session.business().EffAssess("R2", totals, parameters, weights, values, "2003",
+                                           verdict, true, 25, 25, 30, 20, "I1", "S1"));
+  session.Save();
+
+  std::vector<test_support::SectionElement> saved = session.SavedSection("R2");
+  std::vector<test_support::SectionElement> basic_rows;
+  for (const auto& element : saved) {
+    if (element.tab_id == "R24") basic_rows.push_back(element);
+  }
+  ASSERT_EQ(basic_rows.size(), 20u);
+  EXPECT_EQ(basic_rows[3].cells.size(), 6u);
+  EXPECT_EQ(basic_rows[3].cells[0].second, "成本费用利润率(%)");
+  EXPECT_EQ(basic_rows[4].cells.size(), 10u);
+  EXPECT_EQ(basic_rows[4].cells[0].second, "二、资产营运状况");
+  EXPECT_EQ(basic_rows[19].cells.size(), 10u);
+  EXPECT_EQ(basic_rows[19].cells[0].second, "合计");
+  EXPECT_EQ(saved.back().name, "THIRDOFREPORT");
+}
+
 TEST(EffAssessXSLTest, WithoutBuilderStillTrue) {
   CReportBusiness business;
   EXPECT_TRUE(business.EffAssessXSL("R2"));
