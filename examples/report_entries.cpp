@@ -1,5 +1,8 @@
 #include "report_entries.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace qvr::sample {
 
 namespace {
@@ -71,6 +74,77 @@ SectionRun Comparison(Analyse analyse, Present present) {
   };
 }
 
+// A section that compares two periods' figures without a standard: the
+// expense analyses and the value creation evaluation.
+template <typename Analyse, typename Present>
+SectionRun PeriodPair(Analyse analyse, Present present) {
+  return [analyse, present](SectionCall& call) {
+    const ReportHeader& h = call.header;
+    call.UseData();
+    bool analysed = (call.business.*analyse)(call.id, call.figures, h.period, call.compare_figures,
+                                             h.compare_period, kActual, kActual);
+    call.UseStyle();
+    bool presented = (call.business.*present)(call.id, h.period, h.compare_period, kActual, kActual);
+    return analysed && presented;
+  };
+}
+
+// The segment codes of the analyses: regional or business segments.
+constexpr std::int16_t kRegionalSegments = 0;
+constexpr std::int16_t kBusinessSegments = 1;
+
+// A segment section; its presentation names the segments, so it reads the
+// analysis period's segments too.
+template <typename Analyse, typename Present>
+SectionRun Segment(Analyse analyse, Present present, std::int16_t segments) {
+  return [analyse, present, segments](SectionCall& call) {
+    const ReportHeader& h = call.header;
+    call.UseData();
+    bool analysed = (call.business.*analyse)(call.id, call.figures, h.period, call.compare_figures,
+                                             h.compare_period, kActual, kActual, segments);
+    call.UseStyle();
+    bool presented = (call.business.*present)(call.id, h.period, h.compare_period, kActual,
+                                              kActual, call.figures, segments);
+    return analysed && presented;
+  };
+}
+
+// The performance evaluation of the analysis period, from its precomputed
+// scores. Its analysis lets errors through, which the section's failure
+// report then shows.
+SectionRun PerformanceEvaluation() {
+  return [](SectionCall& call) {
+    EvaluationInput input = LoadEvaluation(call.db);
+    const auto& [a, b, c, d] = input.full_marks;
+    std::string grade;  // only a verdict-only call hands back the grade
+    call.UseData();
+    bool analysed = call.business.EffAssess(call.id, input.total_score, input.parameters,
+                                            input.weights, input.values, call.header.period, grade,
+                                            true, a, b, c, d, input.industry_code,
+                                            input.company_code);
+    call.UseStyle();
+    return call.business.EffAssessXSL(call.id) && analysed;
+  };
+}
+
+FigureQuery Columns(std::vector<std::string> columns) {
+  return [columns = std::move(columns)](SqliteDatabase& db, Period period) {
+    return LoadFigures(db, columns, period);
+  };
+}
+
+FigureQuery ExpenseItems(std::string kind) {
+  return [kind = std::move(kind)](SqliteDatabase& db, Period period) {
+    return LoadExpenseItems(db, kind, period);
+  };
+}
+
+FigureQuery Segments(std::string kind) {
+  return [kind = std::move(kind)](SqliteDatabase& db, Period period) {
+    return LoadSegments(db, kind, period);
+  };
+}
+
 using B = CReportBusiness;
 
 }  // namespace
@@ -81,31 +155,61 @@ const std::vector<ReportEntry>& SampleReportEntries() {
   // clang-format off
   static const std::vector<ReportEntry> entries = {
       {"T", "分析说明", "", {
-          {"", "BrowsPs", {}, FreeText()}}},
+          {"", "BrowsPs", nullptr, FreeText()}}},
       {"A", "财务报表检查", "异常财务情况分析", {
-          {"A", "BrowseProfit", {"zPFPOA", "zOPPF", "zINATX"},
+          {"A", "BrowseProfit", Columns({"zPFPOA", "zOPPF", "zINATX"}),
            StatementCheck(&B::BrowseProfit, &B::BrowseProfitXSL)},
-          {"B", "BrowseDurProfit", {"zNPADNOI", "zINATX"},
+          {"B", "BrowseDurProfit", Columns({"zNPADNOI", "zINATX"}),
            StatementCheck(&B::BrowseDurProfit, &B::BrowseDurProfitXSL)},
-          {"C", "BrowseCashFlow", {"zNCFFOA", "zOP"},
+          {"C", "BrowseCashFlow", Columns({"zNCFFOA", "zOP"}),
            StatementCheck(&B::BrowseCashFlow, &B::BrowseCashFlowXSL)},
-          {"D", "BrowseCash", {"zODOC", "zCIFFS"},
+          {"D", "BrowseCash", Columns({"zODOC", "zCIFFS"}),
            StatementCheck(&B::BrowseCash, &B::BrowseCashXSL)},
-          {"E", "BrowseElseAccount", {"zor", "zTCA"},
+          {"E", "BrowseElseAccount", Columns({"zor", "zTCA"}),
            ElseAccountCheck()},
-          {"F", "BrowseErrorItem", {"zNLCAT", "zNLFATD", "zPRYEX", "zDFFA", "zSFPY"},
+          {"F", "BrowseErrorItem", Columns({"zNLCAT", "zNLFATD", "zPRYEX", "zDFFA", "zSFPY"}),
            StatementCheck(&B::BrowseErrorItem, &B::BrowseErrorItemXSL)}}},
       {"A", "财务比率分析", "偿债能力分析", {
-          {"", "AnalyseDebt", {"zCURRTO", "zQKRTO2", "zCFRTCL", "zTDR", "zTMIEN"},
+          {"", "AnalyseDebt", Columns({"zCURRTO", "zQKRTO2", "zCFRTCL", "zTDR", "zTMIEN"}),
            Comparison(&B::AnalyseDebt, &B::AnalyseDebtXSL)}}},
       {"A", "财务比率分析", "成长性分析", {
-          {"", "AnalyseGrowth", {"Zntsl", "Zpfpoa", "Zinatx", "zaeps", "zTLASS",
-                                 "zsga1", "zsga3", "zgpga1", "zgpga3", "znetinga1", "znetinga3",
-                                 "zwaepsga1", "zwaepsga3", "zTAGWA1", "zEGA3"},
+          {"", "AnalyseGrowth", Columns({"Zntsl", "Zpfpoa", "Zinatx", "zaeps", "zTLASS",
+                                         "zsga1", "zsga3", "zgpga1", "zgpga3", "znetinga1",
+                                         "znetinga3", "zwaepsga1", "zwaepsga3", "zTAGWA1", "zEGA3"}),
            Comparison(&B::AnalyseGrowth, &B::AnalyseGrowthXSL)}}},
       {"A", "财务比率分析", "投资报酬分析", {
-          {"", "AnalyseRose", {"zrose", "znpm", "ztat", "zfnlr"},
+          {"", "AnalyseRose", Columns({"zrose", "znpm", "ztat", "zfnlr"}),
            Comparison(&B::AnalyseRose, &B::AnalyseRoseXSL)}}},
+      {"A", "财务比率分析", "资产周转率分析", {
+          {"", "AnalyseTat", Columns({"ztat", "zcat", "zFXASTRN", "zOLTATNOV", "zart", "zINVTRN",
+                                      "zAPTNOV"}),
+           Comparison(&B::AnalyseTat, &B::AnalyseTatXSL)}}},
+      {"A", "财务比率分析", "销售净利润率分析", {
+          {"", "AnalyseNpm", Columns({"znpm", "zGPM", "zSTNADDR", "zPFOOAR", "zsellexr", "zADEXR",
+                                      "zPFLOINVR", "zFNEXR", "zINVINR", "zSUBREVR", "zNNOPAR",
+                                      "zNNOPEXR", "zINTXR", "zDADJUSTR", "zMININTTR", "zNPADNOIR"}),
+           Comparison(&B::AnalyseNpm, &B::AnalyseNpmXSL)}}},
+      {"A", "费用分析", "销售费用分析", {
+          {"", "AnalyseSale", ExpenseItems("销售"),
+           PeriodPair(&B::AnalyseSale, &B::AnalyseSaleXSL)}}},
+      {"A", "费用分析", "管理费用分析", {
+          {"", "AnalyseManager", ExpenseItems("管理"),
+           PeriodPair(&B::AnalyseManager, &B::AnalyseManagerXSL)}}},
+      {"A", "分部报告分析", "业务分部报告的分析", {
+          {"O", "AnalyseFb", Segments("业务"),
+           Segment(&B::AnalyseFb, &B::AnalyseFbXSL, kBusinessSegments)},
+          {"P", "AnalyseFbRatio", Segments("业务"),
+           Segment(&B::AnalyseFbRatio, &B::AnalyseFbRatioXSL, kBusinessSegments)}}},
+      {"A", "分部报告分析", "地区分部报告的分析", {
+          {"Q", "AnalyseFb", Segments("地区"),
+           Segment(&B::AnalyseFb, &B::AnalyseFbXSL, kRegionalSegments)},
+          {"R", "AnalyseFbRatio", Segments("地区"),
+           Segment(&B::AnalyseFbRatio, &B::AnalyseFbRatioXSL, kRegionalSegments)}}},
+      {"A", "业绩评价", "效绩评价", {
+          {"", "EffAssess", nullptr, PerformanceEvaluation()}}},
+      {"A", "业绩评价", "企业创值评价", {
+          {"", "EvaAssess", Columns({"zeva", "zShzbcbl"}),
+           PeriodPair(&B::EvaAssess, &B::EvaAssessXSL)}}},
   };
   // clang-format on
   return entries;

@@ -17,11 +17,12 @@ namespace qvr::sample {
 struct SectionCall {
   std::string id;  // the section id, with an upper-case part letter
   const ReportHeader& header;
+  SqliteDatabase& db;  // for sections that read more than one period's figures
   CReportBusiness& business;
   std::shared_ptr<CXml> data;   // builder of the data document
   std::shared_ptr<CXml> style;  // builder of the stylesheet document
   Recordset figures;            // the analysis period's figures
-  Recordset compare_figures;    // the comparison period's figures
+  Recordset compare_figures;    // the comparison period's figures, read by the same query
 
   // The business object writes into the builder it was handed last: the data
   // document's for an analysis, the stylesheet's for a presentation.
@@ -33,10 +34,13 @@ struct SectionCall {
 // presentation into the stylesheet. False when either reports a failure.
 using SectionRun = std::function<bool(SectionCall&)>;
 
+// The query of one period's figures of a section.
+using FigureQuery = std::function<Recordset(SqliteDatabase&, Period)>;
+
 struct Section {
-  std::string part;                  // part letter of a multi-part title, "" otherwise
-  std::string name;                  // how the program's summary names the section
-  std::vector<std::string> columns;  // the analysis_data columns it reads; none: no figures
+  std::string part;     // part letter of a multi-part title, "" otherwise
+  std::string name;     // how the program's summary names the section
+  FigureQuery figures;  // empty: the section reads no figures of the two periods
   SectionRun run;
 };
 

@@ -24,11 +24,11 @@ Array<std::string> DisplayOrder(const std::vector<ReportEntry>& entries) {
 }
 
 // Why the section failed, or "" when it was written.
-std::string FillSection(const Section& section, SectionCall& call, SqliteDatabase& db) {
+std::string FillSection(const Section& section, SectionCall& call) {
   try {
-    if (!section.columns.empty()) {
-      call.figures = LoadFigures(db, section.columns, Period::kAnalysed);
-      call.compare_figures = LoadFigures(db, section.columns, Period::kCompared);
+    if (section.figures) {
+      call.figures = section.figures(call.db, Period::kAnalysed);
+      call.compare_figures = section.figures(call.db, Period::kCompared);
     }
     return section.run(call) ? "" : "returned false";
   } catch (const std::exception& error) {
@@ -62,8 +62,8 @@ std::vector<SectionFailure> FillSections(const std::vector<ReportEntry>& entries
     const ReportEntry& entry = entries[i];
     for (const Section& section : entry.sections) {
       std::string id = entry.kind + std::to_string(i + 1) + section.part;
-      SectionCall call{id, header, business, data, style, Recordset(), Recordset()};
-      std::string reason = FillSection(section, call, db);
+      SectionCall call{id, header, db, business, data, style, Recordset(), Recordset()};
+      std::string reason = FillSection(section, call);
       if (!reason.empty()) failures.push_back({id, section.name, reason});
     }
   }

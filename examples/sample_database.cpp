@@ -1,6 +1,7 @@
 #include "sample_database.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "qvr/error.h"
@@ -24,6 +25,40 @@ std::string ReadScript(const fs::path& path) {
 
 std::string Text(const Recordset& rs, const char* field) { return CatText(rs.Field(field)); }
 
+// The condition on the period column that picks `period`. The period comes
+// from the header row itself, so no value is pasted into the SQL.
+std::string PeriodCondition(Period period) {
+  return std::string("period = (SELECT ") +
+         (period == Period::kAnalysed ? "period" : "compare_period") + " FROM report_header)";
+}
+
+// A kind is one of the program's own words; quoting keeps the SQL whole
+// whatever it holds.
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The first row of a query that must have one.
+Recordset LoadRow(SqliteDatabase& db, const std::string& query, const char* table) {
+  Recordset rs = db.Load(query);
+  if (rs.Eof()) {
+    throw Error(ErrorKind::kInvalidArgument, std::string("the table ") + table + " holds no row");
+  }
+  return rs;
+}
+
+// The evaluation takes full marks as 16-bit whole numbers.
+std::int16_t FullMarks(const Recordset& rs, const char* field) {
+  const int marks = rs.Field(field).ToInt();
+  if (marks < std::numeric_limits<std::int16_t>::min() ||
+      marks > std::numeric_limits<std::int16_t>::max()) {
+    throw Error(ErrorKind::kInvalidArgument, std::string(field) + " is out of range");
+  }
+  return static_cast<std::int16_t>(marks);
+}
+
 }  // namespace
 
 SqliteDatabase OpenReportDatabase(const std::optional<std::string>& db_path,
@@ -44,11 +79,31 @@ ReportHeader ReadReportHeader(SqliteDatabase& db) {
 Recordset LoadFigures(SqliteDatabase& db, const std::vector<std::string>& columns, Period period) {
   std::string query = "SELECT RecordClass";
   for (const std::string& column : columns) query += ", " + column;
-  // The period comes from the header row itself, so no value is pasted into the SQL.
-  query += " FROM analysis_data WHERE period = (SELECT ";
-  query += period == Period::kAnalysed ? "period" : "compare_period";
-  query += " FROM report_header)";
-  return db.Load(query);
+  return db.Load(query + " FROM analysis_data WHERE " + PeriodCondition(period));
+}
+
+Recordset LoadExpenseItems(SqliteDatabase& db, const std::string& kind, Period period) {
+  return db.Load("SELECT RecordClass, fyname, fymx, ntsl FROM expense_detail WHERE kind = " +
+                 Quoted(kind) + " AND " + PeriodCondition(period) + " ORDER BY rowid");
+}
+
+Recordset LoadSegments(SqliteDatabase& db, const std::string& kind, Period period) {
+  return db.Load(
+      "SELECT RecordClass, fbname, ZFBYYWSR, ZFBDWYYSR, ZFBJYYSR, ZFBXSCBHJ, ZFBDWXSCB, ZFBJXSCB, "
+      "ZFBQJFYHJ, ZFBYYLRHJ, ZFBZCZE, ZFBFZZE FROM segment_data WHERE kind = " +
+      Quoted(kind) + " AND " + PeriodCondition(period) + " ORDER BY rowid");
+}
+
+EvaluationInput LoadEvaluation(SqliteDatabase& db) {
+  Recordset setup = LoadRow(db, "SELECT * FROM evaluation_setup", "evaluation_setup");
+  return {Text(setup, "company_code"),
+          Text(setup, "industry_code"),
+          {FullMarks(setup, "full_marks_a"), FullMarks(setup, "full_marks_b"),
+           FullMarks(setup, "full_marks_c"), FullMarks(setup, "full_marks_d")},
+          db.Load("SELECT ATotal, ATotala, ATotalb, ATotalc, ATotald FROM total_score"),
+          db.Load("SELECT parm_name, parm_val FROM evaluation_parameter ORDER BY rowid"),
+          db.Load("SELECT fld_name, ind_class, ind_qz FROM indicator_weight ORDER BY rowid"),
+          db.Load("SELECT * FROM evaluation_value ORDER BY rowid")};
 }
 
 }  // namespace qvr::sample

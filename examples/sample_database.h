@@ -1,6 +1,8 @@
 #ifndef QVR_EXAMPLES_SAMPLE_DATABASE_H_
 #define QVR_EXAMPLES_SAMPLE_DATABASE_H_
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +35,27 @@ enum class Period { kAnalysed, kCompared };
 // class and the given metric columns: the recordset a section hands to its
 // analysis. A table or column the database lacks raises with SQLite's message.
 Recordset LoadFigures(SqliteDatabase& db, const std::vector<std::string>& columns, Period period);
+
+// One period's expense items of one kind ("销售" selling, "管理"
+// administrative), every record class: RecordClass, fyname, fymx, ntsl.
+Recordset LoadExpenseItems(SqliteDatabase& db, const std::string& kind, Period period);
+
+// One period's segments of one kind ("业务" business, "地区" regional), every
+// record class: RecordClass, fbname and the segment amounts.
+Recordset LoadSegments(SqliteDatabase& db, const std::string& kind, Period period);
+
+// What the performance evaluation reads: the codes of the company and its
+// industry, the full marks of the four aspects, and its four recordsets.
+struct EvaluationInput {
+  std::string company_code;
+  std::string industry_code;
+  std::array<std::int16_t, 4> full_marks;
+  Recordset total_score;
+  Recordset parameters;
+  Recordset weights;
+  Recordset values;
+};
+EvaluationInput LoadEvaluation(SqliteDatabase& db);
 
 }  // namespace qvr::sample
 

@@ -111,11 +111,15 @@ class Page {
 // The sample report's sections: the id of its division on the page (the part
 // letter in lower case, as the stylesheet has it), the title the page shows
 // for it (the section's own title, or the subheading of its entry when its
-// own title is empty), and the data rows of each of its tables.
+// own title is empty), the data rows of each of its tables, and whether its
+// introduction and narrative carry text: the segment margin-factor sections
+// have no introduction and the value creation section draws no verdict.
 struct ExpectedSection {
   std::string id;
   std::string title;
   std::vector<int> table_rows;
+  bool introduced = true;
+  bool narrated = true;
 };
 
 const std::vector<ExpectedSection> kSampleSections = {
@@ -129,6 +133,16 @@ const std::vector<ExpectedSection> kSampleSections = {
     {"A3", "◆偿债能力分析", {5, 5}},
     {"A4", "◆成长性分析", {5, 10}},
     {"A5", "◆投资报酬分析", {4, 4}},
+    {"A6", "◆资产周转率分析", {7, 7}},
+    {"A7", "◆销售净利润率分析", {17, 17}},
+    {"A8", "◆销售费用分析", {8}},
+    {"A9", "◆管理费用分析", {8}},
+    {"A10o", "◆业务分部报告的分析", {12}},
+    {"A10p", "", {4}, false},
+    {"A11q", "◆地区分部报告的分析", {12}},
+    {"A11r", "", {4}, false},
+    {"A12", "◆效绩评价", {5, 20, 13, 20}},
+    {"A13", "◆企业创值评价", {2}, true, false},
 };
 
 std::string Division(const std::string& id) { return "//div[@id='" + id + "']"; }
@@ -182,7 +196,7 @@ TEST_F(SampleReportTest, WritesEverySectionOfTheSampleDatabase) {
     }
     EXPECT_NE(page.Texts(division), std::vector<std::string>{""}) << "the section is empty";
     for (const std::string& introduction : page.Texts(division + "//p[@class='introduction']")) {
-      EXPECT_NE(introduction, "");
+      EXPECT_EQ(introduction.empty(), !section.introduced) << introduction;
     }
 
     const std::vector<std::string> tables = page.Texts(division + "/table");
@@ -201,7 +215,7 @@ TEST_F(SampleReportTest, WritesEverySectionOfTheSampleDatabase) {
       EXPECT_TRUE(narratives.empty());
     } else {
       ASSERT_EQ(narratives.size(), 1u);
-      EXPECT_NE(narratives[0], "");
+      EXPECT_EQ(narratives[0].empty(), !section.narrated) << narratives[0];
     }
   }
 }
@@ -252,6 +266,13 @@ TEST_F(SampleReportTest, MissingFiguresFailTheirSectionsOnly) {
       {"DROP TABLE analysis_data",
        {"A2A BrowseProfit: ", "no such table: analysis_data", "A3 AnalyseDebt: "}},
       {"DELETE FROM analysis_data WHERE period = '2023年'", {"A2A BrowseProfit: returned false"}},
+      {"DROP TABLE expense_detail",
+       {"A8 AnalyseSale: ", "no such table: expense_detail", "A9 AnalyseManager: "}},
+      {"DELETE FROM segment_data WHERE kind = '地区'",
+       {"A11Q AnalyseFb: returned false", "A11R AnalyseFbRatio: returned false"}},
+      {"DELETE FROM total_score", {"A12 EffAssess: returned false"}},
+      {"ALTER TABLE evaluation_value DROP COLUMN ATotal_C",
+       {"A12 EffAssess: ", "ATotal_C"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
