@@ -24,12 +24,6 @@ std::vector<std::string> AspectRow(EvaluationLookups& lookups, const Aspect& asp
   return row;
 }
 
-std::string StandardValue(EvaluationLookups& lookups, const Indicator& indicator,
-                          int tier_class) {
-  if (!lookups.SelectIndustryTierRow(tier_class)) return kMissingMark;
-  return FormatOrDash(lookups.Value(indicator.stem), indicator.pattern);
-}
-
 // Appends the cells of one modifying indicator to `row`. An error stops the
 // row where it happened and is kept inside it, so an indicator the host's
 // data cannot give leaves a short row instead of failing the whole section.
@@ -38,16 +32,14 @@ void BuildModifierRow(std::vector<std::string>& row, EvaluationLookups& lookups,
   const std::string stem = indicator.stem;
   try {
     row.push_back(indicator.title);
-    row.push_back(lookups.SelectCompanyRow("B")
-                      ? FormatOrDash(lookups.Value(stem), indicator.pattern)
-                      : std::string(kMissingMark));
+    row.push_back(lookups.CompanyFigure(stem, indicator.pattern));
     // Without a "C" row, or for a coefficient that is no tier coefficient,
     // the tier number stays unset (shown as 0) and the classes name no row.
     StandardTier tier;
     if (lookups.SelectCompanyRow("C")) ResolveStandardTier(Variant(lookups.Value(stem)), tier);
-    row.push_back(StandardValue(lookups, indicator, tier.tier_class));
+    row.push_back(lookups.IndustryStandardValue(tier.tier_class, stem, indicator.pattern));
     row.push_back(FormatOrDash(tier.tier_number, "#,###,#0"));
-    row.push_back(StandardValue(lookups, indicator, tier.upper_tier_class));
+    row.push_back(lookups.IndustryStandardValue(tier.upper_tier_class, stem, indicator.pattern));
     row.push_back(lookups.IndicatorWeight(stem, IndicatorKind::kModifying));
     if (lookups.SelectCompanyRow("B")) {
       row.push_back(FormatOrDash(lookups.Value(stem + "_dxxs"), kCoefficientPattern));

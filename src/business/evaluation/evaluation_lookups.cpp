@@ -20,6 +20,17 @@ bool EvaluationLookups::SelectIndustryTierRow(int tier_class) {
   return SelectValues(industry_code_, "C" + std::to_string(tier_class));
 }
 
+std::string EvaluationLookups::CompanyFigure(const std::string& field, const std::string& pattern) {
+  if (!SelectCompanyRow("B")) return kMissingMark;
+  return FormatOrDash(Value(field), pattern);
+}
+
+std::string EvaluationLookups::IndustryStandardValue(int tier_class, const std::string& stem,
+                                                     const std::string& pattern) {
+  if (!SelectIndustryTierRow(tier_class)) return kMissingMark;
+  return FormatOrDash(Value(stem), pattern);
+}
+
 bool EvaluationLookups::SelectValues(const std::string& code, const std::string& record_class) {
   values_.SetFilter("code=" + FilterLiteral(code) +
                     " and recordclass=" + FilterLiteral(record_class));

@@ -2,6 +2,7 @@
 #define QVR_BUSINESS_EVALUATION_EVALUATION_LOOKUPS_H_
 
 #include <string>
+#include <utility>
 
 #include "qvr/recordset.h"
 
@@ -27,6 +28,14 @@ class EvaluationLookups {
   bool SelectCompanyRow(const std::string& record_class);
   // Selects the industry's standard row "C" & tier_class; false when absent.
   bool SelectIndustryTierRow(int tier_class);
+
+  // A field of the company's "B" row formatted with `pattern`; "-" without
+  // that row or for a missing value.
+  std::string CompanyFigure(const std::string& field, const std::string& pattern);
+  // The industry's standard value of `stem` in its tier row "C" & tier_class,
+  // formatted with `pattern`; "-" without that row or for a missing value.
+  std::string IndustryStandardValue(int tier_class, const std::string& stem,
+                                    const std::string& pattern);
 
   // The value of `field` in the row selected last.
   const Variant& Value(const std::string& field) const { return values_.Field(field); }

@@ -18,13 +18,10 @@ std::vector<std::string> TierCells(EvaluationLookups& lookups, const Indicator& 
   if (!lookups.SelectCompanyRow("C")) return {kMissingMark, kMissingMark, kMissingMark, kMissingMark};
   StandardTier tier;
   ResolveStandardTier(Variant(lookups.Value(indicator.stem)), tier);
-  auto standard_value = [&](int tier_class) -> std::string {
-    if (!lookups.SelectIndustryTierRow(tier_class)) return kMissingMark;
-    return FormatOrDash(lookups.Value(indicator.stem), indicator.pattern);
-  };
+  const char* stem = indicator.stem;
   std::vector<std::string> cells;
-  cells.push_back(standard_value(tier.tier_class));
-  cells.push_back(standard_value(tier.upper_tier_class));
+  cells.push_back(lookups.IndustryStandardValue(tier.tier_class, stem, indicator.pattern));
+  cells.push_back(lookups.IndustryStandardValue(tier.upper_tier_class, stem, indicator.pattern));
   cells.push_back(CatText(NullToDash(tier.coefficient_text)));
   cells.push_back(CatText(NullToDash(tier.upper_coefficient_text)));
   return cells;
@@ -53,9 +50,7 @@ std::vector<std::string> AspectRow(EvaluationLookups& lookups, const Aspect& asp
 std::vector<std::string> IndicatorRow(EvaluationLookups& lookups, const Indicator& indicator) {
   const std::string stem = indicator.stem;
   std::vector<std::string> row{indicator.title};
-  row.push_back(lookups.SelectCompanyRow("B")
-                    ? FormatOrDash(lookups.Value(stem), indicator.pattern)
-                    : std::string(kMissingMark));
+  row.push_back(lookups.CompanyFigure(stem, indicator.pattern));
   for (std::string& cell : TierCells(lookups, indicator)) row.push_back(std::move(cell));
   row.push_back(lookups.IndicatorWeight(stem, IndicatorKind::kBasic));
   if (!lookups.SelectCompanyRow("B")) {

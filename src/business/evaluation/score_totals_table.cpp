@@ -12,13 +12,6 @@ constexpr char kCoefficientPattern[] = "#,###,#0.0000";
 constexpr std::size_t kScoreColumn = 3;
 constexpr std::size_t kCoefficientColumn = 5;
 
-// A figure of the company's "B" row, or "-" without that row.
-std::string CompanyFigure(EvaluationLookups& lookups, const std::string& field,
-                          const char* pattern) {
-  if (!lookups.SelectCompanyRow("B")) return kMissingMark;
-  return FormatOrDash(lookups.Value(field), pattern);
-}
-
 std::string BasicScore(EvaluationLookups& lookups, const std::string& stem) {
   if (!lookups.SelectCompanyRow("B")) return kMissingMark;
   return FormatSum(lookups.Value(stem + "b"), lookups.Value(stem + "a"), kScorePattern);
@@ -49,7 +42,7 @@ EvaluationTable BuildScoreTotalsTable(EvaluationLookups& lookups, const FullMark
       const Indicator& modifying = aspect.modifying[k];
       row.push_back(modifying.title);
       row.push_back(
-          CompanyFigure(lookups, std::string(modifying.stem) + "_zhxs", kCoefficientPattern));
+          lookups.CompanyFigure(std::string(modifying.stem) + "_zhxs", kCoefficientPattern));
       row.push_back(kFiller);
       block.push_back(std::move(row));
     }
@@ -62,8 +55,8 @@ EvaluationTable BuildScoreTotalsTable(EvaluationLookups& lookups, const FullMark
                                       SumDisplayedColumn(basic_rows, kScoreColumn, kScorePattern),
                                       kFiller,
                                       SumDisplayedColumn(block, kCoefficientColumn, kCoefficientPattern),
-                                      CompanyFigure(lookups, aspect.modified_score_field,
-                                                    kScorePattern)};
+                                      lookups.CompanyFigure(aspect.modified_score_field,
+                                                            kScorePattern)};
     for (auto& row : block) table.rows.push_back(std::move(row));
     table.rows.push_back(subtotal);
     subtotals.push_back(std::move(subtotal));
@@ -73,7 +66,7 @@ EvaluationTable BuildScoreTotalsTable(EvaluationLookups& lookups, const FullMark
   table.rows.push_back({kTotalTitle, kFiller, std::to_string(total_marks),
                         SumDisplayedColumn(subtotals, kScoreColumn, kScorePattern), kFiller,
                         SumDisplayedColumn(subtotals, kCoefficientColumn, kCoefficientPattern),
-                        CompanyFigure(lookups, "ATotal", kScorePattern)});
+                        lookups.CompanyFigure("ATotal", kScorePattern)});
   return table;
 }
 
