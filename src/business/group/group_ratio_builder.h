@@ -59,7 +59,7 @@ class GroupRatioBuilder {
   const GroupRatioFamily& family_;
   GroupRatioInputs& in_;
   int columns_;
-  GradePercentages percentages_;
+  GradeThresholds percentages_;
   Recordset coefficients_;     // second cursor over the members' rows: their "C" rows
   Recordset standard_cursor_;  // second cursor over the tier rows, for lookups during the walk
   GroupRatioTable table_;

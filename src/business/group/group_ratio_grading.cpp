@@ -1,12 +1,7 @@
 #include "business/group/group_ratio_grading.h"
 
-#include <cmath>
-#include <limits>
-
 #include "business/core/display_helpers.h"
-#include "business/evaluation/grading.h"
 #include "platform/text.h"
-#include "qvr/error.h"
 
 namespace qvr {
 
@@ -17,15 +12,6 @@ const char* const kGood = kGradeWords[1];
 const char* const kAverage = kGradeWords[2];
 const char* const kLow = kGradeWords[3];
 const char* const kPoor = kGradeWords[4];
-
-std::int16_t ToInt16(double value) {
-  double rounded = std::nearbyint(value);  // the default rounding mode: halves to even
-  if (rounded < std::numeric_limits<std::int16_t>::min() ||
-      rounded > std::numeric_limits<std::int16_t>::max()) {
-    throw Error(ErrorKind::kOverflow, "Overflow");
-  }
-  return static_cast<std::int16_t>(rounded);
-}
 
 // A coefficient is matched by exact equality with the tier values, so a
 // value that is merely close to 0.2 names no tier.
@@ -84,30 +70,14 @@ Variant LookupStandardByScore(Recordset& standards, const Variant& coefficient,
   return standards.Field(field);
 }
 
-GradePercentages ReadGradePercentages(Recordset& parameters) {
-  GradePercentages percentages;
-  if (parameters.RecordCount() <= 0) return percentages;
-  for (parameters.MoveFirst(); !parameters.Eof(); parameters.MoveNext()) {
-    std::string name = LCase(Trim(CatText(parameters.Field("parm_name"))));
-    std::int16_t* target = name == "effassessa"   ? &percentages.excellent
-                           : name == "effassessb" ? &percentages.good
-                           : name == "effassessc" ? &percentages.average
-                           : name == "effassessd" ? &percentages.low
-                                                  : nullptr;
-    if (target == nullptr) continue;
-    const Variant& value = parameters.Field("parm_val");
-    *target = value.IsNull() ? 0 : ToInt16(NumericValue(value).ToDouble());
-  }
-  return percentages;
+GradeThresholds ReadGradePercentages(Recordset& parameters) {
+  parameters.MoveFirst();
+  return ReadGradeThresholds(parameters);
 }
 
 std::string GradeAspectScore(const Variant& score, std::int16_t weight,
-                             const GradePercentages& percentages) {
-  // The division comes first, in double precision, as the thresholds have
-  // always been computed: 25 / 100 × 70 = 17.5 rounds to 18.
-  double share = weight / 100.0;
-  return GradeScore(score, ToInt16(share * percentages.excellent), ToInt16(share * percentages.good),
-                    ToInt16(share * percentages.average), ToInt16(share * percentages.low));
+                             const GradeThresholds& percentages) {
+  return Grade(score, AspectThresholds(weight, percentages));
 }
 
 }  // namespace qvr

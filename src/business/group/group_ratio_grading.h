@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "business/evaluation/grade_thresholds.h"
 #include "qvr/recordset.h"
 #include "qvr/variant.h"
 
@@ -40,21 +41,16 @@ std::int16_t GradeClassOfScore(const Variant& coefficient);
 Variant LookupStandardByScore(Recordset& standards, const Variant& coefficient,
                               const std::string& industry_code, const std::string& field);
 
-// The grade percentages of the evaluation parameters: the share of an
-// aspect's full marks, in whole percent, a score needs for each grade.
-struct GradePercentages {
-  std::int16_t excellent = 0, good = 0, average = 0, low = 0;
-};
-
-// Reads "effassessa" to "effassessd" from the rows of `parameters` under the
-// filter the host left; the last row of a name wins, a Null value is 0.
+// The grade percentages of the evaluation parameters (the share of an
+// aspect's full marks, in whole percent, a score needs for each grade), read
+// from every row under the filter the host left, whatever row is current.
 // Leaves the recordset past its last row.
-GradePercentages ReadGradePercentages(Recordset& parameters);
+GradeThresholds ReadGradePercentages(Recordset& parameters);
 
 // The grade word of an aspect score: its thresholds are the full marks
 // `weight` / 100 × each percentage, rounded half to even.
 std::string GradeAspectScore(const Variant& score, std::int16_t weight,
-                             const GradePercentages& percentages);
+                             const GradeThresholds& percentages);
 
 }  // namespace qvr
 

@@ -116,7 +116,7 @@ TEST(ReadGradePercentagesTest, ReadsTheFourNamesLastRowWinning) {
                                      {"effassessc", 85.5},
                                      {"effassessd", kNull},
                                      {" effassessb", 71}});
-  GradePercentages percentages = ReadGradePercentages(parameters);
+  GradeThresholds percentages = ReadGradeThresholds(parameters);
   EXPECT_EQ(percentages.excellent, 84);  // halves to even
   EXPECT_EQ(percentages.good, 71);
   EXPECT_EQ(percentages.average, 86);
@@ -126,10 +126,10 @@ TEST(ReadGradePercentagesTest, ReadsTheFourNamesLastRowWinning) {
 
 TEST(ReadGradePercentagesTest, NoRowsLeaveZeroAndOutOfRangeRaises) {
   Recordset empty = RecordsetBuilder({"parm_name", "parm_val"}).Build();
-  GradePercentages none = ReadGradePercentages(empty);
+  GradeThresholds none = ReadGradeThresholds(empty);
   EXPECT_EQ(none.excellent + none.good + none.average + none.low, 0);
   Recordset huge = Parameters({{"effassessa", 40000}});
-  EXPECT_EQ(RaisedKind([&] { ReadGradePercentages(huge); }), ErrorKind::kOverflow);
+  EXPECT_EQ(RaisedKind([&] { ReadGradeThresholds(huge); }), ErrorKind::kOverflow);
 }
 
 struct AspectScoreCase {
@@ -143,7 +143,7 @@ class GradeAspectScoreTest : public ::testing::TestWithParam<AspectScoreCase> {}
 // Percentages 85, 70, 50, 40: full marks 25 give 21, 18 (17.5 up to the even
 // 18), 12 (12.5 down to the even 12) and 10; full marks 30 give 26, 21, 15, 12.
 TEST_P(GradeAspectScoreTest, ThresholdsRoundHalfToEven) {
-  const GradePercentages percentages{85, 70, 50, 40};
+  const GradeThresholds percentages{85, 70, 50, 40};
   EXPECT_EQ(GradeAspectScore(GetParam().score, GetParam().weight, percentages),
             GetParam().grade);
 }
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AspectScoreCase{25, kNull, "-"}));
 
 TEST(GradeAspectScoreTest, ThresholdBeyondSixteenBitsRaises) {
-  const GradePercentages large{200, 70, 50, 40};
+  const GradeThresholds large{200, 70, 50, 40};
   EXPECT_EQ(RaisedKind([&] { GradeAspectScore(1, 20000, large); }), ErrorKind::kOverflow);
 }
 
