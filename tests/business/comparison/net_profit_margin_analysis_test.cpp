@@ -231,6 +231,64 @@ TEST_F(NetProfitMarginAnalysisTest, RowsAndArrows) {
                 "但是，这一因素对利润的影响不能持续。"));
 }
 
+// Rows 7 and 14 take their values by rules of their own, each record on its
+// own: the same record figures stand for the comparison period in table 1
+// and for the standard in table 2.
+TEST(NetProfitMarginValueRulesTest, ExpenseWithWriteDownsAndAdjustment) {
+  struct Case {
+    const char* name;
+    std::map<std::string, Variant> analysis;
+    std::map<std::string, Variant> other;
+    bool other_exists;
+    std::string expense_values[2];     // row 7, 值1 and 值2
+    std::string adjustment_values[2];  // row 14, 值1 and 值2
+  };
+  const Case cases[] = {
+      {"write-downs added",
+       {{"zADEXR", 0.08}, {"zPFLOINVR", 0.01}},
+       {{"zADEXR", 0.07}, {"zPFLOINVR", 0.02}, {"zDADJUSTR", 0.03}},
+       true, {"9.00%", "9.00%"}, {"0.00%", "3.00%"}},
+      {"no write-downs: the expense alone",
+       {{"zADEXR", 0.08}},
+       {{"zADEXR", 0.07}},
+       true, {"8.00%", "7.00%"}, {"0.00%", "0.00%"}},
+      {"no expense: missing whatever the write-downs",
+       {{"zPFLOINVR", 0.01}, {"zDADJUSTR", 0.02}},
+       {{"zADEXR", 0.07}, {"zPFLOINVR", 0.01}},
+       true, {"-", "8.00%"}, {"2.00%", "0.00%"}},
+      {"no record: the adjustment stays missing",
+       {{"zADEXR", 0.08}, {"zDADJUSTR", 0.02}},
+       {},
+       false, {"8.00%", "-"}, {"2.00%", "-"}},
+  };
+  for (const Case& c : cases) {
+    ReportSession session({{"R", "盈利能力", "销售净利润率分析"}});
+    RecordsetBuilder rst_rows(kFields);
+    rst_rows.Row(Figures("B", c.analysis));
+    RecordsetBuilder toc_rows(kFields);
+    if (c.other_exists) {
+      rst_rows.Row(Figures("G", c.other));
+      toc_rows.Row(Figures("B", c.other));
+    }
+    Recordset rst = rst_rows.Build();
+    Recordset rst_toc = toc_rows.Build();
+    std::string standard = "G";
+    ASSERT_TRUE(session.business().AnalyseNpm("R1", rst, "2004年", rst_toc, "2003年", "B", "B",
+                                              standard));
+    session.Save();
+    const std::vector<SectionElement> section = session.SavedSection("R1");
+    ASSERT_EQ(section.size(), 37u) << c.name;
+    for (const int table_start : {2, 19}) {
+      const SectionElement& expense = section[table_start + 6];
+      const SectionElement& adjustment = section[table_start + 13];
+      EXPECT_EQ(expense.cells[1].second, c.expense_values[0]) << c.name;
+      EXPECT_EQ(expense.cells[2].second, c.expense_values[1]) << c.name;
+      EXPECT_EQ(adjustment.cells[1].second, c.adjustment_values[0]) << c.name;
+      EXPECT_EQ(adjustment.cells[2].second, c.adjustment_values[1]) << c.name;
+    }
+  }
+}
+
 TEST_F(NetProfitMarginAnalysisTest, MissingComparisonMarginKeepsItsStandardSentence) {
   Recordset rst = RecordsetBuilder(kFields)
                       .Row(Figures("B", {{"znpm", 0.10}, {"zGPM", 0.30}}))
