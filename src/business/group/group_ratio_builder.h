@@ -7,11 +7,15 @@
 #include "business/group/group_ratio_family.h"
 #include "business/group/group_ratio_grading.h"
 #include "business/group/group_ratio_table.h"
+#include "platform/text.h"
 
 // The working data of one distribution table and its steps. The sizing,
 // the group totals and the industry sums live in group_ratio_table.cpp, the
 // row kinds in group_ratio_rows.cpp.
 namespace qvr {
+
+// A code or name as the group tables compare and show it: its text, trimmed.
+inline std::string TrimmedText(const Variant& value) { return Trim(CatText(value)); }
 
 class GroupRatioBuilder {
  public:

@@ -16,8 +16,6 @@ constexpr char kNotApplicable[] = "×";
 // The label of every industry's standard row and of the group's.
 constexpr char kStandardRowLabel[] = "行业平均标准值";
 
-std::string TrimmedText(const Variant& value) { return Trim(CatText(value)); }
-
 double Average(const Variant& sum, int count) {
   if (count == 0) throw Error(ErrorKind::kDivisionByZero, "Division by zero");
   return sum.ToDouble() / count;

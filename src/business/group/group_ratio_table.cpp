@@ -17,8 +17,6 @@ constexpr double kTiersPerIndustry = 5;
 
 long RoundHalfEven(double value) { return std::lrint(value); }
 
-std::string TrimmedText(const Variant& value) { return Trim(CatText(value)); }
-
 }  // namespace
 
 GroupRatioBuilder::GroupRatioBuilder(const GroupRatioFamily& family, GroupRatioInputs& inputs)
