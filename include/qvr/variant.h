@@ -58,6 +58,10 @@ class Variant {
   Value value_;
 };
 
+// The missing mark: the text of a value that is missing or cannot be
+// computed.
+inline constexpr char kMissingMark[] = "-";
+
 // Null or the missing mark "-": a value that is missing. A number never is.
 bool IsMissing(const Variant& value);
 

@@ -23,7 +23,6 @@ namespace qvr {
 
 namespace {
 
-using document::kMissingFigure;
 
 // Entries of the series table: (0, 0) the company code, (0, 1) the metric
 // key, (1, 1) the chart title; column k >= 2 is a series with its record
@@ -75,9 +74,9 @@ SeriesSource SourceOfSeries(const Array<std::string>& series, int k, const Array
 // record matches or the field is Null.
 std::string SeriesValueText(Recordset& rst, const SeriesSource& source) {
   rst.SetFilter(source.filter);
-  if (rst.RecordCount() < 1) return std::string(kMissingFigure);
+  if (rst.RecordCount() < 1) return std::string(kMissingMark);
   const Variant& value = rst.Field(source.field);
-  return value.IsNull() ? std::string(kMissingFigure) : value.ToString();
+  return value.IsNull() ? std::string(kMissingMark) : value.ToString();
 }
 
 constexpr char kSharePattern[] = "#,###0.####";
@@ -159,13 +158,13 @@ std::optional<PieSums> SumPieSliceValues(const char* record_class, const Array<s
 std::string ShareText(const std::optional<PieSums>& sums, const char* record_class,
                       const PieSlices& slices, int s, const Array<std::string>& rows, int i,
                       Recordset& rst) {
-  if (!sums) return std::string(kMissingFigure);
+  if (!sums) return std::string(kMissingMark);
   rst.SetFilter(document::FieldEquals("recordclass", record_class));
   if (slices.IsRemainder(s)) {
-    if (sums->total == 0) return std::string(kMissingFigure);
+    if (sums->total == 0) return std::string(kMissingMark);
     return FormatByPattern((sums->total - sums->listed) / sums->total, kSharePattern);
   }
-  if (rst.RecordCount() < 1 || sums->total == 0) return std::string(kMissingFigure);
+  if (rst.RecordCount() < 1 || sums->total == 0) return std::string(kMissingMark);
   const Variant& figure = rst.Field(slices.Key(s) + "_" + Trim(rows(document::kRowKeyEntry, i)));
   if (figure.IsNull()) return "0";
   return FormatByPattern(std::fabs(figure.ToDouble() / sums->total), kSharePattern);

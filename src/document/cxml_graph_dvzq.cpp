@@ -195,7 +195,7 @@ std::string FigureText(Recordset& rst, const Axes& axes, const Coordinates& at) 
   rst.SetFilter(axes.ClassFilter(at.class_column));
   if (rst.Eof()) return "0";
   const Variant& figure = rst.Field(axes.ValueField(at.metric, at.row));
-  return figure.IsNull() ? std::string(document::kMissingFigure) : figure.ToString();
+  return figure.IsNull() ? std::string(kMissingMark) : figure.ToString();
 }
 
 void ReplaceCaptionListMarks(Array<std::string>& table, Steps& steps) {
@@ -229,7 +229,7 @@ void WriteValueElement(xml::Document& doc, xml::Node row_element, const Layout& 
       })) {
     return;
   }
-  std::string text(document::kMissingFigure);
+  std::string text(kMissingMark);
   steps.Run([&] { text = FigureText(rst, axes, at); });
   steps.Run([&] {
     value.SetText(text);

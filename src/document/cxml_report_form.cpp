@@ -34,9 +34,9 @@ std::string FigureText(Recordset& rst, const ReportFormColumns& columns, int k,
                        const std::string& row_key) {
   rst.SetFilter(document::FieldEquals("RecordClass", columns.RecordClass(k)) + " and " +
                 document::FieldEquals("code", columns.Code(k)));
-  if (rst.RecordCount() < 1) return std::string(document::kMissingFigure);
+  if (rst.RecordCount() < 1) return std::string(kMissingMark);
   const Variant& figure = rst.Field(row_key + "_" + columns.Key(k));
-  if (figure.IsNull()) return std::string(document::kMissingFigure);
+  if (figure.IsNull()) return std::string(kMissingMark);
   return FormatByPattern(figure, kFigurePattern);
 }
 

@@ -17,9 +17,6 @@ inline std::string FieldEquals(std::string_view field, const std::string& value)
   return std::string(field) + "=" + FilterLiteral(value);
 }
 
-// The figure of a record that is missing or cannot be computed.
-inline constexpr std::string_view kMissingFigure = "-";
-
 }  // namespace qvr::document
 
 #endif  // QVR_DOCUMENT_FIGURE_FILTER_H_

@@ -220,7 +220,6 @@ std::string GeneralText(const Variant& value) {
   return GeneralNumberText(NumberOf(value));
 }
 
-constexpr char kMissingMark[] = "-";
 
 // The base of a change helper as a number, or nothing when the helper gives
 // the missing mark: an operand is missing, or the base is zero in any form

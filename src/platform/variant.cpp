@@ -138,7 +138,7 @@ std::string Variant::ToString() const {
 }
 
 bool IsMissing(const Variant& value) {
-  return value.IsNull() || (value.IsString() && value.Text() == "-");
+  return value.IsNull() || (value.IsString() && value.Text() == kMissingMark);
 }
 
 std::string CatText(const Variant& value) { return value.IsNull() ? std::string() : value.ToString(); }

@@ -12,8 +12,6 @@
 // into the calling analysis, which then fails as a whole.
 namespace qvr {
 
-inline constexpr char kMissingMark[] = "-";
-
 // "-" for a missing value (Null or "-"), else the value formatted.
 std::string FormatOrDash(const Variant& value, const std::string& pattern);
 // "-" for Null, else the value itself, unchanged in kind.

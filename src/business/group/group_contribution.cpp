@@ -10,6 +10,7 @@
 
 #include "business/core/display_helpers.h"
 #include "business/core/statement_check_form.h"
+#include "business/group/industry_tiers.h"
 #include "document/number_pattern.h"
 #include "platform/text.h"
 #include "qvr/error.h"
@@ -70,7 +71,6 @@ constexpr char kIndustryRecordClass[] = "C3";
 constexpr double kYuanPerUnit = 10000;
 // The industry standard recordset holds one row per record class C1 to C5
 // for every industry.
-constexpr long kRowsPerIndustry = 5;
 
 const AmountTexts& TextsOf(GroupAmount amount) {
   return kAmountTexts[static_cast<std::size_t>(amount)];
@@ -88,12 +88,6 @@ double ZeroWhenMissing(const Variant& amount) { return amount.IsNull() ? 0.0 : a
 
 std::string TrimmedText(const Recordset& rst, const char* field) {
   return Trim(CatText(rst.Field(field)));
-}
-
-// The row count divided by 5, rounded to the nearest whole number: a
-// remainder of 1 or 2 rows rounds down, 3 or 4 rounds up.
-long IndustryCount(long industry_rows) {
-  return (industry_rows + kRowsPerIndustry / 2) / kRowsPerIndustry;
 }
 
 std::vector<std::string> IndustryRow(const ContributionItem& industry, double group_total) {

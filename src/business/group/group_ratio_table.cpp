@@ -1,23 +1,14 @@
 #include "business/group/group_ratio_table.h"
 
-#include <cmath>
 #include <utility>
 
 #include "business/core/display_helpers.h"
 #include "business/group/group_ratio_builder.h"
+#include "business/group/industry_tiers.h"
 #include "platform/text.h"
 #include "qvr/error.h"
 
 namespace qvr {
-
-namespace {
-
-// Five tier rows stand for one industry.
-constexpr double kTiersPerIndustry = 5;
-
-long RoundHalfEven(double value) { return std::lrint(value); }
-
-}  // namespace
 
 GroupRatioBuilder::GroupRatioBuilder(const GroupRatioFamily& family, GroupRatioInputs& inputs)
     : family_(family), in_(inputs), columns_(GroupRatioColumnCount(family)) {}
@@ -27,7 +18,7 @@ bool GroupRatioBuilder::Size() {
   in_.standards.SetFilter("");
   long standard_rows = in_.standards.RecordCount();
   if (standard_rows == 0) return false;
-  long industries = RoundHalfEven(standard_rows / kTiersPerIndustry);
+  long industries = IndustryCount(standard_rows);
   table_.industries = Array<RatioItem>(0, static_cast<int>(industries));
   table_.industry_standards = Array<IndustryStandard>(0, static_cast<int>(industries));
 
@@ -45,8 +36,9 @@ bool GroupRatioBuilder::Size() {
   table_.members = Array<RatioItem>(0, static_cast<int>(members));
   // Three rows per industry (header, average, standard), one per member,
   // then the consolidated, group average and group standard rows.
-  table_size_ = static_cast<std::size_t>(RoundHalfEven(
-      standard_rows / kTiersPerIndustry * 3 + member_rows + (has_consolidated ? 2 : 3)));
+  table_size_ = static_cast<std::size_t>(
+      Variant(standard_rows / static_cast<double>(kTierRowsPerIndustry) * 3 + member_rows + (has_consolidated ? 2 : 3))
+          .ToInteger());
   return true;
 }
 
