@@ -1,0 +1,138 @@
+// The whole sample report in one process, as the sample host writes it (the
+// templates loaded, the sections laid out, every analysis and presentation
+// run on the figures it reads from the sample database, both documents
+// saved; the page is not rendered), against the floor: libxml2 alone parsing
+// the finished report.xml and report.xsl and saving them again, byte for
+// byte the same files.
+//
+// The library and the floor take turns in every iteration, so a busy machine
+// slows them alike; the counters give the ratios, which is what to compare
+// between runs:
+//   safe_ratio   the library's report / libxml2 saving safely (temporary
+//                file, flush, rename, as the library saves); goal at most 1.5
+//   plain_ratio  the library's report / libxml2 writing straight over the files
+// The time column is the library's report alone.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "libxml_floor.h"
+#include "qvr/clock.h"
+#include "qvr/cxml.h"
+#include "report_entries.h"
+#include "report_writer.h"
+#include "sample_database.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvr::bench::ParseAndSave;
+using qvr::bench::SaveMode;
+using Clock = std::chrono::steady_clock;
+
+// The report's two documents, or libxml2's copies of them.
+struct DocumentPair {
+  std::string data;
+  std::string style;
+};
+
+std::shared_ptr<qvr::CXml> LoadBuilder(const std::string& path) {
+  auto builder = std::make_shared<qvr::CXml>();
+  if (!builder->LoadXml(path)) throw std::runtime_error("cannot load " + path);
+  return builder;
+}
+
+// The library's part of the sample host: returns how many sections failed.
+std::size_t WriteReport(qvr::SqliteDatabase& db, const qvr::sample::ReportHeader& header,
+                        const DocumentPair& files) {
+  std::shared_ptr<qvr::CXml> data = LoadBuilder(files.data);
+  std::shared_ptr<qvr::CXml> style = LoadBuilder(files.style);
+  const auto& entries = qvr::sample::SampleReportEntries();
+  qvr::sample::LayOutReport(entries, header, *data, *style);
+  const std::size_t failed = qvr::sample::FillSections(entries, db, header, data, style).size();
+  if (!data->SaveXml() || !style->SaveXml()) throw std::runtime_error("cannot save the report");
+  return failed;
+}
+
+void CopyTemplates(const DocumentPair& files) {
+  const fs::path sample_dir = QVR_SAMPLE_DIR;
+  fs::copy_file(sample_dir / "report_template.xml", files.data,
+                fs::copy_options::overwrite_existing);
+  fs::copy_file(sample_dir / "report_template.xsl", files.style,
+                fs::copy_options::overwrite_existing);
+}
+
+double SecondsOf(const std::function<void()>& work) {
+  const Clock::time_point start = Clock::now();
+  work();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool SameBytes(const DocumentPair& a, const DocumentPair& b) {
+  return FileBytes(a.data) == FileBytes(b.data) && FileBytes(a.style) == FileBytes(b.style);
+}
+
+void BM_WholeReportAgainstLibxml(benchmark::State& state) {
+  // A fixed clock keeps the generation time, and so the document, the same
+  // in every iteration.
+  qvr::SetClock([] { return qvr::DateTime{2024, 1, 2, 3, 4, 5}; });
+  qvr::SqliteDatabase db = qvr::sample::OpenReportDatabase(std::nullopt, QVR_SAMPLE_DIR);
+  const qvr::sample::ReportHeader header = qvr::sample::ReadReportHeader(db);
+  const fs::path out = QVR_BENCH_OUT_DIR;
+  fs::create_directories(out);
+  const DocumentPair report{out / "report.xml", out / "report.xsl"};
+  const DocumentPair plain{out / "plain.xml", out / "plain.xsl"};
+  const DocumentPair safe{out / "safe.xml", out / "safe.xsl"};
+  const auto floor = [&report](const DocumentPair& copy, SaveMode mode) {
+    ParseAndSave(report.data, copy.data, mode);
+    ParseAndSave(report.style, copy.style, mode);
+  };
+
+  double library = 0, plain_floor = 0, safe_floor = 0;
+  for (auto _ : state) {
+    CopyTemplates(report);
+    std::size_t failed = 0;
+    const double seconds = SecondsOf([&] { failed = WriteReport(db, header, report); });
+    if (failed != 0) {
+      state.SkipWithError("a section of the sample report failed");
+      break;
+    }
+    library += seconds;
+    plain_floor += SecondsOf([&] { floor(plain, SaveMode::kPlain); });
+    safe_floor += SecondsOf([&] { floor(safe, SaveMode::kSafe); });
+    state.SetIterationTime(seconds);
+  }
+  if (!SameBytes(report, plain) || !SameBytes(report, safe)) {
+    state.SkipWithError("libxml2's copies differ from the library's documents");
+  }
+  qvr::SetClock(nullptr);
+
+  using benchmark::Counter;
+  const auto per_iteration_ms = [](double seconds) {
+    return Counter(seconds * 1e3, Counter::kAvgIterations);
+  };
+  state.counters["library_ms"] = per_iteration_ms(library);
+  state.counters["plain_floor_ms"] = per_iteration_ms(plain_floor);
+  state.counters["safe_floor_ms"] = per_iteration_ms(safe_floor);
+  state.counters["plain_ratio"] = plain_floor > 0 ? library / plain_floor : 0;
+  state.counters["safe_ratio"] = safe_floor > 0 ? library / safe_floor : 0;
+  state.counters["report_xml_KiB"] = static_cast<double>(fs::file_size(report.data)) / 1024;
+}
+BENCHMARK(BM_WholeReportAgainstLibxml)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
