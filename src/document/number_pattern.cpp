@@ -103,22 +103,8 @@ void MultiplyByHundred(DecimalNumber& number) {
 // A floating-point value taken to 15 significant digits, the precision the
 // host's figures are displayed with everywhere.
 DecimalNumber DecimalOf(double value) {
-  if (!std::isfinite(value)) throw Error(ErrorKind::kOverflow, "Overflow");
-  // to_chars ignores the process locale; "d.dddddddddddddde+XX".
-  char buffer[32];
-  auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
-                               std::chars_format::scientific, 14);
-  std::string_view text(buffer, written.ptr - buffer);
-  DecimalNumber number;
-  number.negative = text.front() == '-';
-  if (number.negative) text.remove_prefix(1);
-  std::size_t e = text.find('e');
-  number.digits = std::string(text.substr(0, 1)) + std::string(text.substr(2, e - 2));
-  std::string_view exponent = text.substr(e + 1);
-  if (exponent.front() == '+') exponent.remove_prefix(1);
-  int power = 0;
-  std::from_chars(exponent.data(), exponent.data() + exponent.size(), power);
-  number.integer_digits = power + 1;
+  FifteenDigits form = FifteenDigitsOf(value);
+  DecimalNumber number{form.negative, form.digits, form.exponent + 1};
   Normalize(number);
   return number;
 }

@@ -2,31 +2,39 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "qvr/error.h"
 
 namespace qvr {
 
-std::string GeneralNumberText(double value) {
+FifteenDigits FifteenDigitsOf(double value) {
   if (!std::isfinite(value)) throw Error(ErrorKind::kOverflow, "Overflow");
+  // to_chars ignores the process locale; "d.dddddddddddddde+XX".
+  char buffer[32];
+  auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                               std::chars_format::scientific, 14);
+  std::string_view text(buffer, written.ptr - buffer);
+  FifteenDigits form;
+  form.negative = text.front() == '-';
+  if (form.negative) text.remove_prefix(1);
+  std::size_t e = text.find('e');
+  form.digits = std::string(text.substr(0, 1)) + std::string(text.substr(2, e - 2));
+  std::string_view exponent = text.substr(e + 1);
+  if (exponent.front() == '+') exponent.remove_prefix(1);
+  std::from_chars(exponent.data(), exponent.data() + exponent.size(), form.exponent);
+  return form;
+}
+
+std::string GeneralNumberText(double value) {
+  FifteenDigits form = FifteenDigitsOf(value);
   if (value == 0) return "0";
 
-  // Fifteen significant digits in scientific form, then laid out plainly.
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                              std::chars_format::scientific, 14);
-  std::string scientific(buffer, result.ptr);
-  bool negative = scientific[0] == '-';
-  if (negative) scientific.erase(0, 1);
-  std::size_t e = scientific.find('e');
-  int exponent = std::atoi(scientific.c_str() + e + 1);
-  std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2);
+  std::string digits = form.digits;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
   std::string text;
-  int point = exponent + 1;  // digits before the decimal point
+  int point = form.exponent + 1;  // digits before the decimal point
   if (point <= 0) {
     text = "0." + std::string(-point, '0') + digits;
   } else if (point >= static_cast<int>(digits.size())) {
@@ -34,7 +42,7 @@ std::string GeneralNumberText(double value) {
   } else {
     text = digits.substr(0, point) + "." + digits.substr(point);
   }
-  return negative ? "-" + text : text;
+  return form.negative ? "-" + text : text;
 }
 
 namespace {

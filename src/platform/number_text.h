@@ -9,6 +9,19 @@
 // process locale is.
 namespace qvr {
 
+// A value's decimal form to 15 significant digits: the form in which every
+// number is shown, and the value as read wherever numbers are compared
+// exactly. The value is 0.<digits> × 10^(exponent + 1), that is, the first
+// digit stands for 10^exponent.
+struct FifteenDigits {
+  bool negative = false;
+  std::string digits;  // exactly 15 digits, all "0" for zero
+  int exponent = 0;    // the power of ten of the first digit
+};
+
+// Raises an overflow for an infinite or NaN value.
+FifteenDigits FifteenDigitsOf(double value);
+
 // The general number text: at most 15 significant digits, plain notation
 // (never an exponent), no grouping, no trailing zeros, "0" before the point
 // below 1, "-" in front of negative values; zero is "0".

@@ -1,0 +1,66 @@
+#ifndef QVR_PLATFORM_EXACT_DECIMAL_H_
+#define QVR_PLATFORM_EXACT_DECIMAL_H_
+
+#include <compare>
+#include <cstdint>
+#include <vector>
+
+#include "qvr/variant.h"
+
+// Threshold tests on a quotient or a product ("at least a fifth", "80% or
+// more") decided as exact decimal arithmetic on the values as read.
+//
+// A double holds 0.005 and 0.025 only approximately, so 0.005 / 0.025 comes
+// out as 0.19999999999999998 and a share of exactly a fifth would fail "at
+// least 0.2". Rounding the quotient instead would let a real difference
+// through (199,999,999,999.99 against 1,000,000,000,000.00 is no fifth). So
+// the operands are taken in the decimal form they are shown in, and the test
+// cross-multiplies instead of dividing: binary noise never decides, a
+// difference however small does.
+namespace qvr {
+
+// An exact decimal number: a whole number of any size times a power of ten.
+class ExactDecimal {
+ public:
+  ExactDecimal() = default;  // zero
+
+  // A value as read: its decimal form to 15 significant digits, as the
+  // number patterns show it.
+  static ExactDecimal Of(double value);
+  // Every digit of a whole number.
+  static ExactDecimal Of(std::int64_t value);
+  // A number as the number patterns take it: a whole number exactly, a
+  // double to 15 significant digits, a numeric text as the number it shows
+  // ("12.34%" is 0.1234). Raises for Null and for a text that is no number.
+  static ExactDecimal Of(const Variant& value);
+
+  int Sign() const { return magnitude_.empty() ? 0 : negative_ ? -1 : 1; }
+  ExactDecimal Abs() const;
+
+  friend ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
+  friend ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b);
+  friend ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b);
+  friend std::strong_ordering operator<=>(const ExactDecimal& a, const ExactDecimal& b);
+  friend bool operator==(const ExactDecimal& a, const ExactDecimal& b) { return (a <=> b) == 0; }
+
+ private:
+  // The value is (negative_ ? -1 : 1) × magnitude_ × 10^exponent_, with
+  // magnitude_ in base 10^9, least significant limb first, and no zero limb
+  // at the top; zero has no limbs.
+  bool negative_ = false;
+  std::vector<std::uint32_t> magnitude_;
+  int exponent_ = 0;
+};
+
+// How `amount` stands against `share` of `base`: the sign of
+// amount − base × share (1 above, 0 equal, -1 below).
+int CompareWithShareOf(const ExactDecimal& amount, const ExactDecimal& base,
+                       const ExactDecimal& share);
+
+// How part ÷ whole stands against `ratio`, found without dividing: 1 above,
+// 0 equal, -1 below. Raises a division by zero for a zero whole.
+int CompareQuotient(const ExactDecimal& part, const ExactDecimal& whole, const ExactDecimal& ratio);
+
+}  // namespace qvr
+
+#endif  // QVR_PLATFORM_EXACT_DECIMAL_H_

@@ -1,0 +1,74 @@
+#include "platform/exact_decimal.h"
+
+#include <cstdint>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "qvr/error.h"
+#include "support/raised_kind.h"
+
+namespace qvr {
+namespace {
+
+using test_support::RaisedKind;
+
+ExactDecimal D(double value) { return ExactDecimal::Of(value); }
+
+TEST(ExactDecimalTest, ValuesAsReadLoseTheirBinaryNoise) {
+  EXPECT_EQ(D(0.1) + D(0.2), D(0.3));
+  EXPECT_EQ(D(0.1 + 0.2), D(0.3));  // 0.30000000000000004 reads as 0.3
+  EXPECT_EQ(D(0.30) - D(0.28), D(0.02));
+  EXPECT_EQ(D(1.5) * D(-2), D(-3));
+  EXPECT_EQ(D(-0.0), ExactDecimal());
+  EXPECT_EQ(D(-7.25).Abs(), D(7.25));
+  EXPECT_EQ(D(-7.25).Sign(), -1);
+  EXPECT_EQ(ExactDecimal::Of(Variant("12.34%")), D(0.1234));
+  EXPECT_EQ(ExactDecimal::Of(Variant("1,234.5")), D(1234.5));
+}
+
+TEST(ExactDecimalTest, RealDifferencesHoweverSmallStay) {
+  EXPECT_LT(D(199999999999.99), D(200000000000));
+  EXPECT_GT(D(100.001), D(100));
+  EXPECT_GT(D(1e300) + D(1e-300), D(1e300));
+  EXPECT_LT(D(-1e-300), ExactDecimal());
+  // Whole numbers keep all their digits, beyond what a double holds.
+  const std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+  EXPECT_EQ(ExactDecimal::Of(largest) - ExactDecimal::Of(largest - 1), ExactDecimal::Of(std::int64_t{1}));
+  EXPECT_EQ(ExactDecimal::Of(Variant(largest)) - ExactDecimal::Of(std::numeric_limits<std::int64_t>::min()),
+            ExactDecimal::Of(largest) * D(2) + D(1));
+}
+
+TEST(ExactDecimalTest, QuotientAgainstARatio) {
+  struct Case {
+    double part, whole, ratio;
+    int expected;
+  };
+  const Case cases[] = {
+      {0.005, 0.025, 0.2, 0},  // 0.005 / 0.025 is 0.19999999999999998 in doubles
+      {0.00499, 0.025, 0.2, -1},
+      {0.00501, 0.025, 0.2, 1},
+      {199999999999.99, 1000000000000, 0.2, -1},  // a cent short of a fifth
+      {200000000000.01, 1000000000000, 0.2, 1},
+      {0.8, 1, 0.8, 0},
+      {-10, -20, 0.8, -1},  // a negative whole turns the comparison round
+      {-16, -20, 0.8, 0},
+      {-17, -20, 0.8, 1},
+      {3, -20, 0.8, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CompareQuotient(D(c.part), D(c.whole), D(c.ratio)), c.expected)
+        << c.part << " / " << c.whole << " against " << c.ratio;
+  }
+  EXPECT_EQ(RaisedKind([] { CompareQuotient(D(1), D(0), D(0.2)); }), ErrorKind::kDivisionByZero);
+}
+
+TEST(ExactDecimalTest, AmountAgainstAShareOfABase) {
+  EXPECT_EQ(CompareWithShareOf(D(20.002), D(100.01), D(0.2)), 0);
+  EXPECT_EQ(CompareWithShareOf(D(20.001), D(100.01), D(0.2)), -1);
+  EXPECT_EQ(CompareWithShareOf(D(0), D(0), D(0.2)), 0);
+  EXPECT_EQ(CompareWithShareOf(D(-1), D(-10), D(0.2)), 1);
+}
+
+}  // namespace
+}  // namespace qvr
