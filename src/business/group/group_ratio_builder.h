@@ -1,6 +1,7 @@
 #ifndef QVR_BUSINESS_GROUP_GROUP_RATIO_BUILDER_H_
 #define QVR_BUSINESS_GROUP_GROUP_RATIO_BUILDER_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,16 +53,16 @@ class GroupRatioBuilder {
   void AddIndustryStandardRow(int slot, const std::string& industry_code);
   void AppendCompanyCells(std::vector<std::string>& row, const std::string& code,
                           RatioItem* item);
-  Variant GradeScoreCell(const Variant& score, std::vector<std::string>& row) const;
+  Variant GradeScore(const Variant& score) const;
   Variant GradeIndustryAverage(double average, const GroupRatio& ratio,
                                const std::string& industry_code);
   Variant GradeGroupAverage(double average, const GroupRatio& ratio);
-  bool ReadTiers(Recordset& tier_rows, const std::string& field);
-  std::string GradeAgainstTiers(double average, RatioGrading grading) const;
   double GroupAverageScore() const;
 
   const GroupRatioFamily& family_;
   GroupRatioInputs& in_;
+  // The consolidated company's code, trimmed; "" when there is none.
+  std::string consolidated_code_;
   int columns_;
   GradeThresholds percentages_;
   Recordset coefficients_;     // second cursor over the members' rows: their "C" rows
@@ -72,9 +73,6 @@ class GroupRatioBuilder {
   double ratio_total_[2] = {0, 0};
   int member_counter_ = 0;
   int group_scored_ = 0;
-  // Shared by every average graded against tiers in one table: a tier whose
-  // row is absent keeps the value read last.
-  TierValues tiers_;
 };
 
 }  // namespace qvr

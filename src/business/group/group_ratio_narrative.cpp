@@ -1,6 +1,7 @@
 #include "business/group/group_ratio_narrative.h"
 
 #include <array>
+#include <unordered_set>
 
 #include "business/core/display_helpers.h"
 #include "business/group/group_ratio_grading.h"
@@ -86,11 +87,26 @@ Extremes FindExtremes(const Array<RatioItem>& list, int index) {
   return extremes;
 }
 
-// Adds a tied member's name unless it already stands inside the names,
-// ignoring case: a member named "AB" after one named "ABC" is left out.
-void AddTiedName(std::string& names, const std::string& name) {
-  if (InStr(LCase(names), LCase(name)) == 0) names += kListSeparator + name;
-}
+// The members that share the highest (or lowest) score, in list order. A
+// name is listed once, ignoring ASCII case; a name that merely stands inside
+// another ("AB" and "ABC", as short names often do) is a member of its own.
+class TiedNames {
+ public:
+  // Starts the list afresh with `name` alone.
+  void Restart(const std::string& name) {
+    names_ = name;
+    seen_ = {LCase(name)};
+  }
+  // A member without a name adds nothing to the list.
+  void Add(const std::string& name) {
+    if (!name.empty() && seen_.insert(LCase(name)).second) names_ += kListSeparator + name;
+  }
+  const std::string& text() const { return names_; }
+
+ private:
+  std::string names_;
+  std::unordered_set<std::string> seen_;
+};
 
 void DescribeIndustryScores(const Array<RatioItem>& industries, const std::string& aspect,
                             std::string& narrative) {
@@ -113,8 +129,8 @@ void DescribeMemberScores(const Array<RatioItem>& members, const std::string& as
                           std::string& narrative) {
   double highest = 0;
   double lowest = 0;
-  std::string highest_names;
-  std::string lowest_names;
+  TiedNames highest_names;
+  TiedNames lowest_names;
   bool found = false;
   for (int i = 1; i <= members.UBound(); ++i) {
     const RatioItem& member = members(i);
@@ -124,23 +140,26 @@ void DescribeMemberScores(const Array<RatioItem>& members, const std::string& as
     if (!found) {
       found = true;
       highest = lowest = score;
-      highest_names = lowest_names = name;
+      highest_names.Restart(name);
+      lowest_names.Restart(name);
     }
     if (score > highest) {
       highest = score;
-      highest_names = name;
+      highest_names.Restart(name);
     } else if (score == highest) {
-      AddTiedName(highest_names, name);
+      highest_names.Add(name);
     }
     if (score < lowest) {
       lowest = score;
-      lowest_names = name;
+      lowest_names.Restart(name);
     } else if (score == lowest) {
-      AddTiedName(lowest_names, name);
+      lowest_names.Add(name);
     }
   }
-  if (!highest_names.empty()) narrative += highest_names + "的" + aspect + "得分最高，";
-  if (!lowest_names.empty()) narrative += lowest_names + "得分最低，";
+  if (!highest_names.text().empty()) {
+    narrative += highest_names.text() + "的" + aspect + "得分最高，";
+  }
+  if (!lowest_names.text().empty()) narrative += lowest_names.text() + "得分最低，";
 }
 
 // The group average cell against the group standard cell, both as shown.
@@ -150,8 +169,12 @@ void DescribeGroupAverage(const GroupRatioTable& table, const std::string& aspec
   const std::string& standard = table.rows[table.rows.size() - 1][column];
   if (average == kMissingMark) return;
   narrative += "构成" + aspect + "指标之一的" + ratio_name + "集团平均值为" + average;
-  // Without a standard the sentence stays open and the next one follows.
-  if (standard == kMissingMark) return;
+  // Without a standard there is nothing to compare with: the sentence ends
+  // at the average.
+  if (standard == kMissingMark) {
+    narrative += "。";
+    return;
+  }
   double shown_average = ParseNumber(average);
   double shown_standard = ParseNumber(standard);
   narrative += shown_average > shown_standard    ? "，高于"

@@ -1,5 +1,7 @@
 // The row kinds of the distribution table.
 
+#include <array>
+#include <optional>
 #include <utility>
 
 #include "business/core/display_helpers.h"
@@ -16,13 +18,44 @@ constexpr char kNotApplicable[] = "×";
 // The label of every industry's standard row and of the group's.
 constexpr char kStandardRowLabel[] = "行业平均标准值";
 
-double Average(const Variant& sum, int count) {
-  if (count == 0) throw Error(ErrorKind::kDivisionByZero, "Division by zero");
-  return sum.ToDouble() / count;
-}
-
 // A text cell for a grade that may be missing (Null).
 std::string GradeCell(const Variant& grade) { return grade.IsNull() ? kMissingMark : grade.Text(); }
+
+// Reads the tier values of `field` from the selected rows, starting at the
+// current (first) one; a later row of a tier overrides an earlier one.
+// Every walk starts afresh, so a tier never borrows a value read for another
+// ratio or industry. Nothing when the first row lacks the value, or when a
+// tier that decides a grade (C1 to C4) has no row or no value: such an
+// average is not graded.
+std::optional<TierValues> ReadTiers(Recordset& tier_rows, const std::string& field) {
+  if (IsMissing(tier_rows.Field(field))) return std::nullopt;
+  static const char* const kClasses[] = {"c1", "c2", "c3", "c4", "c5"};
+  std::array<std::optional<double>, 5> read;
+  for (; !tier_rows.Eof(); tier_rows.MoveNext()) {
+    const Variant& record_class = tier_rows.Field("recordclass");
+    if (record_class.IsNull()) continue;
+    std::string lowered = LCase(record_class.ToString());
+    for (int tier = 0; tier < 5; ++tier) {
+      if (lowered != kClasses[tier]) continue;
+      const Variant& value = tier_rows.Field(field);
+      read[tier] = IsMissing(value) ? std::nullopt
+                                    : std::optional<double>(NumericValue(value).ToDouble());
+    }
+  }
+  for (int tier = 0; tier < 4; ++tier) {
+    if (!read[tier]) return std::nullopt;
+  }
+  // The lowest tier decides nothing.
+  return TierValues{*read[0], *read[1], *read[2], *read[3], read[4].value_or(0)};
+}
+
+std::string GradeAgainstTiers(double average, RatioGrading grading, const TierValues& tiers) {
+  if (grading == RatioGrading::kDebtRatio) {
+    if (average <= tiers.c3) return GradeWordOfScore(1);
+    return GradeLowerBetter(average, tiers);
+  }
+  return GradeHigherBetter(average, tiers);
+}
 
 }  // namespace
 
@@ -75,14 +108,8 @@ void GroupRatioBuilder::AppendCompanyCells(std::vector<std::string>& row, const 
   in_.scores.SetFilter("code=" + FilterLiteral(code));
   Variant score = in_.scores.Field(family_.score_field);
   row.push_back(FormatOrDash(score, kScorePattern));
-  Variant score_grade = Variant::Null();
-  if (in_.weight != 0) {
-    score_grade = GradeAspectScore(score, in_.weight, percentages_);
-    row.push_back(score_grade.Text());
-  } else {
-    // Without full marks there is nothing to grade a company's score by.
-    row.push_back(kMissingMark);
-  }
+  Variant score_grade = GradeScore(score);
+  row.push_back(GradeCell(score_grade));
 
   coefficients_.SetFilter("");
   coefficients_.SetFilter("code=" + FilterLiteral(code) + " and recordclass='C'");
@@ -103,9 +130,18 @@ void GroupRatioBuilder::AppendCompanyCells(std::vector<std::string>& row, const 
   }
 }
 
+// The grade of a company's or an average score; missing (Null) when the
+// aspect has no full marks to grade by.
+Variant GroupRatioBuilder::GradeScore(const Variant& score) const {
+  if (in_.weight == 0) return Variant::Null();
+  return GradeAspectScore(score, in_.weight, percentages_);
+}
+
 // Turns the industry's sums into averages. The score divides by the members
 // that have one; the ratios, whose missing values were replaced by
-// standards, by all members.
+// standards, by all members. An industry without members (one whose only
+// company is the consolidated one) has no averages: its ratios stay
+// missing, so the narratives pass it over.
 void GroupRatioBuilder::AddIndustryAverageRow(RatioItem& industry,
                                               const std::string& industry_code,
                                               const IndustryCounts& counts) {
@@ -115,17 +151,22 @@ void GroupRatioBuilder::AddIndustryAverageRow(RatioItem& industry,
     row.push_back(kMissingMark);
     industry.score_grade = Variant::Null();
   } else {
-    industry.score = Average(industry.score, counts.scored);
+    industry.score = industry.score.ToDouble() / counts.scored;
     row.push_back(FormatOrDash(industry.score, kScorePattern));
-    industry.score_grade = GradeAspectScore(industry.score, in_.weight, percentages_);
-    row.push_back(industry.score_grade.Text());
+    industry.score_grade = GradeScore(industry.score);
+    row.push_back(GradeCell(industry.score_grade));
   }
   for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
     const GroupRatio& ratio = family_.ratios[k];
-    double average = Average(industry.ratio[k], counts.members);
-    industry.ratio[k] = average;
-    row.push_back(FormatOrDash(average, ratio.pattern));
-    industry.ratio_grade[k] = GradeIndustryAverage(average, ratio, industry_code);
+    if (counts.members == 0) {
+      industry.ratio[k] = Variant::Null();
+      industry.ratio_grade[k] = Variant::Null();
+    } else {
+      double average = industry.ratio[k].ToDouble() / counts.members;
+      industry.ratio[k] = average;
+      industry.ratio_grade[k] = GradeIndustryAverage(average, ratio, industry_code);
+    }
+    row.push_back(FormatOrDash(industry.ratio[k], ratio.pattern));
     row.push_back(GradeCell(industry.ratio_grade[k]));
   }
   AppendRow(std::move(row));
@@ -148,14 +189,13 @@ void GroupRatioBuilder::AddIndustryStandardRow(int slot, const std::string& indu
 }
 
 void GroupRatioBuilder::AddConsolidatedRow() {
-  // A code of blanks counts as a code: only "" means there is none.
-  if (in_.hb_code.empty()) {
+  if (consolidated_code_.empty()) {
     std::vector<std::string> row(columns_, kMissingMark);
     row[0] = "集团合并报表(无)";
     AppendRow(std::move(row));
     return;
   }
-  std::string code = Trim(in_.hb_code);
+  const std::string& code = consolidated_code_;
   in_.members.SetFilter("");
   in_.members.SetFilter("code=" + FilterLiteral(code) + " and recordclass='B'");
   std::vector<std::string> row{"集团合并报表(" + code + ")"};
@@ -166,6 +206,8 @@ void GroupRatioBuilder::AddConsolidatedRow() {
 
 double GroupRatioBuilder::GroupAverageScore() const { return score_total_ / group_scored_; }
 
+// A group without members (its only company the consolidated one) has no
+// ratio averages: "-" in their cells and grades.
 void GroupRatioBuilder::AddGroupAverageRow() {
   std::vector<std::string> row{"集团内所有公司平均"};
   if (group_scored_ == 0) {
@@ -174,11 +216,16 @@ void GroupRatioBuilder::AddGroupAverageRow() {
   } else {
     double score = GroupAverageScore();
     row.push_back(FormatOrDash(score, kScorePattern));
-    row.push_back(GradeAspectScore(score, in_.weight, percentages_));
+    row.push_back(GradeCell(GradeScore(score)));
   }
   for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
     const GroupRatio& ratio = family_.ratios[k];
-    double average = Average(ratio_total_[k], member_counter_);
+    if (member_counter_ == 0) {
+      row.push_back(kMissingMark);
+      row.push_back(kMissingMark);
+      continue;
+    }
+    double average = ratio_total_[k] / member_counter_;
     row.push_back(FormatOrDash(average, ratio.pattern));
     row.push_back(GradeCell(GradeGroupAverage(average, ratio)));
   }
@@ -201,59 +248,38 @@ void GroupRatioBuilder::AddGroupStandardRow() {
   AppendRow(std::move(row));
 }
 
+// No verdict without a scored member, nor without full marks to grade by.
 void GroupRatioBuilder::AddOverallVerdict() {
   if (group_scored_ == 0) return;
-  table_.verdict = std::string("集团的") + family_.aspect + "总体评价为" +
-                   GradeAspectScore(GroupAverageScore(), in_.weight, percentages_) + "。";
+  Variant grade = GradeScore(GroupAverageScore());
+  if (grade.IsNull()) return;
+  table_.verdict = std::string("集团的") + family_.aspect + "总体评价为" + grade.Text() + "。";
 }
 
 // An industry average of 0 or less is poor whatever its tiers, except the
-// debt ratio, where a low value is good. Null when the first tier row lacks
-// the ratio.
+// debt ratio, where a low value is good. Null when the industry's tiers
+// cannot grade it.
 Variant GroupRatioBuilder::GradeIndustryAverage(double average, const GroupRatio& ratio,
                                                 const std::string& industry_code) {
   if (ratio.grading == RatioGrading::kHigherBetter && average <= 0) return kGradeWords[4];
   Recordset& standards = in_.standards;
   standards.SetFilter("");
   standards.SetFilter("code=" + FilterLiteral(industry_code));
-  if (!ReadTiers(standards, ratio.field)) return Variant::Null();
-  return GradeAgainstTiers(average, ratio.grading);
+  std::optional<TierValues> tiers = ReadTiers(standards, ratio.field);
+  if (!tiers) return Variant::Null();
+  return GradeAgainstTiers(average, ratio.grading, *tiers);
 }
 
-// The group's tiers are those of the consolidated company's industry, under
-// whatever filter the host left; without them the group is not graded.
+// The group's tiers are those of the consolidated company's industry, all of
+// its rows: a filter left by an earlier call (the group standard row sets
+// one) must not hide tiers. Without them the group is not graded.
 Variant GroupRatioBuilder::GradeGroupAverage(double average, const GroupRatio& ratio) {
   Recordset& group_standards = in_.group_standards;
   if (group_standards.State() != Recordset::kStateOpen) return Variant::Null();
-  group_standards.MoveFirst();
-  if (!ReadTiers(group_standards, ratio.field)) return Variant::Null();
-  return GradeAgainstTiers(average, ratio.grading);
-}
-
-// Reads the tier values of `field` from the selected rows, starting at the
-// current (first) one. False, with the tiers untouched, when the first row
-// lacks the value; a tier whose row is absent keeps its earlier value.
-bool GroupRatioBuilder::ReadTiers(Recordset& tier_rows, const std::string& field) {
-  if (tier_rows.Field(field).IsNull()) return false;
-  double* const tiers[] = {&tiers_.c1, &tiers_.c2, &tiers_.c3, &tiers_.c4, &tiers_.c5};
-  static const char* const kClasses[] = {"c1", "c2", "c3", "c4", "c5"};
-  for (; !tier_rows.Eof(); tier_rows.MoveNext()) {
-    const Variant& record_class = tier_rows.Field("recordclass");
-    if (record_class.IsNull()) continue;
-    std::string lowered = LCase(record_class.ToString());
-    for (int tier = 0; tier < 5; ++tier) {
-      if (lowered == kClasses[tier]) *tiers[tier] = NumericValue(tier_rows.Field(field)).ToDouble();
-    }
-  }
-  return true;
-}
-
-std::string GroupRatioBuilder::GradeAgainstTiers(double average, RatioGrading grading) const {
-  if (grading == RatioGrading::kDebtRatio) {
-    if (average <= tiers_.c3) return GradeWordOfScore(1);
-    return GradeLowerBetter(average, tiers_);
-  }
-  return GradeHigherBetter(average, tiers_);
+  group_standards.SetFilter("");
+  std::optional<TierValues> tiers = ReadTiers(group_standards, ratio.field);
+  if (!tiers) return Variant::Null();
+  return GradeAgainstTiers(average, ratio.grading, *tiers);
 }
 
 }  // namespace qvr

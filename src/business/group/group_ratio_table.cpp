@@ -11,7 +11,12 @@
 namespace qvr {
 
 GroupRatioBuilder::GroupRatioBuilder(const GroupRatioFamily& family, GroupRatioInputs& inputs)
-    : family_(family), in_(inputs), columns_(GroupRatioColumnCount(family)) {}
+    : family_(family),
+      in_(inputs),
+      // A code of blanks (a blank-padded fixed-width column) names no
+      // company: it means "no consolidated company", as "" does.
+      consolidated_code_(Trim(inputs.hb_code)),
+      columns_(GroupRatioColumnCount(family)) {}
 
 bool GroupRatioBuilder::Size() {
   percentages_ = ReadGradePercentages(in_.parameters);
@@ -29,9 +34,8 @@ bool GroupRatioBuilder::Size() {
   in_.members.SetFilter("recordclass='b'");
   long member_rows = in_.members.RecordCount();
   if (member_rows == 0) return false;
-  // The consolidated company has a "b" row of its own but is no member; its
-  // code is tested untrimmed here, as everywhere a code's presence counts.
-  bool has_consolidated = !in_.hb_code.empty();
+  // The consolidated company has a "b" row of its own but is no member.
+  bool has_consolidated = !consolidated_code_.empty();
   long members = has_consolidated ? member_rows - 1 : member_rows;
   table_.members = Array<RatioItem>(0, static_cast<int>(members));
   // Three rows per industry (header, average, standard), one per member,
@@ -46,7 +50,7 @@ bool GroupRatioBuilder::Size() {
 // without a code (a missing code is never "different").
 bool GroupRatioBuilder::IsMemberCode(const Variant& code) const {
   if (code.IsNull()) return false;
-  return LCase(Trim(code.ToString())) != LCase(Trim(in_.hb_code));
+  return LCase(Trim(code.ToString())) != LCase(consolidated_code_);
 }
 
 // A member's missing ratio enters a sum as the standard value of its own
@@ -143,13 +147,15 @@ void GroupRatioBuilder::AppendRow(std::vector<std::string> row) {
   table_.rows.push_back(std::move(row));
 }
 
-// Rows that do not fill the table exactly mean industries, tier rows and
-// members that do not fit together (a member of an unlisted industry, an
-// industry short of tier rows): the group rows would not stand last, where
-// the narratives read them, so such input is refused rather than written
-// half right.
+// Rows that do not fill the table exactly, or members that do not fill the
+// member list, mean industries, tier rows and members that do not fit
+// together (a member of an unlisted industry, an industry short of tier
+// rows). The two can cancel out in the row count, but an empty member slot
+// would still act as a nameless member in every share and extreme, and the
+// group rows must stand last, where the narratives read them: such input is
+// refused rather than written half right.
 GroupRatioTable GroupRatioBuilder::Finish() {
-  if (table_.rows.size() != table_size_) {
+  if (table_.rows.size() != table_size_ || member_counter_ != table_.members.UBound()) {
     throw Error(ErrorKind::kSubscriptOutOfRange, "Subscript out of range");
   }
   return std::move(table_);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "business/group/group_ratio_session.h"
 #include "qvr/report_business.h"
 #include "support/fixtures.h"
 #include "support/recordset_builder.h"
@@ -14,15 +15,21 @@
 namespace qvr {
 namespace {
 
+using test_support::Cells;
 using test_support::ContainsInOrder;
+using test_support::GroupRatioInput;
+using test_support::GroupRatioMethod;
+using test_support::GroupReport;
+using test_support::RunGroupRatio;
+using test_support::SavedGroupNarrative;
+using test_support::SavedGroupRows;
+using test_support::SavedGroupSection;
 using test_support::kNull;
 using test_support::RecordsetBuilder;
 using test_support::ReportSession;
 using test_support::RowElement;
 using test_support::SectionElement;
 using test_support::TextElement;
-
-using Cells = std::vector<std::string>;
 
 // Tiers of 制造业 (I1) and 商业 (I2) for rose and oppm3, best first.
 Recordset Standards() {
@@ -85,61 +92,19 @@ Recordset Parameters() {
 const char kSection[] = "A1";
 const char kIntroduction[] =
     "对集团各成员公司和其行业的财务比率和增长率等进行分析，以对整个集团的经济效益的分布做进一步的解剖。";
-const std::vector<std::string> kKeys = {"指标名称", "值1", "评价2", "值3", "评价4", "值5", "评价6"};
 
 class GroupRatioAnalysisTest : public ::testing::Test {
  public:
-  GroupRatioAnalysisTest() : session_({{"A", "集团分析", "集团比率分布"}}) {}
-
-  using Method = bool (CReportBusiness::*)(const std::string&, Recordset&, Recordset&, Recordset&,
-                                           Recordset&, const std::string&, Recordset&,
-                                           std::string&, bool, std::int16_t, std::int16_t,
-                                           std::int16_t, std::int16_t, const std::string&,
-                                           const std::string&);
-
-  bool Analyse(Method method = &CReportBusiness::AnalyseGroupRatio1, std::int16_t weight = 25) {
-    std::string error = "untouched";
-    bool result = (session_.business().*method)(kSection, standards_, members_, scores_,
-                                                group_standards_, "2004", parameters_, error,
-                                                false, weight, weight, weight, weight, hb_code_, "");
-    EXPECT_EQ(error, "untouched");
-    return result;
+  bool Analyse(GroupRatioMethod method = &CReportBusiness::AnalyseGroupRatio1,
+               std::int16_t weight = 25) {
+    return RunGroupRatio(session_, method, in_, weight);
   }
+  std::vector<SectionElement> Saved() { return SavedGroupSection(session_); }
+  std::vector<Cells> SavedRows(std::size_t columns = 7) { return SavedGroupRows(session_, columns); }
+  std::string SavedNarrative() { return SavedGroupNarrative(session_); }
 
-  std::vector<SectionElement> Saved() {
-    session_.Save();
-    return session_.SavedSection(kSection);
-  }
-
-  // The saved rows as lists of cell texts, after checking their keys.
-  std::vector<Cells> SavedRows(std::size_t columns = 7) {
-    std::vector<Cells> rows;
-    for (const SectionElement& element : Saved()) {
-      if (element.name != "SECONDOFREPORT") continue;
-      EXPECT_EQ(element.tab_id, "A11");
-      Cells cells;
-      for (std::size_t j = 0; j < element.cells.size(); ++j) {
-        EXPECT_EQ(element.cells[j].first, kKeys[j]);
-        cells.push_back(element.cells[j].second);
-      }
-      EXPECT_EQ(cells.size(), columns);
-      rows.push_back(cells);
-    }
-    return rows;
-  }
-
-  std::string SavedNarrative() {
-    std::vector<SectionElement> section = Saved();
-    return section.empty() ? "" : section.back().text;
-  }
-
-  ReportSession session_;
-  Recordset standards_ = Standards();
-  Recordset members_ = Members();
-  Recordset scores_ = Scores();
-  Recordset group_standards_ = GroupStandards();
-  Recordset parameters_ = Parameters();
-  std::string hb_code_ = "H";
+  ReportSession session_ = GroupReport();
+  GroupRatioInput in_{Standards(), Members(), Scores(), GroupStandards(), Parameters(), "H"};
 };
 
 const std::vector<Cells> kRows = {
@@ -188,27 +153,27 @@ TEST_F(GroupRatioAnalysisTest, WritesTheWholeSection) {
 
 TEST_F(GroupRatioAnalysisTest, LeavesItsFiltersSet) {
   ASSERT_TRUE(Analyse());
-  EXPECT_EQ(standards_.Filter(), "code='I2' and recordclass='C3'");
-  EXPECT_EQ(members_.Filter(), "code='H' and recordclass='B'");
-  EXPECT_EQ(scores_.Filter(), "code='H'");
-  EXPECT_EQ(group_standards_.Filter(), "recordclass='c3'");
-  EXPECT_TRUE(parameters_.Eof());
+  EXPECT_EQ(in_.standards.Filter(), "code='I2' and recordclass='C3'");
+  EXPECT_EQ(in_.members.Filter(), "code='H' and recordclass='B'");
+  EXPECT_EQ(in_.scores.Filter(), "code='H'");
+  EXPECT_EQ(in_.group_standards.Filter(), "recordclass='c3'");
+  EXPECT_TRUE(in_.parameters.Eof());
 }
 
 TEST_F(GroupRatioAnalysisTest, ClosedGroupStandardsLeaveTheGroupUngraded) {
-  group_standards_ = Recordset();
+  in_.group_standards = Recordset();
   ASSERT_TRUE(Analyse());
   std::vector<Cells> rows = SavedRows();
   ASSERT_EQ(rows.size(), kRows.size());
   EXPECT_EQ(rows[10], (Cells{"集团内所有公司平均", "19.00", "良好", "15.33%", "-", "22.67%", "-"}));
   EXPECT_EQ(rows[11], (Cells{"行业平均标准值", "×", "×", "-", "×", "-", "×"}));
-  // No comparison with a standard: the next sentence follows directly.
+  // No standard to compare with: the sentence ends at the average.
   EXPECT_TRUE(ContainsInOrder(SavedNarrative(),
-                              {"净资产收益率集团平均值为15.33%其中，集团内的制造业"}));
+                              {"净资产收益率集团平均值为15.33%。其中，集团内的制造业"}));
 }
 
 TEST_F(GroupRatioAnalysisTest, OpenGroupStandardsWithoutAMiddleTierFail) {
-  group_standards_ = RecordsetBuilder({"recordclass", "rose", "oppm3"})
+  in_.group_standards = RecordsetBuilder({"recordclass", "rose", "oppm3"})
                          .Row({"C1", 0.2, 0.3})
                          .Row({"C2", 0.15, 0.25})
                          .Build();
@@ -217,7 +182,7 @@ TEST_F(GroupRatioAnalysisTest, OpenGroupStandardsWithoutAMiddleTierFail) {
 }
 
 TEST_F(GroupRatioAnalysisTest, WithoutConsolidatedCompanyEveryCompanyIsAMember) {
-  hb_code_ = "";
+  in_.hb_code = "";
   ASSERT_TRUE(Analyse());
   std::vector<Cells> rows = SavedRows();
   ASSERT_EQ(rows.size(), kRows.size() + 1);
@@ -228,7 +193,7 @@ TEST_F(GroupRatioAnalysisTest, WithoutConsolidatedCompanyEveryCompanyIsAMember) 
 }
 
 TEST_F(GroupRatioAnalysisTest, ConsolidatedCodeIsTrimmedAndMatchedIgnoringCase) {
-  hb_code_ = " h ";
+  in_.hb_code = " h ";
   ASSERT_TRUE(Analyse());
   std::vector<Cells> rows = SavedRows();
   ASSERT_EQ(rows.size(), kRows.size());
@@ -236,29 +201,33 @@ TEST_F(GroupRatioAnalysisTest, ConsolidatedCodeIsTrimmedAndMatchedIgnoringCase) 
   EXPECT_EQ(rows[9][1], "19.00");
 }
 
-TEST_F(GroupRatioAnalysisTest, ZeroFullMarksLeaveMemberScoresUngraded) {
+// Without full marks there is nothing to grade a score by: every score
+// grade is "-", the averages' too, and the overall verdict is left out.
+TEST_F(GroupRatioAnalysisTest, ZeroFullMarksGradeNoScore) {
   ASSERT_TRUE(Analyse(&CReportBusiness::AnalyseGroupRatio1, 0));
-  std::vector<Cells> rows = SavedRows();
-  EXPECT_EQ(rows[1][2], "-");
-  EXPECT_EQ(rows[3][2], "优秀");   // an average of 0 or more is excellent
-  EXPECT_EQ(rows[9][2], "-");
-  EXPECT_EQ(rows[10][2], "优秀");
+  std::vector<Cells> expected = kRows;
+  for (Cells& row : expected) {
+    if (!row[2].empty() && row[2] != "×") row[2] = "-";
+  }
+  EXPECT_EQ(SavedRows(), expected);
+  EXPECT_EQ(SavedNarrative(), "其中集团内从成员公司看，甲的财务效益状况得分最高，乙得分最低；" +
+                                  kNarrative.substr(kNarrative.find("构成")));
 }
 
 TEST_F(GroupRatioAnalysisTest, AssetOperationHasFiveColumnsAndTurnoversInTimes) {
-  standards_ = RecordsetBuilder({"recordclass", "code", "class_name", "tat"})
+  in_.standards = RecordsetBuilder({"recordclass", "code", "class_name", "tat"})
                    .Row({"C1", "I1", "制造业", 2.0})
                    .Row({"C2", "I1", "制造业", 1.5})
                    .Row({"C3", "I1", "制造业", 1.0})
                    .Row({"C4", "I1", "制造业", 0.5})
                    .Row({"C5", "I1", "制造业", 0.2})
                    .Build();
-  members_ = RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "tat"})
+  in_.members = RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "tat"})
                  .Row({"b", "A", "甲", "I1", 1234.5})
                  .Row({"C", "A", "甲", "I1", 1})
                  .Build();
-  group_standards_ = Recordset();
-  hb_code_ = "";
+  in_.group_standards = Recordset();
+  in_.hb_code = "";
   ASSERT_TRUE(Analyse(&CReportBusiness::AnalyseGroupRatio2));
   std::vector<SectionElement> section = Saved();
   EXPECT_EQ(section[1], TextElement("ONEOFREPORT", ""));
@@ -280,27 +249,27 @@ TEST_F(GroupRatioAnalysisTest, AssetOperationHasFiveColumnsAndTurnoversInTimes) 
 // The debt ratio: an average at or below the middle tier is excellent,
 // otherwise lower is better.
 TEST_F(GroupRatioAnalysisTest, DebtRatioRule) {
-  standards_ = RecordsetBuilder({"recordclass", "code", "class_name", "tdr", "cfrtcl"})
+  in_.standards = RecordsetBuilder({"recordclass", "code", "class_name", "tdr", "cfrtcl"})
                    .Row({"C1", "I1", "制造业", 0.4, 0.3})
                    .Row({"C2", "I1", "制造业", 0.5, 0.2})
                    .Row({"C3", "I1", "制造业", 0.6, 0.1})
                    .Row({"C4", "I1", "制造业", 0.7, 0.05})
                    .Row({"C5", "I1", "制造业", 0.8, 0})
                    .Build();
-  members_ = RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "tdr", "cfrtcl"})
+  in_.members = RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "tdr", "cfrtcl"})
                  .Row({"b", "A", "甲", "I1", 0.45, 0.1})
                  .Row({"C", "A", "甲", "I1", 0.8, 0.6})
                  .Row({"b", "B", "乙", "I1", 0.85, -0.1})
                  .Row({"C", "B", "乙", "I1", 0, 0})
                  .Build();
-  group_standards_ = RecordsetBuilder({"recordclass", "tdr", "cfrtcl"})
+  in_.group_standards = RecordsetBuilder({"recordclass", "tdr", "cfrtcl"})
                          .Row({"c1", 0.4, 0.3})
                          .Row({"c2", 0.5, 0.2})
                          .Row({"c3", 0.6, 0.1})
                          .Row({"c4", 0.7, 0.05})
                          .Row({"c5", 0.8, 0})
                          .Build();
-  hb_code_ = "";
+  in_.hb_code = "";
   ASSERT_TRUE(Analyse(&CReportBusiness::AnalyseGroupRatio3));
   std::vector<Cells> rows = SavedRows();
   ASSERT_EQ(rows.size(), 8u);
@@ -309,11 +278,11 @@ TEST_F(GroupRatioAnalysisTest, DebtRatioRule) {
   EXPECT_EQ(rows[3], (Cells{"平均值", "28.50", "优秀", "65.00%", "偏低", "0.00%", "较差"}));
   EXPECT_EQ(rows[6], (Cells{"集团内所有公司平均", "28.50", "优秀", "65.00%", "偏低", "0.00%",
                             "较差"}));
-  members_ = RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "tdr", "cfrtcl"})
+  in_.members = RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "tdr", "cfrtcl"})
                  .Row({"b", "A", "甲", "I1", 0.6, 0.1})
                  .Row({"C", "A", "甲", "I1", 0.6, 0.6})
                  .Build();
-  scores_ = RecordsetBuilder({"code", "industry_class", "total_c"}).Row({"A", "I1", 20}).Build();
+  in_.scores = RecordsetBuilder({"code", "industry_class", "total_c"}).Row({"A", "I1", 20}).Build();
   ASSERT_TRUE(Analyse(&CReportBusiness::AnalyseGroupRatio3));
   rows = SavedRows();  // the second run's seven rows follow the first run's
   ASSERT_EQ(rows.size(), 15u);
@@ -322,11 +291,11 @@ TEST_F(GroupRatioAnalysisTest, DebtRatioRule) {
 }
 
 TEST_F(GroupRatioAnalysisTest, EmptyInputWritesNothing) {
-  standards_ = RecordsetBuilder({"recordclass", "code", "class_name", "rose", "oppm3"}).Build();
+  in_.standards = RecordsetBuilder({"recordclass", "code", "class_name", "rose", "oppm3"}).Build();
   EXPECT_FALSE(Analyse());
-  EXPECT_TRUE(parameters_.Eof());
-  standards_ = Standards();
-  members_ = RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "rose",
+  EXPECT_TRUE(in_.parameters.Eof());
+  in_.standards = Standards();
+  in_.members = RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "rose",
                                "oppm3"})
                  .Row({"C", "A", "甲", "I1", 1, 1})
                  .Build();
@@ -344,56 +313,46 @@ TEST_F(GroupRatioAnalysisTest, InconsistentInputWritesNothing) {
   const Case cases[] = {
       {"member of an unlisted industry",
        [](GroupRatioAnalysisTest& t) {
-         t.standards_ = RecordsetBuilder({"recordclass", "code", "class_name", "rose", "oppm3"})
+         t.in_.standards = RecordsetBuilder({"recordclass", "code", "class_name", "rose", "oppm3"})
                             .Row({"C1", "I1", "制造业", 0.2, 0.3})
                             .Row({"C2", "I1", "制造业", 0.15, 0.25})
                             .Row({"C3", "I1", "制造业", 0.1, 0.2})
                             .Row({"C4", "I1", "制造业", 0.05, 0.15})
                             .Row({"C5", "I1", "制造业", 0, 0.1})
                             .Build();
-         t.members_ = RecordsetBuilder(
+         t.in_.members = RecordsetBuilder(
                           {"recordclass", "code", "stock_abbr", "industry_class", "rose", "oppm3"})
                           .Row({"b", "A", "甲", "I1", 0.26, 0.22})
                           .Row({"C", "A", "甲", "I1", 1, 0.6})
                           .Row({"b", "X", "戊", "I9", 0.1, 0.1})
                           .Row({"C", "X", "戊", "I9", 1, 1})
                           .Build();
-         t.hb_code_ = "";
+         t.in_.hb_code = "";
        }},
-      {"industry without members",
-       [](GroupRatioAnalysisTest& t) {
-         t.members_ = RecordsetBuilder(
-                          {"recordclass", "code", "stock_abbr", "industry_class", "rose", "oppm3"})
-                          .Row({"b", "A", "甲", "I1", 0.26, 0.22})
-                          .Row({"C", "A", "甲", "I1", 1, 0.6})
-                          .Build();
-         t.hb_code_ = "";
-       }},
-      {"consolidated code of blanks", [](GroupRatioAnalysisTest& t) { t.hb_code_ = "  "; }},
       {"member without a score row",
        [](GroupRatioAnalysisTest& t) {
-         t.scores_ = RecordsetBuilder({"code", "industry_class", "total_a"})
+         t.in_.scores = RecordsetBuilder({"code", "industry_class", "total_a"})
                          .Row({"A", "I1", 22})
                          .Row({"H", "I1", 19})
                          .Build();
        }},
       {"missing ratio without a coefficient row",
        [](GroupRatioAnalysisTest& t) {
-         t.members_ = RecordsetBuilder(
+         t.in_.members = RecordsetBuilder(
                           {"recordclass", "code", "stock_abbr", "industry_class", "rose", "oppm3"})
                           .Row({"b", "A", "甲", "I1", kNull, 0.22})
                           .Row({"b", "C", "丙", "I2", 0.05, 0.3})
                           .Row({"C", "C", "丙", "I2", 0.4, 1})
                           .Build();
-         t.hb_code_ = "";
+         t.in_.hb_code = "";
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    standards_ = Standards();
-    members_ = Members();
-    scores_ = Scores();
-    hb_code_ = "H";
+    in_.standards = Standards();
+    in_.members = Members();
+    in_.scores = Scores();
+    in_.hb_code = "H";
     c.spoil(*this);
     EXPECT_FALSE(Analyse());
   }
@@ -449,10 +408,10 @@ TEST_F(GroupRatioAnalysisTest, LargeGroupFillsEveryRow) {
       scores.Row({code, industry, 15});
     }
   }
-  standards_ = standards.Build();
-  members_ = members.Build();
-  scores_ = scores.Build();
-  hb_code_ = "";
+  in_.standards = standards.Build();
+  in_.members = members.Build();
+  in_.scores = scores.Build();
+  in_.hb_code = "";
   ASSERT_TRUE(Analyse());
   EXPECT_EQ(SavedRows().size(), static_cast<std::size_t>(kIndustries * (kPerIndustry + 3) + 3));
 }

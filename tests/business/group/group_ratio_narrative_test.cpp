@@ -72,15 +72,18 @@ TEST(DescribeAspectScoreTest, NothingGradedLeavesTheTwoOpenings) {
   EXPECT_EQ(narrative, "集团的财务效益状况总体评价为良好。其中集团内从成员公司看；");
 }
 
+// Every tied member is named, in list order; a name that stands inside
+// another is a member of its own, and a name listed already (ignoring ASCII
+// case) is not repeated.
 TEST(DescribeAspectScoreTest, TiesAreNamedOnceInListOrder) {
   GroupRatioTable table = Table("-", "-");
-  // "AB" stands inside "ABC" (ignoring case), so it is not added.
-  table.members = List({Item("ABC", 50, "偏低"), Item("ab", 50, "偏低"), Item("D", 50, "偏低")});
+  table.members = List({Item("ABC", 50, "偏低"), Item("AB", 50, "偏低"), Item("abc", 50, "偏低"),
+                        Item("D", 50, "偏低")});
   std::string narrative;
   DescribeAspectScore(table, "偿债能力状况", narrative);
   EXPECT_EQ(narrative,
-            "其中集团内从成员公司看，ABC、D的偿债能力状况得分最高，ABC、D得分最低；偿债能力状况偏低"
-            "的成员公司有3个，占总数的100.00%。");
+            "其中集团内从成员公司看，ABC、AB、D的偿债能力状况得分最高，ABC、AB、D得分最低；偿债能力"
+            "状况偏低的成员公司有4个，占总数的100.00%。");
 }
 
 TEST(DescribeRatioTest, WorkedExample) {
@@ -133,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         GroupAverageCase{"1,234.50%", "9.00%",
                          "构成财务效益状况指标之一的净资产收益率集团平均值为1,234.50%，高于净资产收"
                          "益率的行业平均标准值。"},
-        GroupAverageCase{"3.00%", "-", "构成财务效益状况指标之一的净资产收益率集团平均值为3.00%"},
+        GroupAverageCase{"3.00%", "-", "构成财务效益状况指标之一的净资产收益率集团平均值为3.00%。"},
         GroupAverageCase{"-", "5.00%", ""}));
 
 TEST(DescribeRatioTest, OneIndustryIsHighestAndLowestAndNullStandardHasNoComparison) {
@@ -143,7 +146,7 @@ TEST(DescribeRatioTest, OneIndustryIsHighestAndLowestAndNullStandardHasNoCompari
   std::string narrative;
   DescribeRatio(table, kFinancialBenefitFamily, 0, narrative);
   EXPECT_EQ(narrative,
-            "构成财务效益状况指标之一的净资产收益率集团平均值为3.00%其中，集团内的P的该比率平均值在"
+            "构成财务效益状况指标之一的净资产收益率集团平均值为3.00%。其中，集团内的P的该比率平均值在"
             "集团内所有行业中是最高的，而集团内的P的该比率平均值为最低的；该比率为中等的集团内行业有"
             "1个，占总数的100.00%。");
 }

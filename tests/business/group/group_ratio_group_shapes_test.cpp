@@ -1,0 +1,292 @@
+// The group ratio distribution on groups shaped as real groups are: the
+// parent alone in its own industry, blank-padded codes, tier rows that are
+// absent or hold no value, aspects without full marks, and inputs whose
+// faults cancel out in the row count.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "business/group/group_ratio_session.h"
+#include "qvr/report_business.h"
+#include "support/recordset_builder.h"
+#include "support/report_session.h"
+
+namespace qvr {
+namespace {
+
+using test_support::Cells;
+using test_support::GroupRatioInput;
+using test_support::GroupRatioMethod;
+using test_support::GroupReport;
+using test_support::kNull;
+using test_support::RecordsetBuilder;
+using test_support::ReportSession;
+using test_support::RunGroupRatio;
+using test_support::SavedGroupNarrative;
+using test_support::SavedGroupRows;
+using test_support::SavedGroupSection;
+
+// Every ratio field of the four aspects; a row holds one value in all of
+// them, so one group serves every method.
+const std::vector<std::string> kRatioFields = {"rose", "oppm3", "tat", "tdr",
+                                               "cfrtcl", "sga1", "PgA3"};
+
+std::vector<std::string> WithRatioFields(std::vector<std::string> fields) {
+  fields.insert(fields.end(), kRatioFields.begin(), kRatioFields.end());
+  return fields;
+}
+
+std::vector<Variant> WithRatios(std::vector<Variant> values, const Variant& ratio) {
+  values.insert(values.end(), kRatioFields.size(), ratio);
+  return values;
+}
+
+class GroupShape {
+ public:
+  // Tiers C1 (best) to C5: 20%, 15%, 10%, 5%, 0%.
+  GroupShape& Industry(const std::string& code, const std::string& name) {
+    const double kTiers[5] = {0.2, 0.15, 0.1, 0.05, 0};
+    for (int t = 0; t < 5; ++t) Tier("C" + std::to_string(t + 1), code, name, kTiers[t]);
+    return *this;
+  }
+  GroupShape& Tier(const std::string& record_class, const std::string& code,
+                   const std::string& name, const Variant& value) {
+    standards_.Row(WithRatios({record_class, code, name}, value));
+    return *this;
+  }
+  // A company's "b" row, "C" row and score row.
+  GroupShape& Company(const std::string& code, const std::string& name,
+                      const std::string& industry, const Variant& score, const Variant& ratio,
+                      const Variant& coefficient) {
+    members_.Row(WithRatios({"b", code, name, industry}, ratio));
+    members_.Row(WithRatios({"C", code, name, industry}, coefficient));
+    scores_.Row({code, industry, score, score, score, score});
+    return *this;
+  }
+  GroupRatioInput Input(const std::string& hb_code,
+                        Recordset group_standards = Recordset()) const {
+    return {standards_.Build(),
+            members_.Build(),
+            scores_.Build(),
+            std::move(group_standards),
+            RecordsetBuilder({"parm_name", "parm_val"})
+                .Row({"effassessa", 85})
+                .Row({"effassessb", 70})
+                .Row({"effassessc", 50})
+                .Row({"effassessd", 40})
+                .Build(),
+            hb_code};
+  }
+
+ private:
+  RecordsetBuilder standards_{WithRatioFields({"recordclass", "code", "class_name"})};
+  RecordsetBuilder members_{WithRatioFields({"recordclass", "code", "stock_abbr", "industry_class"})};
+  RecordsetBuilder scores_{{"code", "industry_class", "total_a", "total_b", "total_c", "total_d"}};
+};
+
+// Tiers of the consolidated company's industry, for the group rows: C1 (best)
+// `best`, each lower tier 5 points below.
+Recordset GroupTiers(double best = 0.2, const std::vector<int>& tiers = {1, 2, 3, 4, 5}) {
+  RecordsetBuilder builder(WithRatioFields({"recordclass"}));
+  for (int t : tiers) builder.Row(WithRatios({"c" + std::to_string(t)}, best - 0.05 * (t - 1)));
+  return builder.Build();
+}
+
+// The narrative of AnalyseGroupRatio1 on a group whose two ratios hold the
+// same values: the sentences on the score, those on each ratio (named), and
+// the closing "。" in place of the last "，".
+std::string NarrativeOfEqualRatios(const std::string& score_sentences,
+                                   std::string (*ratio_sentences)(const std::string& ratio)) {
+  std::string narrative =
+      score_sentences + ratio_sentences("净资产收益率") + ratio_sentences("营业利润率");
+  return narrative.replace(narrative.size() - std::string("，").size(), std::string::npos, "。");
+}
+
+const GroupRatioMethod kMethods[] = {
+    &CReportBusiness::AnalyseGroupRatio1, &CReportBusiness::AnalyseGroupRatio2,
+    &CReportBusiness::AnalyseGroupRatio3, &CReportBusiness::AnalyseGroupRatio4};
+
+// Three industries by the row count, the third short of two tier rows, and
+// a member of an industry that is not listed: the two faults cancel out in
+// the number of rows (18), but the member list keeps an empty slot that
+// would act as a nameless member scoring 0.
+TEST(GroupRatioGroupShapesTest, FaultsThatCancelOutInTheRowCountWriteNothing) {
+  GroupShape shape;
+  shape.Industry("I1", "制造业").Industry("I2", "商业");
+  shape.Tier("C1", "I3", "建筑业", 0.2).Tier("C2", "I3", "建筑业", 0.15).Tier("C3", "I3", "建筑业", 0.1);
+  shape.Company("A", "甲", "I1", 22, 0.16, 0.8)
+      .Company("B", "乙", "I1", 16, 0.12, 0.6)
+      .Company("C", "丙", "I2", 12, 0.06, 0.4)
+      .Company("D", "丁", "I3", 20, 0.18, 0.8)
+      .Company("E", "戊", "I3", 18, 0.11, 0.6)
+      .Company("F", "己", "I3", 10, 0.02, 0.2)
+      .Company("X", "庚", "I9", 19, 0.1, 0.6);
+  ReportSession session = GroupReport();
+  for (GroupRatioMethod method : kMethods) {
+    GroupRatioInput in = shape.Input("");
+    EXPECT_FALSE(RunGroupRatio(session, method, in));
+  }
+  EXPECT_TRUE(SavedGroupSection(session).empty());
+}
+
+// The parent often stands alone in its own industry: that industry has no
+// member to average, so its averages are "-" and the narratives pass it
+// over; the section is written.
+TEST(GroupRatioGroupShapesTest, IndustryOfTheConsolidatedCompanyAloneHasNoAverages) {
+  GroupShape shape;
+  shape.Industry("I1", "制造业").Industry("I2", "投资控股");
+  shape.Company("A", "甲", "I1", 22, 0.16, 0.8)
+      .Company("B", "乙", "I1", 16, 0.12, 0.6)
+      .Company("H", "集团", "I2", 19, 0.09, 0.4);
+  GroupRatioInput in = shape.Input("H", GroupTiers());
+  ReportSession session = GroupReport();
+  ASSERT_TRUE(RunGroupRatio(session, &CReportBusiness::AnalyseGroupRatio1, in));
+  EXPECT_EQ(SavedGroupRows(session),
+            (std::vector<Cells>{
+                {"制造业", "", "", "", "", "", ""},
+                {"┗━甲", "22.00", "优秀", "16.00%", "良好", "16.00%", "良好"},
+                {"┗━乙", "16.00", "中等", "12.00%", "中等", "12.00%", "中等"},
+                {"平均值", "19.00", "良好", "14.00%", "中等", "14.00%", "中等"},
+                {"行业平均标准值", "×", "×", "10.00%", "×", "10.00%", "×"},
+                {"投资控股", "", "", "", "", "", ""},
+                {"平均值", "-", "-", "-", "-", "-", "-"},
+                {"行业平均标准值", "×", "×", "10.00%", "×", "10.00%", "×"},
+                {"集团合并报表(H)", "19.00", "良好", "9.00%", "偏低", "9.00%", "偏低"},
+                {"集团内所有公司平均", "19.00", "良好", "14.00%", "中等", "14.00%", "中等"},
+                {"行业平均标准值", "×", "×", "10.00%", "×", "10.00%", "×"},
+            }));
+  auto ratio_sentences = [](const std::string& ratio) {
+    return "构成财务效益状况指标之一的" + ratio + "集团平均值为14.00%，高于" + ratio +
+           "的行业平均标准值。其中，集团内的制造业的该比率平均值在集团内所有行业中是最高的，"
+           "并且高于行业的平均标准值，而集团内的制造业的该比率平均值为最低的，但是高于行业的平均"
+           "标准值；该比率为中等的集团内行业有1个，占总数的50.00%。从集团内各成员公司的该比率取"
+           "值来看，甲公司以16.00%占有集团内第一的位置，乙公司的该比率却在集团居于末位。该比率评"
+           "价为良好的成员公司有1个，占总数的50.00%，该比率评价为中等的成员公司有1个，占总数的"
+           "50.00%，";
+  };
+  std::string narrative = NarrativeOfEqualRatios(
+      "集团的财务效益状况总体评价为良好。其中集团内制造业评价为良好；从成员公司看，甲的财务效益"
+      "状况得分最高，乙得分最低；财务效益状况优秀的成员公司有1个，占总数的50.00%，财务效益状况"
+      "中等的成员公司有1个，占总数的50.00%。",
+      ratio_sentences);
+  EXPECT_EQ(SavedGroupNarrative(session), narrative);
+}
+
+// A group whose only company is the consolidated one has no members: the
+// group average row shows "-" throughout and the section is written.
+TEST(GroupRatioGroupShapesTest, GroupOfTheConsolidatedCompanyAlone) {
+  GroupShape shape;
+  shape.Industry("I1", "投资控股").Company("H", "集团", "I1", 19, 0.09, 0.4);
+  GroupRatioInput in = shape.Input("H", GroupTiers());
+  ReportSession session = GroupReport();
+  ASSERT_TRUE(RunGroupRatio(session, &CReportBusiness::AnalyseGroupRatio1, in));
+  EXPECT_EQ(SavedGroupRows(session),
+            (std::vector<Cells>{
+                {"投资控股", "", "", "", "", "", ""},
+                {"平均值", "-", "-", "-", "-", "-", "-"},
+                {"行业平均标准值", "×", "×", "10.00%", "×", "10.00%", "×"},
+                {"集团合并报表(H)", "19.00", "良好", "9.00%", "偏低", "9.00%", "偏低"},
+                {"集团内所有公司平均", "-", "-", "-", "-", "-", "-"},
+                {"行业平均标准值", "×", "×", "10.00%", "×", "10.00%", "×"},
+            }));
+  EXPECT_EQ(SavedGroupNarrative(session), "其中集团内从成员公司看；");
+}
+
+// Every tier walk starts afresh. A tier that has no row (its record class
+// blank-padded, "C4 ") or no value leaves the average ungraded, "-", instead
+// of borrowing the tier read last for another ratio or industry or failing
+// the section; the group's tiers are read from all their rows.
+TEST(GroupRatioGroupShapesTest, IncompleteTiersLeaveTheAverageUngraded) {
+  GroupShape shape;
+  shape.Industry("I1", "制造业");
+  shape.Tier("C1", "I2", "商业", 0.2).Tier("C2", "I2", "商业", 0.15).Tier("C3", "I2", "商业", 0.1);
+  shape.Tier("C4 ", "I2", "商业", 0.05).Tier("C5", "I2", "商业", 0);
+  shape.Tier("C1", "I3", "建筑业", 0.2).Tier("C2", "I3", "建筑业", 0.15);
+  shape.Tier("C3", "I3", "建筑业", kNull).Tier("C4", "I3", "建筑业", 0.05);
+  shape.Tier("C5", "I3", "建筑业", 0);
+  shape.Company("A", "甲", "I1", 22, 0.16, 0.8)
+      .Company("C", "丙", "I2", 12, 0.07, 0.4)
+      .Company("D", "丁", "I3", 20, 0.18, 0.8);
+  GroupRatioInput in = shape.Input("", GroupTiers(0.2, {1, 2, 3, 5}));
+  ReportSession session = GroupReport();
+  ASSERT_TRUE(RunGroupRatio(session, &CReportBusiness::AnalyseGroupRatio1, in));
+  EXPECT_EQ(SavedGroupRows(session),
+            (std::vector<Cells>{
+                {"制造业", "", "", "", "", "", ""},
+                {"┗━甲", "22.00", "优秀", "16.00%", "良好", "16.00%", "良好"},
+                {"平均值", "22.00", "优秀", "16.00%", "良好", "16.00%", "良好"},
+                {"行业平均标准值", "×", "×", "10.00%", "×", "10.00%", "×"},
+                {"商业", "", "", "", "", "", ""},
+                {"┗━丙", "12.00", "中等", "7.00%", "偏低", "7.00%", "偏低"},
+                {"平均值", "12.00", "中等", "7.00%", "-", "7.00%", "-"},
+                {"行业平均标准值", "×", "×", "10.00%", "×", "10.00%", "×"},
+                {"建筑业", "", "", "", "", "", ""},
+                {"┗━丁", "20.00", "良好", "18.00%", "良好", "18.00%", "良好"},
+                {"平均值", "20.00", "良好", "18.00%", "-", "18.00%", "-"},
+                {"行业平均标准值", "×", "×", "-", "×", "-", "×"},
+                {"集团合并报表(无)", "-", "-", "-", "-", "-", "-"},
+                {"集团内所有公司平均", "18.00", "良好", "13.67%", "-", "13.67%", "-"},
+                {"行业平均标准值", "×", "×", "10.00%", "×", "10.00%", "×"},
+            }));
+  // The highest industry's standard is missing: no comparison with it.
+  auto ratio_sentences = [](const std::string& ratio) {
+    return "构成财务效益状况指标之一的" + ratio + "集团平均值为13.67%，高于" + ratio +
+           "的行业平均标准值。其中，集团内的建筑业的该比率平均值在集团内所有行业中是最高的，而集"
+           "团内的商业的该比率平均值为最低的，并且低于行业的平均标准值；该比率为良好的集团内行业"
+           "有1个，占总数的33.33%。从集团内各成员公司的该比率取值来看，丁公司以18.00%占有集团内"
+           "第一的位置，丙公司的该比率却在集团居于末位。该比率评价为良好的成员公司有2个，占总数的"
+           "66.67%，该比率评价为偏低的成员公司有1个，占总数的33.33%，";
+  };
+  std::string narrative = NarrativeOfEqualRatios(
+      "集团的财务效益状况总体评价为良好。其中集团内制造业的财务效益状况为优秀，建筑业评价为良好，"
+      "商业评价为中等；从成员公司看，甲的财务效益状况得分最高，丙得分最低；财务效益状况优秀的成员"
+      "公司有1个，占总数的33.33%，财务效益状况良好的成员公司有1个，占总数的33.33%，财务效益状况"
+      "中等的成员公司有1个，占总数的33.33%。",
+      ratio_sentences);
+  EXPECT_EQ(SavedGroupNarrative(session), narrative);
+}
+
+// A host that runs the analyses one after the other without clearing
+// filters gets the grades of a host that clears them: the group standard row
+// leaves its filter on the group's tiers, and the next group average reads
+// all of them again.
+TEST(GroupRatioGroupShapesTest, GroupTiersLeftFilteredByAnEarlierCallAreReadWhole) {
+  GroupShape shape;
+  shape.Industry("I1", "制造业").Company("A", "甲", "I1", 22, 0.16, 0.8);
+  // Group tiers 30%, 25%, 20%, 15%, 10%: 16% is "偏低" against them.
+  GroupRatioInput in = shape.Input("", GroupTiers(0.3));
+  ReportSession session = GroupReport();
+  ASSERT_TRUE(RunGroupRatio(session, &CReportBusiness::AnalyseGroupRatio1, in));
+  ASSERT_EQ(in.group_standards.Filter(), "recordclass='c3'");
+  ASSERT_TRUE(RunGroupRatio(session, &CReportBusiness::AnalyseGroupRatio1, in));
+  std::vector<Cells> rows = SavedGroupRows(session);
+  ASSERT_EQ(rows.size(), 14u);
+  const Cells group_average{"集团内所有公司平均", "22.00", "优秀", "16.00%", "偏低", "16.00%", "偏低"};
+  EXPECT_EQ(rows[5], group_average);
+  EXPECT_EQ(rows[12], group_average);
+}
+
+// A consolidated code of blanks (a blank-padded fixed-width column) names no
+// company: the section is the one written for "".
+TEST(GroupRatioGroupShapesTest, ConsolidatedCodeOfBlanksMeansNone) {
+  GroupShape shape;
+  shape.Industry("I1", "制造业")
+      .Company("A", "甲", "I1", 22, 0.16, 0.8)
+      .Company("H", "集团", "I1", 19, 0.09, 0.4);
+  ReportSession blanks = GroupReport();
+  GroupRatioInput blank_input = shape.Input("   ", GroupTiers());
+  ASSERT_TRUE(RunGroupRatio(blanks, &CReportBusiness::AnalyseGroupRatio1, blank_input));
+  ReportSession none = GroupReport();
+  GroupRatioInput empty_input = shape.Input("", GroupTiers());
+  ASSERT_TRUE(RunGroupRatio(none, &CReportBusiness::AnalyseGroupRatio1, empty_input));
+  std::vector<Cells> rows = SavedGroupRows(blanks);
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(rows[2], (Cells{"┗━集团", "19.00", "良好", "9.00%", "偏低", "9.00%", "偏低"}));
+  EXPECT_EQ(rows[5], (Cells{"集团合并报表(无)", "-", "-", "-", "-", "-", "-"}));
+  EXPECT_EQ(rows, SavedGroupRows(none));
+  EXPECT_EQ(SavedGroupNarrative(blanks), SavedGroupNarrative(none));
+}
+
+}  // namespace
+}  // namespace qvr
