@@ -94,7 +94,9 @@ void Document::Save(const std::string& path) const {
                 "The document cannot be written in its encoding " + encoding + ": " + path);
   }
   xmlFreeDoc(reread);
-  ReplaceWholeFile(path, bytes);
+  ReplacementFile file(path);
+  file.Write(bytes);
+  file.Commit();
 }
 
 }  // namespace qvr::xml

@@ -118,11 +118,11 @@ class Document {
   std::string Encoding() const;
 
   // Writes the document to `path` in its declared encoding, without added
-  // indentation. The file is replaced in one step: the text goes to a
-  // temporary file in the same directory, which is then renamed over `path`,
-  // so a failed save leaves the old file whole. Raises a file error for a
-  // document without a root element, for a text the declared encoding cannot
-  // write so that it reads back, and when the file cannot be written.
+  // indentation. The file is replaced in one step (see ReplacementFile), so
+  // a failed or killed save leaves the old file whole. Raises a file error
+  // for a document without a root element, for a text the declared encoding
+  // cannot write so that it reads back, for a file the process may not
+  // write, and when the file cannot be written.
   void Save(const std::string& path) const;
 
  private:

@@ -1,11 +1,14 @@
 #include "platform/xml_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -17,6 +20,21 @@ namespace qvr::xml {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Bytes gathered before they go to the system: few calls, bounded memory.
+constexpr std::size_t kWriteBufferSize = 1 << 16;
+
+std::atomic<SaveFault> installed_fault{nullptr};
+
+// True when the installed fault makes `step` fail; errno then holds its
+// error.
+bool Injected(SaveStep step) {
+  const SaveFault fault = installed_fault.load();
+  const int error = fault != nullptr ? fault(step) : 0;
+  if (error == 0) return false;
+  errno = error;
+  return true;
+}
 
 [[noreturn]] void RaiseFileError(const std::string& what, const std::string& path, int error) {
   throw Error(ErrorKind::kFileError, what + " " + path + ": " + std::strerror(error));
@@ -33,12 +51,6 @@ class Descriptor {
   Descriptor& operator=(const Descriptor&) = delete;
 
   int get() const { return fd_; }
-  // Closes now, reporting the error a late write may only show here.
-  int Close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
 
  private:
   int fd_;
@@ -46,42 +58,113 @@ class Descriptor {
 
 // The file a save replaces: the one a symbolic link names, so that the link
 // survives the rename.
-fs::path ReplacedFile(const std::string& path) {
+std::string ReplacedFile(const std::string& path) {
   std::error_code error;
   if (fs::is_symlink(path, error)) {
     fs::path resolved = fs::canonical(path, error);
     if (!error) return resolved;
   }
-  return fs::path(path);
+  return path;
 }
 
-// A new file next to `target`, created exclusively so that two saves never
-// share one. The mode 0666 lets the umask decide, as for any new file.
-int CreateTemporaryNextTo(const fs::path& target, fs::path* temporary) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path candidate = target;
-    candidate.replace_filename("." + target.filename().string() + ".saving-" +
-                               std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      *temporary = candidate;
-      return fd;
+fs::path DirectoryOf(const fs::path& target) {
+  return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
+// Temporary files of `target` are named PREFIX + "PID-N".
+std::string TemporaryPrefix(const fs::path& target) {
+  return "." + target.filename().string() + ".saving-";
+}
+
+// The process that named a temporary file "PREFIX<pid>-<n>"; 0 when `name`
+// is no such file.
+pid_t TemporaryFileOwner(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return 0;
+  name.remove_prefix(prefix.size());
+  pid_t pid = 0;
+  const char* end = name.data() + name.size();
+  const auto [after_pid, error] = std::from_chars(name.data(), end, pid);
+  if (error != std::errc() || pid <= 0 || after_pid == end || *after_pid != '-') return 0;
+  const std::string_view counter(after_pid + 1, static_cast<std::size_t>(end - after_pid - 1));
+  if (counter.empty() || counter.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  return pid;
+}
+
+// A save killed after naming its temporary file leaves it behind; the
+// process that made it is gone, so nothing else will ever remove it. Files of
+// live processes are other saves at work and stay.
+void RemoveLeftoversOfKilledSaves(const fs::path& target) {
+  DIR* directory = ::opendir(DirectoryOf(target).c_str());
+  if (directory == nullptr) return;
+  const std::string prefix = TemporaryPrefix(target);
+  while (const dirent* entry = ::readdir(directory)) {
+    const pid_t owner = TemporaryFileOwner(entry->d_name, prefix);
+    if (owner != 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH) {
+      ::unlinkat(::dirfd(directory), entry->d_name, 0);
     }
-    if (errno != EEXIST) RaiseFileError("Cannot create a temporary file for", target, errno);
+  }
+  ::closedir(directory);
+}
+
+// Gives a new file a fresh temporary name next to `target`: `attempt` tries
+// one name and returns 0 or an error number; a name already taken is
+// skipped.
+template <typename Attempt>
+std::string WithFreshTemporaryName(const fs::path& target, Attempt attempt) {
+  static std::atomic<unsigned> counter{0};
+  const fs::path prefix = DirectoryOf(target) / TemporaryPrefix(target);
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string candidate =
+        prefix.string() + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const int error = attempt(candidate);
+    if (error == 0) return candidate;
+    if (error != EEXIST) RaiseFileError("Cannot create a temporary file for", target, error);
   }
   RaiseFileError("Cannot create a temporary file for", target, EEXIST);
 }
 
-void WriteAll(int fd, std::string_view bytes, const fs::path& path) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      RaiseFileError("Cannot write", path, errno);
+// An unnamed file in the target's directory (on the target's file system, so
+// that it can be renamed over it); -1 where the file system has none. The
+// mode 0666 lets the umask decide, as for any new file.
+int OpenUnnamedNextTo(const fs::path& target) {
+  const int fd = Injected(SaveStep::kOpen)
+                     ? -1
+                     : ::open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0 || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return fd;
+  RaiseFileError("Cannot create a temporary file for", target, errno);
+}
+
+// A named file, created exclusively so that two saves never share one.
+int CreateNamedNextTo(const fs::path& target, std::string* name) {
+  int fd = -1;
+  *name = WithFreshTemporaryName(target, [&](const std::string& candidate) {
+    if (Injected(SaveStep::kOpen)) return errno;
+    fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return fd >= 0 ? 0 : errno;
+  });
+  return fd;
+}
+
+// Links the complete unnamed file `fd` into the directory under a temporary
+// name, the step before the rename.
+std::string NameUnnamed(int fd, const fs::path& target) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return WithFreshTemporaryName(target, [&](const std::string& candidate) {
+    if (Injected(SaveStep::kName)) return errno;
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      return 0;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+    // Without /proc a privileged process can still link the descriptor.
+    if (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH) == 0) {
+      return 0;
+    }
+    return errno;
+  });
+}
+
+void RequireWritable(const std::string& target) {
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT) return;
+  RaiseFileError("Cannot write", target, errno);
 }
 
 }  // namespace
@@ -102,23 +185,61 @@ std::string ReadWholeFile(const std::string& path) {
   }
 }
 
-void ReplaceWholeFile(const std::string& path, std::string_view bytes) {
-  const fs::path target = ReplacedFile(path);
-  fs::path temporary;
-  Descriptor file(CreateTemporaryNextTo(target, &temporary));
-  try {
-    struct stat existing;
-    if (::stat(target.c_str(), &existing) == 0) ::fchmod(file.get(), existing.st_mode & 07777);
-    WriteAll(file.get(), bytes, temporary);
-    if (::fsync(file.get()) != 0) RaiseFileError("Cannot flush", temporary, errno);
-    if (file.Close() != 0) RaiseFileError("Cannot write", temporary, errno);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-      RaiseFileError("Cannot replace", target, errno);
+ReplacementFile::ReplacementFile(const std::string& path) : target_(ReplacedFile(path)) {
+  RequireWritable(target_);
+  RemoveLeftoversOfKilledSaves(target_);
+  fd_ = OpenUnnamedNextTo(target_);
+  if (fd_ < 0) fd_ = CreateNamedNextTo(target_, &temporary_);
+  struct stat existing;
+  if (::stat(target_.c_str(), &existing) == 0) ::fchmod(fd_, existing.st_mode & 07777);
+}
+
+ReplacementFile::~ReplacementFile() { Discard(); }
+
+void ReplacementFile::Write(std::string_view bytes) {
+  buffer_.append(bytes);
+  if (buffer_.size() >= kWriteBufferSize) FlushBuffer();
+}
+
+void ReplacementFile::FlushBuffer() {
+  std::string_view rest = buffer_;
+  while (!rest.empty()) {
+    const ssize_t written = Injected(SaveStep::kWrite) ? -1 : ::write(fd_, rest.data(), rest.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      RaiseFileError("Cannot write", target_, errno);
     }
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+  buffer_.clear();
+}
+
+void ReplacementFile::Commit() {
+  try {
+    FlushBuffer();
+    if (Injected(SaveStep::kFlush) || ::fsync(fd_) != 0) RaiseFileError("Cannot flush", target_, errno);
+    if (temporary_.empty()) temporary_ = NameUnnamed(fd_, target_);
+    // A late write error may show only when the file is closed.
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) RaiseFileError("Cannot write", target_, errno);
+    if (Injected(SaveStep::kRename) || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+      RaiseFileError("Cannot replace", target_, errno);
+    }
+    temporary_.clear();
   } catch (...) {
-    ::unlink(temporary.c_str());
+    Discard();
     throw;
   }
 }
+
+void ReplacementFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+SaveFault SetSaveFault(SaveFault fault) { return installed_fault.exchange(fault); }
 
 }  // namespace qvr::xml

@@ -10,13 +10,57 @@ namespace qvr::xml {
 // The whole content of a file. Raises a file error when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
-// Replaces the content of `path` (created when missing) in one step: the
-// bytes go to a new temporary file in the same directory, which is flushed
-// to disk and renamed over the target. On any failure the temporary file is
-// removed, the target is left as it was, and a file error is raised. An
-// existing target keeps its permissions; a symbolic link keeps pointing at
-// the file it named, which is the one replaced.
-void ReplaceWholeFile(const std::string& path, std::string_view bytes);
+// New content for a file, written in pieces and put in place of the file in
+// one step, so that a reader sees the old file or the new one, never a mix.
+//
+// The content goes to a temporary file in the target's directory. Where the
+// file system allows it the temporary file has no name until it is complete,
+// so a save killed half way leaves nothing behind; otherwise (and in the
+// moment between naming it and renaming it over the target) it is named
+// ".NAME.saving-PID-N", and the next save of the same file removes such
+// files whose process is gone. An existing target keeps its permissions; a
+// symbolic link keeps pointing at the file it named, which is the one
+// replaced.
+class ReplacementFile {
+ public:
+  // Refuses, with a file error, a target the process may not write: the
+  // rename would need only the directory's permission, but a write-protected
+  // file was protected on purpose. Then removes what killed saves of the
+  // same file left and opens the temporary file.
+  explicit ReplacementFile(const std::string& path);
+  // Without a successful Commit the new content vanishes; the target stays
+  // as it was.
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  // Appends to the new content. Raises a file error when the bytes cannot be
+  // written.
+  void Write(std::string_view bytes);
+
+  // Flushes the new content to disk and renames it over the target. Raises a
+  // file error when a step fails; the target is then left as it was.
+  void Commit();
+
+ private:
+  void FlushBuffer();
+  void Discard();
+
+  std::string target_;     // the file replaced (a link's destination)
+  std::string temporary_;  // the temporary file's name, once it has one
+  int fd_ = -1;
+  std::string buffer_;  // written bytes not yet passed to the system
+};
+
+// The steps of a save that can fail, in their order.
+enum class SaveStep { kOpen, kWrite, kFlush, kName, kRename };
+
+// For tests: `fault` is called before every step of every save; when it
+// returns an error number other than 0, that step fails with it, as if the
+// system had refused. Null (the default) injects nothing. Returns the
+// function installed before.
+using SaveFault = int (*)(SaveStep step);
+SaveFault SetSaveFault(SaveFault fault);
 
 }  // namespace qvr::xml
 

@@ -1,0 +1,200 @@
+// How a save replaces its file when something goes wrong: a step that fails,
+// a process killed half way, a file the process may not write.
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/xml_dom.h"
+#include "platform/xml_file.h"
+#include "qvr/error.h"
+#include "support/fixtures.h"
+#include "support/raised_kind.h"
+
+namespace qvr::xml {
+namespace {
+
+using test_support::RaisedKind;
+using test_support::ReadFileBytes;
+using test_support::ScratchDirectory;
+
+
+// What the injected fault does. Plain globals: a fault is a plain function.
+struct FaultPlan {
+  SaveStep step = SaveStep::kOpen;
+  bool kill = false;             // die by SIGKILL instead of failing the step
+  bool no_unnamed_files = false; // the first open fails as on a file system without them
+  int opens = 0;
+};
+FaultPlan plan;
+
+int PlannedFault(SaveStep step) {
+  if (step == SaveStep::kOpen && plan.no_unnamed_files && plan.opens++ == 0) return EOPNOTSUPP;
+  if (step != plan.step) return 0;
+  if (plan.kill) ::raise(SIGKILL);
+  return EIO;
+}
+
+// Installs PlannedFault while it lives.
+class InjectedFault {
+ public:
+  explicit InjectedFault(FaultPlan faults) : previous_(SetSaveFault(&PlannedFault)) { plan = faults; }
+  ~InjectedFault() { SetSaveFault(previous_); }
+
+ private:
+  SaveFault previous_;
+};
+
+std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+class XmlSaveTest : public ::testing::TestWithParam<bool> {
+ protected:
+  XmlSaveTest() : path_(dir_.CopyFixture("report_data.xml")), original_(ReadFileBytes(path_)) {}
+
+  // The loaded report with one element more, so that a save changes the file.
+  std::unique_ptr<Document> ChangedReport() const {
+    auto doc = Document::Load(path_);
+    doc->Root().AppendChild(doc->CreateElement("ADDED"));
+    return doc;
+  }
+
+  bool NoUnnamedFiles() const { return GetParam(); }
+
+  // A temporary file that has a name from the start is never named later.
+  std::vector<SaveStep> Steps() const {
+    if (NoUnnamedFiles()) return {SaveStep::kOpen, SaveStep::kWrite, SaveStep::kFlush, SaveStep::kRename};
+    return {SaveStep::kOpen, SaveStep::kWrite, SaveStep::kFlush, SaveStep::kName, SaveStep::kRename};
+  }
+
+  void ExpectOriginalAlone() const {
+    EXPECT_EQ(ReadFileBytes(path_), original_);
+    EXPECT_EQ(DirectoryEntries(dir_.path()), std::vector<std::string>{"report_data.xml"});
+  }
+
+  ScratchDirectory dir_;
+  std::string path_;
+  std::string original_;
+};
+
+TEST_P(XmlSaveTest, FailureAtAnyStepLeavesTheOldFileWholeAndNoTemporaryFile) {
+  for (SaveStep step : Steps()) {
+    SCOPED_TRACE(static_cast<int>(step));
+    auto doc = ChangedReport();
+    {
+      InjectedFault fault({.step = step, .no_unnamed_files = NoUnnamedFiles()});
+      EXPECT_EQ(RaisedKind([&] { doc->Save(path_); }), ErrorKind::kFileError);
+    }
+    ExpectOriginalAlone();
+  }
+}
+
+TEST_P(XmlSaveTest, SaveKilledAtAnyStepLeavesTheOldFileWholeAndNothingTheNextSaveKeeps) {
+  for (SaveStep step : Steps()) {
+    SCOPED_TRACE(static_cast<int>(step));
+    auto doc = ChangedReport();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      InjectedFault fault({.step = step, .kill = true, .no_unnamed_files = NoUnnamedFiles()});
+      doc->Save(path_);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(ReadFileBytes(path_), original_);
+
+    // A temporary file named before the kill is the next save's to remove.
+    doc->Save(path_);
+    EXPECT_EQ(DirectoryEntries(dir_.path()), std::vector<std::string>{"report_data.xml"});
+    EXPECT_NE(ReadFileBytes(path_).find("<ADDED/>"), std::string::npos);
+    test_support::WriteFileBytes(path_, original_);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(UnnamedOrNamedTemporaryFile, XmlSaveTest, ::testing::Bool());
+
+TEST(XmlSaveLeftoversTest, OnlyFilesOfGoneProcessesAreRemoved) {
+  ScratchDirectory dir;
+  const std::string path = dir.CopyFixture("report_data.xml");
+  // A process that has ended: its pid names no process (until reused, which
+  // a freshly reaped child's pid is not).
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string gone_file = ".report_data.xml.saving-" + std::to_string(gone) + "-7";
+  const std::string live_file = ".report_data.xml.saving-" + std::to_string(::getppid()) + "-7";
+  const std::string other_file = ".other.xml.saving-" + std::to_string(gone) + "-7";
+  for (const std::string& name : {gone_file, live_file, other_file}) {
+    test_support::WriteFileBytes(dir.File(name), "partial");
+  }
+
+  Document::Load(path)->Save(path);
+
+  std::vector<std::string> left = DirectoryEntries(dir.path());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{other_file, live_file, "report_data.xml"}));
+}
+
+// A protected file stays protected, as a user without root rights meets it.
+// Root may write any file, so under root a child process takes the rights
+// of the unprivileged user "nobody" for the check.
+TEST(XmlSaveProtectionTest, WriteProtectedFileIsNotReplaced) {
+  ScratchDirectory dir;
+  const std::string protected_path = dir.CopyFixture("report_data.xml", "protected.xml");
+  const std::string open_path = dir.CopyFixture("report_data.xml", "open.xml");
+  const std::string original = ReadFileBytes(protected_path);
+  ASSERT_EQ(::chmod(protected_path.c_str(), 0444), 0);
+
+  // 0: refused and untouched, and the writable file saved; 1: not so.
+  const auto check = [&] {
+    auto doc = Document::Load(protected_path);
+    doc->Root().AppendChild(doc->CreateElement("ADDED"));
+    const bool refused = RaisedKind([&] { doc->Save(protected_path); }) == ErrorKind::kFileError;
+    doc->Save(open_path);
+    return refused && ReadFileBytes(protected_path) == original ? 0 : 1;
+  };
+  if (::geteuid() != 0) {
+    EXPECT_EQ(check(), 0);
+    return;
+  }
+
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(::chown(protected_path.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chown(open_path.c_str(), kNobody, kNobody), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+      ::_exit(2);
+    }
+    ::_exit(check());
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot take the rights of the user nobody";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFileBytes(protected_path), original);
+  EXPECT_NE(ReadFileBytes(open_path).find("<ADDED/>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qvr::xml
