@@ -6,6 +6,7 @@
 #include "business/core/display_helpers.h"
 #include "business/core/sentence_helpers.h"
 #include "document/number_pattern.h"
+#include "platform/exact_decimal.h"
 #include "platform/number_text.h"
 
 namespace qvr {
@@ -16,6 +17,11 @@ constexpr int kRankedFactors = 3;
 // A factor or a share below this part of the whole is not worth a sentence.
 constexpr double kWeightyShare = 0.2;
 constexpr char kPointsPattern[] = "#,###,#0.00";
+
+// Decided exactly, so that a part of exactly a fifth is weighty.
+bool IsWeightyShare(const ExactDecimal& part, const ExactDecimal& whole) {
+  return CompareQuotient(part, whole, ExactDecimal::Of(kWeightyShare)) >= 0;
+}
 
 // Factor changes are fractions of revenue, told in percentage points.
 std::string Points(double fraction) { return FormatByPattern(fraction * 100, kPointsPattern); }
@@ -66,14 +72,18 @@ std::string DescribeOtherFactors(const std::vector<FactorEffect>& effects) {
 // Non-operating factors that make up a weighty part of all the change.
 std::string DescribeNonOperatingFactors(const std::vector<FactorEffect>& effects) {
   double total = 0;
-  for (const FactorEffect& effect : effects) total += effect.abs_change;
-  if (total == 0) return "";
+  ExactDecimal exact_total;
+  for (const FactorEffect& effect : effects) {
+    total += effect.abs_change;
+    exact_total = exact_total + ExactDecimal::Of(effect.abs_change);
+  }
+  if (exact_total.Sign() == 0) return "";
   double share = 0;
   std::string names;
   for (const FactorEffect& effect : effects) {
-    const double part = effect.abs_change / total;
-    if (part >= kWeightyShare && IsNonOperatingItem(effect.item_name)) {
-      share += part;
+    if (IsWeightyShare(ExactDecimal::Of(effect.abs_change), exact_total) &&
+        IsNonOperatingItem(effect.item_name)) {
+      share += effect.abs_change / total;
       AppendListItem(names, effect.item_name);
     }
   }
@@ -84,7 +94,7 @@ std::string DescribeNonOperatingFactors(const std::vector<FactorEffect>& effects
 
 // How much of the margin's change came from non-recurring business: the
 // change of the non-recurring part against the change of the recurring
-// margin.
+// margin, decided exactly on the margins as shown.
 std::string DescribeNonRecurringBusiness(const MarginCells& margins, const std::string& Period) {
   for (const std::string* cell : {&margins.margin, &margins.previous_margin,
                                   &margins.recurring_margin, &margins.previous_recurring_margin}) {
@@ -94,12 +104,20 @@ std::string DescribeNonRecurringBusiness(const MarginCells& margins, const std::
   const double previous_margin = ParseNumber(margins.previous_margin);
   const double recurring = ParseNumber(margins.recurring_margin);
   const double previous_recurring = ParseNumber(margins.previous_recurring_margin);
+  const ExactDecimal exact_recurring_change =
+      (ExactDecimal::Of(recurring) - ExactDecimal::Of(previous_recurring)).Abs();
+  const ExactDecimal exact_non_recurring_change =
+      ((ExactDecimal::Of(margin) - ExactDecimal::Of(recurring)) -
+       (ExactDecimal::Of(previous_margin) - ExactDecimal::Of(previous_recurring)))
+          .Abs();
+  const ExactDecimal exact_whole = exact_non_recurring_change + exact_recurring_change;
+  if (exact_whole.Sign() == 0 || !IsWeightyShare(exact_non_recurring_change, exact_whole)) {
+    return "";
+  }
   const double non_recurring_change =
       std::fabs((margin - recurring) - (previous_margin - previous_recurring));
   const double recurring_change = std::fabs(recurring - previous_recurring);
-  if (non_recurring_change + recurring_change == 0) return "";
   const double share = non_recurring_change / (non_recurring_change + recurring_change);
-  if (share < kWeightyShare) return "";
   const std::string period = IsSamePeriod(Period) ? "本期" : Period;
   return "另外，非经常性业务对销售净利润率" + period + "的变化影响重大，影响程度达到" +
          FormatByPattern(share, "#0.00%") + "，但是，这一因素对利润的影响不能持续。";

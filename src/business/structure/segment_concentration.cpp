@@ -5,6 +5,7 @@
 #include "business/core/display_helpers.h"
 #include "business/structure/structure_values.h"
 #include "document/number_pattern.h"
+#include "platform/exact_decimal.h"
 #include "platform/text.h"
 
 namespace qvr {
@@ -64,13 +65,21 @@ constexpr ParagraphWording kOperatingProfit = {
 };
 
 // The number of leading segments, or 0 when no position reaches the share
-// (always so for a zero total).
-std::size_t LeadingCount(const std::vector<SegmentFigures>& sorted, int figure, double total) {
-  double cumulative = 0;
+// (always so for a zero total). Shares are decided exactly on the figures as
+// read, so a cumulative share of exactly 80% leads.
+std::size_t LeadingCount(const std::vector<SegmentFigures>& sorted, int figure) {
+  ExactDecimal total;
+  for (const SegmentFigures& segment : sorted) {
+    const Variant& value = segment.figures[figure];
+    if (!IsMissing(value)) total = total + ExactDecimal::Of(value);
+  }
+  if (total.Sign() == 0) return 0;
+  const ExactDecimal leading_share = ExactDecimal::Of(kLeadingShare);
+  ExactDecimal cumulative;
   for (std::size_t w = 0; w < sorted.size(); ++w) {
     const Variant& value = sorted[w].figures[figure];
-    if (!IsMissing(value)) cumulative += NumericValue(value).ToDouble();
-    if (total != 0 && cumulative / total >= kLeadingShare) return w + 1;
+    if (!IsMissing(value)) cumulative = cumulative + ExactDecimal::Of(value);
+    if (CompareQuotient(cumulative, total, leading_share) >= 0) return w + 1;
   }
   return 0;
 }
@@ -87,7 +96,7 @@ bool AppendParagraph(const ParagraphWording& wording, SegmentPeriods& segments,
   double compare_total = segments.compare_totals[figure];
   narrative += wording.opening + period + wording.total_head +
                FormatByPattern(total, kAmountPattern) + "元，其中";
-  std::size_t count = LeadingCount(segments.analysis, figure, total);
+  std::size_t count = LeadingCount(segments.analysis, figure);
   if (count == 0) return true;
 
   std::vector<std::string> names, amounts, shares;

@@ -126,5 +126,53 @@ TEST(FactorNarrativeTest, TableOfCases) {
   }
 }
 
+// The non-operating and the non-recurring shares reach a fifth exactly:
+// binary noise below it (0.005 / 0.025 is 0.19999999999999998) does not
+// keep a sentence out, a real shortfall does.
+TEST(FactorNarrativeTest, WeightySharesAreDecidedExactly) {
+  const std::string non_operating =
+      "投资收益对主营业务收入的比率等非经营因素本期的变化对本期销售净利润率的变化产生了重大影响，"
+      "合计影响程度达到";
+  struct NonOperatingCase {
+    double gross_margin_change, investment_change;
+    std::string share;  // "" when the factor is not named
+  };
+  const NonOperatingCase non_operating_cases[] = {
+      {0.02, -0.005, "20.00%"},
+      {0.0201, -0.005, ""},
+      {0.0199, -0.005, "20.08%"},
+      {0.0004, 0.0001, "20.00%"},
+      {0.0008, 0.0002, "20.00%"},
+  };
+  for (const NonOperatingCase& c : non_operating_cases) {
+    const std::string text = DescribeFactorEffects(
+        Effects({{0, c.gross_margin_change}, {6, c.investment_change}}), kSteadyMargins, "2004年");
+    const std::string expected = c.share.empty() ? "" : non_operating + c.share + "。";
+    const std::size_t at = text.find(non_operating);
+    EXPECT_EQ(at == std::string::npos ? "" : text.substr(at), expected)
+        << c.gross_margin_change << " and " << c.investment_change;
+  }
+
+  struct NonRecurringCase {
+    MarginCells margins;
+    std::string share;  // "" when nothing is said
+  };
+  const NonRecurringCase non_recurring_cases[] = {
+      {{"10.10%", "10.00%", "10.08%", "10.00%"}, "20.00%"},  // 0.19999999999999446 in doubles
+      {{"11.00%", "10.00%", "10.80%", "10.00%"}, "20.00%"},
+      {{"11.01%", "10.00%", "10.81%", "10.00%"}, ""},
+      {{"10.99%", "10.00%", "10.79%", "10.00%"}, "20.20%"},
+  };
+  for (const NonRecurringCase& c : non_recurring_cases) {
+    const std::string text = DescribeFactorEffects(Effects({{0, 0.01}}), c.margins, "2004年");
+    const std::string expected =
+        c.share.empty() ? ""
+                        : "另外，非经常性业务对销售净利润率2004年的变化影响重大，影响程度达到" +
+                              c.share + "，但是，这一因素对利润的影响不能持续。";
+    const std::size_t at = text.find("另外");
+    EXPECT_EQ(at == std::string::npos ? "" : text.substr(at), expected) << c.margins.margin;
+  }
+}
+
 }  // namespace
 }  // namespace qvr

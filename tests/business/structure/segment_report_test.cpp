@@ -201,6 +201,47 @@ TEST_F(SegmentReportTest, KindOfSegmentsAndBadInput) {
   EXPECT_TRUE(other.SavedSection("A1O").empty());
 }
 
+// Which segments lead by revenue: the fewest whose revenues reach 80% of
+// the total, decided exactly on the amounts as read.
+std::string LeadersByRevenue(const std::vector<Variant>& revenues) {
+  SegmentPeriods periods;
+  for (std::size_t i = 0; i < revenues.size(); ++i) {
+    SegmentFigures segment = MissingSegmentFigures();
+    segment.SegmentName = std::string(1, static_cast<char>('a' + i));
+    segment.figures[kRevenueFigure] = revenues[i];
+    periods.analysis.push_back(segment);
+  }
+  periods.totals = SegmentTotals(periods.analysis);
+  periods.compare_totals = {};
+  std::string narrative = SegmentConcentrationNarrative(periods, "今年", "去年");
+  std::size_t begin = narrative.find("其中") + std::string("其中").size();
+  return narrative.substr(begin, narrative.find("的营业收入对公司") - begin);
+}
+
+TEST(SegmentLeadersTest, CumulativeShareReachesEightyPercentExactly) {
+  struct Case {
+    std::vector<Variant> revenues;
+    std::string leaders;
+  };
+  const Case cases[] = {
+      {{0.6, 0.15}, "a"},  // 0.6 / 0.75 is 0.7999999999999999 in doubles
+      {{0.5999, 0.15}, "a、b"},
+      {{0.6001, 0.15}, "a"},
+      {{0.02, 0.02, 0.01}, "a、b"},  // (0.02 + 0.02) / 0.05 likewise
+      {{0.02, 0.0199, 0.01}, "a、b、c"},
+      {{800000000000.0, 200000000000.0}, "a"},
+      {{799999999999.99, 200000000000.0}, "a、b"},  // a cent short
+      {{800000000000.01, 200000000000.0}, "a"},
+      {{"1,600.00", Variant(400), "-"}, "a"},  // shown amounts and whole numbers
+      {{-2, -8}, "a、b"},  // a negative total: -2 / -10 is no 80%
+  };
+  for (const Case& c : cases) {
+    std::string revenues;
+    for (const Variant& revenue : c.revenues) revenues += CatText(revenue) + " ";
+    EXPECT_EQ(LeadersByRevenue(c.revenues), c.leaders) << revenues;
+  }
+}
+
 TEST(SortSegmentsTest, ExchangeOrderWithTiesAndMissingKeys) {
   struct Case {
     int mode;
