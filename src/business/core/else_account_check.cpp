@@ -6,6 +6,7 @@
 #include "business/core/displayed_amount.h"
 #include "business/core/statement_check_form.h"
 #include "document/number_pattern.h"
+#include "platform/exact_decimal.h"
 #include "qvr/report_business.h"
 
 namespace qvr {
@@ -29,8 +30,7 @@ constexpr char kAnomaly[] = "其他应收款可能有问题";
 // Balances of a hundred million yuan (亿元) or more are always worth a look.
 constexpr long long kAbsoluteThreshold = 100000000;
 // Balances of a fifth of total current assets or more are high.
-constexpr int kRelativeShareDivisor = 5;
-constexpr double kRelativeShare = 0.2;  // shown in the warning
+constexpr double kRelativeShare = 0.2;
 
 constexpr char kPreviousKey[] = "上一期值";
 constexpr char kDifferenceKey[] = "差值";
@@ -46,13 +46,13 @@ constexpr char kChangeRatePattern[] = "#,###,#0.00%";
 std::string BalanceKey(const std::string& period) { return ColumnKey("Z" + period + "其他应收款"); }
 
 // The relative test needs a positive balance: a zero balance is never high,
-// whatever total current assets show. Amounts are compared to the cent, so a
-// balance of exactly a fifth reaches the threshold.
-bool HighAgainstCurrentAssets(const Variant& balance, const std::string& balance_cell,
-                              const Variant& current_assets, const std::string& assets_cell) {
+// whatever total current assets show. It judges the amounts as read, exactly,
+// so a balance of exactly a fifth reaches the threshold and a balance a
+// fraction of a cent short of it does not.
+bool HighAgainstCurrentAssets(const Variant& balance, const Variant& current_assets) {
   if (current_assets.IsNull() || !(balance > Variant(0))) return false;
-  return CompareShare(DisplayedHundredths(balance_cell), DisplayedHundredths(assets_cell),
-                      kRelativeShareDivisor) >= 0;
+  return CompareWithShareOf(ExactDecimal::Of(balance), ExactDecimal::Of(current_assets),
+                            ExactDecimal::Of(kRelativeShare)) >= 0;
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ bool CReportBusiness::BrowseElseAccount(const std::string& AnalyseID, Recordset&
         narrative += kAbsoluteWarning;
         anomaly = true;
       }
-      if (HighAgainstCurrentAssets(balance, balance_cell, current_assets, assets_cell)) {
+      if (HighAgainstCurrentAssets(balance, current_assets)) {
         narrative += kRelativeWarningHead + FormatOrDash(kRelativeShare, "#,###0.00%") +
                      kRelativeWarningTail;
         anomaly = true;
