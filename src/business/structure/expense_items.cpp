@@ -20,16 +20,6 @@ constexpr char kRateReadBackPattern[] = "#,###0.0000";
 constexpr char kTotalPattern[] = "#,###0.00";
 constexpr char kWholeShare[] = "100.00%";
 
-// The item's own change rate divides by the comparison amount as it is, so
-// a negative comparison amount turns the sign; the total row divides by
-// the size of its total instead (FormatChangeRate).
-Variant ItemChangeRate(const Variant& amount, const Variant& compare_amount) {
-  if (IsMissing(amount) || IsMissing(compare_amount)) return kMissingMark;
-  Variant base = NumericValue(compare_amount);
-  if (base == Variant(0)) return kMissingMark;
-  return FormatByPattern((NumericValue(amount) - base) / base, kChangeRatePattern);
-}
-
 double AddUnlessMissing(double sum, const Variant& value) {
   return IsMissing(value) ? sum : sum + NumericValue(value).ToDouble();
 }
@@ -59,7 +49,9 @@ bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& rec
       item.CompareAmount = kMissingMark;
     }
     item.CompareExpenseRate = FormatRatio(item.CompareAmount, compare_revenue, kRatePattern);
-    item.ChangeRate = ItemChangeRate(item.Amount, item.CompareAmount);
+    // Divided by the size of the comparison amount, like the total row, so a
+    // rise from a negative amount shows as a rise.
+    item.ChangeRate = FormatChangeRate(item.Amount, item.CompareAmount, kChangeRatePattern);
     item.RateChange = RateChangePoints(item.ExpenseRate, item.CompareExpenseRate);
     reading.items.push_back(std::move(item));
     rst.MoveNext();

@@ -189,15 +189,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ExpenseAnalysisTest, ItemRowsOfSpecialCases) {
   // An apostrophe in a name still finds its comparison row; a comparison
-  // amount of 0 gives no change rate; a negative one divides as it is, while
-  // the total divides by the size of the comparison total.
+  // amount of 0 gives no change rate; a negative one divides by its size, as
+  // the total divides by the size of the comparison total: -40 to 10 is a
+  // rise of 125%.
   Recordset rst = Expenses("B", {{"O'Neil 费", 30, 100}, {"零", 10, 100}, {"负", 10, 100}});
   Recordset rst_toc = Expenses("B", {{"O'Neil 费", 20, 100}, {"零", 0, 100}, {"负", -40, 100}});
   ASSERT_TRUE(Sale(rst, rst_toc));
   session_.Save();
   std::vector<SectionElement> section = session_.SavedSection("R1");
   ASSERT_EQ(section.size(), 7u);
-  EXPECT_EQ(section[2], ExpenseRow({"负", "10", "20.00%", "-40", "200.00%", "-125.00%", "10.00%",
+  EXPECT_EQ(section[2], ExpenseRow({"负", "10", "20.00%", "-40", "200.00%", "125.00%", "10.00%",
                                     "-40.00%", "50"}));
   EXPECT_EQ(section[3], ExpenseRow({"O'Neil 费", "30", "60.00%", "20", "-100.00%", "50.00%",
                                     "30.00%", "20.00%", "10"}));
