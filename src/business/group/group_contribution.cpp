@@ -6,9 +6,11 @@
 #include "business/group/group_contribution.h"
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "business/core/display_helpers.h"
+#include "business/core/exchange_sort.h"
 #include "business/core/statement_check_form.h"
 #include "business/group/industry_tiers.h"
 #include "document/number_pattern.h"
@@ -165,14 +167,9 @@ bool RunGroupContribution(CReportBusiness& business, GroupAmount amount,
 std::vector<std::string> GroupContributionKeys() { return {"指标名称", "值1", "值2", "值3"}; }
 
 void SortItemsDescending(std::vector<ContributionItem>& items) {
-  for (std::size_t i = 0; i + 1 < items.size(); ++i) {
-    for (std::size_t j = i + 1; j < items.size(); ++j) {
-      if (items[j].Amount.IsNull()) continue;
-      if (items[i].Amount.IsNull() || items[j].Amount.ToDouble() > items[i].Amount.ToDouble()) {
-        std::swap(items[i], items[j]);
-      }
-    }
-  }
+  ExchangeSortDescending(items, [](const ContributionItem& item) {
+    return item.Amount.IsNull() ? std::nullopt : std::optional<double>(item.Amount.ToDouble());
+  });
 }
 
 std::string FormatOrZero(const Variant& value, const std::string& pattern) {

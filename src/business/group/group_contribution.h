@@ -23,9 +23,10 @@ struct ContributionItem {
   Variant Amount;
 };
 
-// An exchange sort, descending by amount, missing amounts last. Its tie
-// order is part of the report: equal amounts are never exchanged with each
-// other, but an exchange with a third item can carry one past the other.
+// Ranks the items as an exchange sort does (see ExchangeSortDescending),
+// descending by amount, missing amounts last. Its tie order is part of the
+// report: equal amounts are never exchanged with each other, but an exchange
+// with a third item can carry one past the other.
 void SortItemsDescending(std::vector<ContributionItem>& items);
 
 // "零" when the value is 0 or missing, else the value formatted.

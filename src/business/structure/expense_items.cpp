@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "business/core/display_helpers.h"
-#include "business/structure/exchange_sort.h"
+#include "business/core/exchange_sort.h"
 #include "business/structure/structure_values.h"
 #include "document/number_pattern.h"
 #include "platform/number_text.h"

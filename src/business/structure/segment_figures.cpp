@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "business/core/display_helpers.h"
-#include "business/structure/exchange_sort.h"
+#include "business/core/exchange_sort.h"
 #include "business/structure/structure_values.h"
 
 namespace qvr {
