@@ -5,7 +5,8 @@
 //
 // Without --db the figures come from the sample SQL in examples/sample/;
 // a database given with --db is only read. OUTDIR receives report.xml (the
-// data document), report.xsl (the stylesheet) and report.html (the page).
+// data document), report.xsl (the stylesheet), report.html (the page) and
+// the pictures of its charts (chart-ID.svg).
 
 #include <exception>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "html_page.h"
@@ -125,9 +127,13 @@ int Run(const Options& options) {
 
   const std::vector<ReportEntry>& entries = SampleReportEntries();
   LayOutReport(entries, header, *data, *style);
-  std::vector<SectionFailure> failures = FillSections(entries, db, header, data, style);
+  std::vector<SectionFailure> failures =
+      FillSections(entries, db, header, data, style, options.out_dir);
   SaveBuilder(*data, files.data);
   SaveBuilder(*style, files.style);
+  for (SectionFailure& failure : DrawCharts(entries, files.data, options.out_dir)) {
+    failures.push_back(std::move(failure));
+  }
   RenderHtmlPage(files.data.string(), files.style.string(), files.page.string());
 
   std::size_t section_count = 0;

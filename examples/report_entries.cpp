@@ -1,7 +1,11 @@
 #include "report_entries.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
+
+#include "chart_svg.h"
+#include "graph_data.h"
 
 namespace qvr::sample {
 
@@ -127,6 +131,142 @@ SectionRun PerformanceEvaluation() {
   };
 }
 
+// The report sections the host lays out itself. Their sections are found by
+// tag and id, their rows named by the host.
+const std::string kSectionTag = "REPORTCONTENT";
+const std::string kRowTag = "SECONDOFREPORT";
+
+// A row table of the report-form and graph writers: entry (0, i) the row
+// key, entry (1, i) its caption, rows from 1.
+struct RowSpec {
+  std::string key;
+  std::string caption;
+};
+Array<std::string> RowTable(const std::vector<RowSpec>& rows) {
+  Array<std::string> table(0, 1, 1, static_cast<int>(rows.size()));
+  for (int i = 1; i <= static_cast<int>(rows.size()); ++i) {
+    table(0, i) = rows[i - 1].key;
+    table(1, i) = rows[i - 1].caption;
+  }
+  return table;
+}
+
+// Report form: the company's main figures of both periods side by side, the
+// change from the comparison period after them.
+const std::vector<RowSpec> kFormRows = {
+    {"Zntsl", "主营业务收入"},       {"zPFPOA", "主营业务利润"},
+    {"zOPPF", "营业利润"},           {"zINATX", "净利润"},
+    {"zNPADNOI", "扣除非经常性损益后的净利润"}, {"zNCFFOA", "经营活动产生的现金流量净额"},
+};
+const std::string kChangeComparison = "CHANGCOMP";
+
+// Its column table: column 0 captions the row titles (which show only under
+// the caption 项目); each value column has its code, caption pieces, key
+// and record class.
+Array<std::string> FormColumns(const ReportHeader& h, const std::string& company_code) {
+  struct Column {
+    std::string period;
+    const char* key;
+  };
+  const Column columns[] = {{h.period, kAnalysedKey}, {h.compare_period, kComparedKey}};
+  Array<std::string> table(0, 6, 0, static_cast<int>(std::size(columns)));
+  table(1, 0) = "项目";
+  for (int k = 1; k <= static_cast<int>(std::size(columns)); ++k) {
+    table(1, k) = company_code;
+    table(2, k) = columns[k - 1].period;
+    table(3, k) = columns[k - 1].key;
+    table(4, k) = "决算";
+    table(5, k) = kActual;
+  }
+  return table;
+}
+
+SectionRun ReportForm() {
+  return [](SectionCall& call) {
+    std::vector<std::string> items;
+    for (const RowSpec& row : kFormRows) items.push_back(row.key);
+    Recordset figures = LoadPeriodFigures(call.db, items);
+    const Array<std::string> columns = FormColumns(call.header, ReadCompanyCodes(call.db).company);
+    const bool written = call.data->TableToXmlForReportForm(
+        kSectionTag, call.id, kRowTag, call.id, columns, RowTable(kFormRows), kChangeComparison,
+        figures);
+    return call.style->AnalysePartForReportFormToXsl(call.id, columns, kChangeComparison) &&
+           written;
+  };
+}
+
+// Chart types as the graph writers know them.
+const std::string kBarChart = "B";
+const std::string kPieChart = "P";
+
+// Series chart: the return on equity of both periods, the company's actual
+// and budget figures against the industry average.
+SectionRun ReturnOnEquityChart() {
+  return [](SectionCall& call) {
+    const std::string metric = "zrose";
+    const CompanyCodes codes = ReadCompanyCodes(call.db);
+    Recordset figures = LoadPeriodFigures(call.db, {metric});
+    // Named series read the metric's field of the record class they name,
+    // under the company's code (the industry's for the industry average).
+    Array<std::string> series(0, 1, 0, 4);
+    series(0, 0) = codes.company;
+    series(0, 1) = metric;
+    series(1, 1) = "净资产收益率";
+    series(0, 2) = "b";
+    series(1, 2) = "决算数";
+    series(0, 3) = "a";
+    series(1, 3) = "预算数";
+    series(0, 4) = "g";
+    series(1, 4) = kStandardName;
+    const Array<std::string> rows = RowTable(
+        {{kComparedKey, call.header.compare_period}, {kAnalysedKey, call.header.period}});
+    const bool written = call.data->GraphDataToXml(kSectionTag, call.id, "", "", series, rows,
+                                                   kBarChart, figures, "", codes.industry);
+    return call.style->AnalysePartGraphToXsl(call.id, "", call.picture) && written;
+  };
+}
+
+// Pie chart: the operating revenue of the regional segments in both periods,
+// the largest listed, the rest as the remainder slice.
+constexpr int kListedSegments = 2;
+
+SectionRun RegionalRevenueChart() {
+  return [](SectionCall& call) {
+    const std::string kind = "地区";
+    const std::vector<std::string> names = LoadSegmentNames(call.db, kind);
+    Recordset revenues = LoadSegmentRevenues(call.db, kind, names);
+    const int listed = std::min(kListedSegments, static_cast<int>(names.size()));
+    const int total = static_cast<int>(names.size());
+    // Slices 1 to `listed`, their count + 1 in (0, 0); every segment counts
+    // in the total, whose keys stand in row 2 with their count + 1 in (2, 0).
+    Array<std::string> slices(0, 3, 0, total);
+    slices(0, 0) = std::to_string(listed + 1);
+    slices(2, 0) = std::to_string(total + 1);
+    slices(3, 0) = "地区分部营业收入";
+    for (int s = 1; s <= total; ++s) {
+      const std::string key = "S" + std::to_string(s);
+      if (s <= listed) {
+        slices(0, s) = key;
+        slices(1, s) = names[s - 1];
+      }
+      slices(2, s) = key;
+    }
+    const Array<std::string> rows = RowTable(
+        {{kAnalysedKey, call.header.period}, {kComparedKey, call.header.compare_period}});
+    const bool written = call.data->GraphPieDataToXml(kSectionTag, call.id, "", "", slices, rows,
+                                                      kPieChart, revenues);
+    return call.style->AnalysePartGraphToXsl(call.id, "", call.picture) && written;
+  };
+}
+
+std::string DrawSeriesChart(const std::string& data_path, const std::string& id) {
+  return SeriesChartSvg(ReadSeriesChart(data_path, id));
+}
+
+std::string DrawPieChart(const std::string& data_path, const std::string& id) {
+  return PieChartSvg(ReadPieChart(data_path, id));
+}
+
 FigureQuery Columns(std::vector<std::string> columns) {
   return [columns = std::move(columns)](SqliteDatabase& db, Period period) {
     return LoadFigures(db, columns, period);
@@ -156,6 +296,12 @@ const std::vector<ReportEntry>& SampleReportEntries() {
   static const std::vector<ReportEntry> entries = {
       {"T", "分析说明", "", {
           {"", "BrowsPs", nullptr, FreeText()}}},
+      {"R", "报表分析", "主要财务数据（元）", {
+          {"", "TableToXmlForReportForm", nullptr, ReportForm()}}},
+      {"G", "图表分析", "净资产收益率对比图", {
+          {"", "GraphDataToXml", nullptr, ReturnOnEquityChart(), DrawSeriesChart}}},
+      {"G", "图表分析", "地区分部营业收入构成图", {
+          {"", "GraphPieDataToXml", nullptr, RegionalRevenueChart(), DrawPieChart}}},
       {"A", "财务报表检查", "异常财务情况分析", {
           {"A", "BrowseProfit", Columns({"zPFPOA", "zOPPF", "zINATX"}),
            StatementCheck(&B::BrowseProfit, &B::BrowseProfitXSL)},

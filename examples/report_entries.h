@@ -23,6 +23,7 @@ struct SectionCall {
   std::shared_ptr<CXml> style;  // builder of the stylesheet document
   Recordset figures;            // the analysis period's figures
   Recordset compare_figures;    // the comparison period's figures, read by the same query
+  std::string picture;          // the file a chart section's picture is drawn into
 
   // The business object writes into the builder it was handed last: the data
   // document's for an analysis, the stylesheet's for a presentation.
@@ -37,11 +38,16 @@ using SectionRun = std::function<bool(SectionCall&)>;
 // The query of one period's figures of a section.
 using FigureQuery = std::function<Recordset(SqliteDatabase&, Period)>;
 
+// Draws a chart section's picture from the graph data the library wrote into
+// the saved data document, as SVG text.
+using ChartDrawing = std::function<std::string(const std::string& data_path, const std::string& id)>;
+
 struct Section {
   std::string part;     // part letter of a multi-part title, "" otherwise
   std::string name;     // how the program's summary names the section
   FigureQuery figures;  // empty: the section reads no figures of the two periods
   SectionRun run;
+  ChartDrawing chart = nullptr;  // empty: the section has no picture
 };
 
 // One entry of the display order: its kind, heading and title, and the

@@ -1,6 +1,7 @@
 #include "report_writer.h"
 
 #include <exception>
+#include <fstream>
 
 #include "qvr/array.h"
 #include "qvr/error.h"
@@ -36,6 +37,26 @@ std::string FillSection(const Section& section, SectionCall& call) {
   }
 }
 
+// Calls `visit` with the id of every section, in display order.
+template <typename Visit>
+void ForEachSection(const std::vector<ReportEntry>& entries, Visit visit) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (const Section& section : entries[i].sections) {
+      visit(entries[i].kind + std::to_string(i + 1) + section.part, section);
+    }
+  }
+}
+
+std::filesystem::path PicturePath(const std::filesystem::path& out_dir, const std::string& id) {
+  return out_dir / ("chart-" + id + ".svg");
+}
+
+void WritePicture(const std::filesystem::path& path, const std::string& svg) {
+  std::ofstream out(path, std::ios::binary);
+  out << svg;
+  if (!out.flush()) throw Error(ErrorKind::kFileError, "cannot write " + path.string());
+}
+
 }  // namespace
 
 void LayOutReport(const std::vector<ReportEntry>& entries, const ReportHeader& header, CXml& data,
@@ -55,18 +76,32 @@ void LayOutReport(const std::vector<ReportEntry>& entries, const ReportHeader& h
 std::vector<SectionFailure> FillSections(const std::vector<ReportEntry>& entries,
                                          SqliteDatabase& db, const ReportHeader& header,
                                          const std::shared_ptr<CXml>& data,
-                                         const std::shared_ptr<CXml>& style) {
+                                         const std::shared_ptr<CXml>& style,
+                                         const std::filesystem::path& out_dir) {
   CReportBusiness business;
   std::vector<SectionFailure> failures;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const ReportEntry& entry = entries[i];
-    for (const Section& section : entry.sections) {
-      std::string id = entry.kind + std::to_string(i + 1) + section.part;
-      SectionCall call{id, header, db, business, data, style, Recordset(), Recordset()};
-      std::string reason = FillSection(section, call);
-      if (!reason.empty()) failures.push_back({id, section.name, reason});
+  ForEachSection(entries, [&](const std::string& id, const Section& section) {
+    SectionCall call{id,    header,      db,          business,
+                     data,  style,       Recordset(), Recordset(),
+                     section.chart ? PicturePath(out_dir, id).string() : ""};
+    std::string reason = FillSection(section, call);
+    if (!reason.empty()) failures.push_back({id, section.name, reason});
+  });
+  return failures;
+}
+
+std::vector<SectionFailure> DrawCharts(const std::vector<ReportEntry>& entries,
+                                       const std::filesystem::path& data_path,
+                                       const std::filesystem::path& out_dir) {
+  std::vector<SectionFailure> failures;
+  ForEachSection(entries, [&](const std::string& id, const Section& section) {
+    if (!section.chart) return;
+    try {
+      WritePicture(PicturePath(out_dir, id), section.chart(data_path.string(), id));
+    } catch (const std::exception& error) {
+      failures.push_back({id, section.name, error.what()});
     }
-  }
+  });
   return failures;
 }
 

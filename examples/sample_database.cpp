@@ -59,7 +59,22 @@ std::int16_t FullMarks(const Recordset& rs, const char* field) {
   return static_cast<std::int16_t>(marks);
 }
 
+// A figure of one period, for a pivot that turns periods into fields.
+std::string PeriodFigure(const std::string& figure, Period period, const std::string& field) {
+  return ", MAX(CASE WHEN " + PeriodCondition(period) + " THEN " + figure + " END) AS \"" + field +
+         "\"";
+}
+
+// Both periods' figures as the fields item_BQ and item_SQ.
+std::string BothPeriods(const std::string& figure, const std::string& item) {
+  return PeriodFigure(figure, Period::kAnalysed, item + "_" + kAnalysedKey) +
+         PeriodFigure(figure, Period::kCompared, item + "_" + kComparedKey);
+}
+
 }  // namespace
+
+const char kAnalysedKey[] = "BQ";
+const char kComparedKey[] = "SQ";
 
 SqliteDatabase OpenReportDatabase(const std::optional<std::string>& db_path,
                                   const fs::path& sample_dir) {
@@ -92,6 +107,40 @@ Recordset LoadSegments(SqliteDatabase& db, const std::string& kind, Period perio
       "SELECT RecordClass, fbname, ZFBYYWSR, ZFBDWYYSR, ZFBJYYSR, ZFBXSCBHJ, ZFBDWXSCB, ZFBJXSCB, "
       "ZFBQJFYHJ, ZFBYYLRHJ, ZFBZCZE, ZFBFZZE FROM segment_data WHERE kind = " +
       Quoted(kind) + " AND " + PeriodCondition(period) + " ORDER BY rowid");
+}
+
+CompanyCodes ReadCompanyCodes(SqliteDatabase& db) {
+  Recordset rs = LoadRow(db, "SELECT company_code, industry_code FROM evaluation_setup",
+                         "evaluation_setup");
+  return {Text(rs, "company_code"), Text(rs, "industry_code")};
+}
+
+Recordset LoadPeriodFigures(SqliteDatabase& db, const std::vector<std::string>& items) {
+  std::string query =
+      "SELECT RecordClass, CASE RecordClass WHEN 'G' THEN (SELECT industry_code FROM "
+      "evaluation_setup) ELSE (SELECT company_code FROM evaluation_setup) END AS code";
+  for (const std::string& item : items) query += BothPeriods(item, item);
+  return db.Load(query + " FROM analysis_data GROUP BY RecordClass");
+}
+
+std::vector<std::string> LoadSegmentNames(SqliteDatabase& db, const std::string& kind) {
+  Recordset rs = db.Load("SELECT fbname FROM segment_data WHERE kind = " + Quoted(kind) +
+                         " AND RecordClass = 'B' AND " + PeriodCondition(Period::kAnalysed) +
+                         " ORDER BY ZFBYYWSR DESC");
+  std::vector<std::string> names;
+  for (; !rs.Eof(); rs.MoveNext()) names.push_back(Text(rs, "fbname"));
+  return names;
+}
+
+Recordset LoadSegmentRevenues(SqliteDatabase& db, const std::string& kind,
+                              const std::vector<std::string>& names) {
+  std::string query = "SELECT RecordClass AS recordclass";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string revenue = "CASE WHEN fbname = " + Quoted(names[i]) + " THEN ZFBYYWSR END";
+    query += BothPeriods(revenue, "S" + std::to_string(i + 1));
+  }
+  return db.Load(query + " FROM segment_data WHERE kind = " + Quoted(kind) +
+                 " GROUP BY RecordClass");
 }
 
 EvaluationInput LoadEvaluation(SqliteDatabase& db) {

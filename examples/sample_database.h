@@ -44,6 +44,35 @@ Recordset LoadExpenseItems(SqliteDatabase& db, const std::string& kind, Period p
 // record class: RecordClass, fbname and the segment amounts.
 Recordset LoadSegments(SqliteDatabase& db, const std::string& kind, Period period);
 
+// The codes the figures are kept under: the company's, and its industry's
+// (whose figures are the industry average).
+struct CompanyCodes {
+  std::string company;
+  std::string industry;
+};
+CompanyCodes ReadCompanyCodes(SqliteDatabase& db);
+
+// The field of an item's figure in a recordset of both periods: the item
+// followed by "_BQ" (analysis period) or "_SQ" (comparison period).
+extern const char kAnalysedKey[];
+extern const char kComparedKey[];
+
+// The given analysis_data columns of both periods, one row per record class,
+// with the fields RecordClass, code (the company's code, the industry's for
+// the industry average) and item_BQ and item_SQ for every item: the
+// recordset the report-form and series-chart writers read.
+Recordset LoadPeriodFigures(SqliteDatabase& db, const std::vector<std::string>& items);
+
+// The names of the segments of one kind, largest operating revenue of the
+// analysis period first.
+std::vector<std::string> LoadSegmentNames(SqliteDatabase& db, const std::string& kind);
+
+// The operating revenue of the named segments in both periods, one row per
+// record class: recordclass and, for segment i (from 1, in the order given),
+// the fields Si_BQ and Si_SQ. The recordset the pie-chart writer reads.
+Recordset LoadSegmentRevenues(SqliteDatabase& db, const std::string& kind,
+                              const std::vector<std::string>& names);
+
 // What the performance evaluation reads: the codes of the company and its
 // industry, the full marks of the four aspects, and its four recordsets.
 struct EvaluationInput {
