@@ -59,7 +59,9 @@ std::size_t WriteReport(qvr::SqliteDatabase& db, const qvr::sample::ReportHeader
   std::shared_ptr<qvr::CXml> style = LoadBuilder(files.style);
   const auto& entries = qvr::sample::SampleReportEntries();
   qvr::sample::LayOutReport(entries, header, *data, *style);
-  const std::size_t failed = qvr::sample::FillSections(entries, db, header, data, style).size();
+  const fs::path out_dir = fs::path(files.data).parent_path();  // where the charts are referenced
+  const std::size_t failed =
+      qvr::sample::FillSections(entries, db, header, data, style, out_dir).size();
   if (!data->SaveXml() || !style->SaveXml()) throw std::runtime_error("cannot save the report");
   return failed;
 }
