@@ -5,6 +5,14 @@
 
 namespace qvr {
 
+namespace {
+
+// Sets the comparison-period column apart from the analysis-period column
+// when the two period texts make the same key.
+constexpr char kComparisonKeyMark[] = "比较期";
+
+}  // namespace
+
 std::string SegmentKindWord(std::int16_t ywOrdq) {
   switch (ywOrdq) {
     case 0:
@@ -21,8 +29,15 @@ void AppendSegmentGroupKeys(std::vector<std::string>& keys, const std::string& k
                             const std::string& period, const std::string& compare_period,
                             int position, const std::string& third_key) {
   std::string number = std::to_string(position);
-  keys.push_back(ColumnKey(kind_word + period + number));
-  keys.push_back(ColumnKey(kind_word + compare_period + number));
+  std::string analysis_key = ColumnKey(kind_word + period + number);
+  std::string comparison_key = ColumnKey(kind_word + compare_period + number);
+  // Equal period texts (actuals against the budget of the same year) would
+  // give both columns one key, and every value would show twice.
+  if (comparison_key == analysis_key) {
+    comparison_key = ColumnKey(kind_word + compare_period + kComparisonKeyMark + number);
+  }
+  keys.push_back(analysis_key);
+  keys.push_back(comparison_key);
   keys.push_back(third_key + number);
 }
 

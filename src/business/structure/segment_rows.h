@@ -19,9 +19,10 @@ std::string SegmentKindWord(std::int16_t ywOrdq);
 
 // Appends the keys of the column group of the segment at `position` (from
 // 1): its analysis-period and comparison-period columns (kind word, period
-// text and position, made a valid element name), then `third_key` numbered
-// by the position. The analyses and their presentations append the same
-// keys for the same rows.
+// text and position, made a valid element name; when both come out the
+// same, the comparison-period key gets "比较期" before the position), then
+// `third_key` numbered by the position. The analyses and their
+// presentations append the same keys for the same rows.
 void AppendSegmentGroupKeys(std::vector<std::string>& keys, const std::string& kind_word,
                             const std::string& period, const std::string& compare_period,
                             int position, const std::string& third_key);
