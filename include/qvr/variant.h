@@ -1,11 +1,26 @@
 #ifndef QVR_VARIANT_H_
 #define QVR_VARIANT_H_
 
+#include <concepts>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 namespace qvr {
+
+// A character is a text, not a number: a Variant refuses to be made from
+// one (a host writes it as a string).
+template <typename T>
+concept CharacterType = std::same_as<T, char> || std::same_as<T, wchar_t> ||
+                        std::same_as<T, char8_t> || std::same_as<T, char16_t> ||
+                        std::same_as<T, char32_t>;
+
+// The integer types a Variant takes as a whole number: every integer type of
+// any width and signedness but bool (a Boolean) and the character types.
+template <typename T>
+concept WholeNumber = std::integral<T> && !std::same_as<T, bool> && !CharacterType<T>;
 
 enum class VariantType { kEmpty, kNull, kBoolean, kInteger, kDouble, kString };
 
@@ -23,9 +38,14 @@ class Variant {
  public:
   Variant() = default;  // Empty
   Variant(bool value) : value_(value) {}
-  Variant(int value) : value_(static_cast<std::int64_t>(value)) {}
-  Variant(long value) : value_(static_cast<std::int64_t>(value)) {}
-  Variant(long long value) : value_(static_cast<std::int64_t>(value)) {}
+  // Any integer type, signed or unsigned, of any width (std::size_t,
+  // unsigned, short, long, std::uint8_t, ...) gives a 64-bit integer. An
+  // unsigned value above the 64-bit signed range becomes a Double, as an
+  // integer sum that leaves the range does; it never wraps to a negative.
+  template <WholeNumber T>
+  Variant(T value) : value_(WholeNumberValue(value)) {}
+  template <CharacterType T>
+  Variant(T value) = delete;
   Variant(double value);
   Variant(std::string value) : value_(std::move(value)) {}
   Variant(const char* value) : value_(std::string(value)) {}
@@ -55,6 +75,17 @@ class Variant {
     bool operator==(const NullTag&) const = default;
   };
   using Value = std::variant<std::monostate, NullTag, bool, std::int64_t, double, std::string>;
+
+  template <WholeNumber T>
+  static Value WholeNumberValue(T value) {
+    if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
+      if (value > static_cast<T>(std::numeric_limits<std::int64_t>::max())) {
+        return static_cast<double>(value);
+      }
+    }
+    return static_cast<std::int64_t>(value);
+  }
+
   Value value_;
 };
 

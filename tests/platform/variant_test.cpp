@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "platform/number_text.h"
 #include "qvr/collection.h"
@@ -85,6 +88,33 @@ TEST(VariantTest, IntegerArithmeticThatOverflowsBecomesDouble) {
   Variant sum = big + Variant(1);
   EXPECT_EQ(sum.type(), VariantType::kDouble);
   EXPECT_DOUBLE_EQ(sum.ToDouble(), 9223372036854775808.0);
+}
+
+// Every integer type makes a Variant without a cast; the one value that
+// does not fit a 64-bit integer keeps its size as a Double instead of
+// wrapping to a negative.
+TEST(VariantTest, ConstructsFromEveryIntegerType) {
+  const Variant values[] = {Variant(std::size_t{7}), Variant(7u), Variant(7l), Variant(7ul),
+                            Variant(7ll), Variant(7ull), Variant(short{7}),
+                            Variant(static_cast<unsigned short>(7)), Variant(std::int8_t{7}),
+                            Variant(std::uint8_t{7}), Variant(std::int64_t{7})};
+  for (const Variant& v : values) {
+    EXPECT_EQ(v.type(), VariantType::kInteger);
+    EXPECT_EQ(v.ToInteger(), 7);
+  }
+  EXPECT_EQ(Variant(std::numeric_limits<std::int64_t>::min()).ToInteger(),
+            std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(Variant(std::uint64_t{9223372036854775807u}).type(), VariantType::kInteger);
+
+  Variant above(std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(above.type(), VariantType::kDouble);
+  EXPECT_DOUBLE_EQ(above.ToDouble(), 18446744073709551615.0);
+  EXPECT_EQ(Variant(std::uint64_t{9223372036854775808u}).type(), VariantType::kDouble);
+
+  // A character is a text, not its code: it does not convert.
+  static_assert(!std::is_constructible_v<Variant, char>);
+  static_assert(!std::is_constructible_v<Variant, char32_t>);
+  static_assert(std::is_convertible_v<std::size_t, Variant>);
 }
 
 TEST(VariantTest, MissingIsNullOrTheDashOnly) {
