@@ -18,6 +18,9 @@ class Document;
 // stylesheet document), lays out its empty sections, appends the content and
 // presentation of each section, and saves it back to the file it came from.
 //
+// docs/document-contract.md says what the host's two template documents must
+// hold; docs/document-builder.md describes every method.
+//
 // Every writer returns false while no document is loaded (nothing written),
 // false on any error (what was appended before the error stays), and true
 // otherwise, also when the section it looks for is not there.

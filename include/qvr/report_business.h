@@ -16,6 +16,9 @@ namespace qvr {
 // the document to write (setObjCxml) and, for user-defined standards, the
 // self-defined standard recordset.
 //
+// docs/README.md is the reference for integrators: per method the fields
+// it reads with their units, the record classes, what it writes and returns.
+//
 // Analysis methods trap every error and return false (what was written
 // before the error stays); the methods documented as not trapping let the
 // error reach the host. Filters set on the host's recordsets stay set.

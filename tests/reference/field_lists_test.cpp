@@ -1,0 +1,421 @@
+// The integrator's reference (docs/) lists, for every method that reads a
+// recordset, the fields it reads. This test reads those lists from the
+// documents themselves and holds them to the code: recordsets built from
+// exactly the listed fields let the method run through, and leaving out any
+// one listed field makes it fail (false, or an error for the methods that
+// trap nothing). So the reference cannot drift from what the methods read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "qvr/report_business.h"
+#include "support/fixtures.h"
+#include "support/recordset_builder.h"
+#include "support/report_session.h"
+
+namespace qvr {
+namespace {
+
+using test_support::ReadFileBytes;
+using test_support::RecordsetBuilder;
+using test_support::ReportSession;
+
+// ---- The field tables of the reference -----------------------------------
+
+// One listed field: the recordset parameter that holds it, its name and the
+// first word of its type ("yuan", "fraction", "text", ...).
+struct ListedField {
+  std::string parameter;
+  std::string field;
+  std::string type;
+  bool optional = false;  // the type says "optional": a row goes short without it
+};
+
+using FieldLists = std::map<std::string, std::vector<ListedField>>;
+
+constexpr char kTableHeader[] = "| parameter | fields | type | rows read |";
+
+// The texts between backticks in `text`.
+std::vector<std::string> BacktickedNames(const std::string& text) {
+  std::vector<std::string> names;
+  std::size_t start = text.find('`');
+  while (start != std::string::npos) {
+    std::size_t end = text.find('`', start + 1);
+    if (end == std::string::npos) break;
+    names.push_back(text.substr(start + 1, end - start - 1));
+    start = text.find('`', end + 1);
+  }
+  return names;
+}
+
+std::vector<std::string> TableCells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::stringstream stream(line.substr(1));
+  std::string cell;
+  while (std::getline(stream, cell, '|')) cells.push_back(Trim(cell));
+  return cells;
+}
+
+// Every field table of the reference, by method. A table belongs to every
+// method named (in backticks) in the closest heading above it.
+FieldLists ReadFieldLists() {
+  FieldLists lists;
+  for (const auto& entry : std::filesystem::directory_iterator(QVR_DOCS_DIR)) {
+    if (entry.path().extension() != ".md") continue;
+    std::stringstream text(ReadFileBytes(entry.path().string()));
+    std::vector<std::string> methods;
+    bool in_table = false;
+    std::string line;
+    while (std::getline(text, line)) {
+      if (line.starts_with("#")) {
+        methods = BacktickedNames(line);
+        in_table = false;
+      } else if (line == kTableHeader) {
+        in_table = true;
+      } else if (in_table && line.starts_with("|")) {
+        std::vector<std::string> cells = TableCells(line);
+        if (cells.size() < 3 || cells[0].starts_with("---")) continue;
+        std::vector<std::string> parameter = BacktickedNames(cells[0]);
+        std::string type = cells[2].substr(0, cells[2].find_first_of(" ,"));
+        bool optional = cells[2].find("optional") != std::string::npos;
+        for (const std::string& field : BacktickedNames(cells[1])) {
+          for (const std::string& method : methods) {
+            lists[method].push_back({parameter.at(0), field, type, optional});
+          }
+        }
+      } else {
+        in_table = false;
+      }
+    }
+  }
+  return lists;
+}
+
+// ---- Recordsets built from a field list -----------------------------------
+
+// The value a listed field holds unless a row states its own: one of the
+// field's type, in the unit the reference names.
+Variant TypicalValue(const std::string& type) {
+  static const std::map<std::string, Variant> kValues = {
+      {"yuan", Variant(125000.5)}, {"fraction", Variant(0.25)}, {"times", Variant(2.5)},
+      {"number", Variant(3.5)},    {"score", Variant(18.5)},    {"coefficient", Variant(0.8)},
+      {"percent", Variant(60)},    {"text", Variant("甲")},     {"code", Variant("K1")},
+      {"class", Variant("B")},
+  };
+  auto found = kValues.find(type);
+  if (found == kValues.end()) throw std::invalid_argument("unknown field type " + type);
+  return found->second;
+}
+
+// One row of a recordset: the values of its key fields (names compared
+// ignoring case); every other listed field takes its typical value.
+using Row = std::map<std::string, Variant>;
+
+std::string Lowered(const std::string& name) { return LCase(name); }
+
+Recordset BuildRecordset(const std::vector<ListedField>& fields, const std::vector<Row>& rows,
+                         const ListedField* left_out) {
+  std::vector<const ListedField*> kept;
+  for (const ListedField& field : fields) {
+    if (&field != left_out) kept.push_back(&field);
+  }
+  std::vector<std::string> names;
+  for (const ListedField* field : kept) names.push_back(field->field);
+  RecordsetBuilder builder(names);
+  for (const Row& row : rows) {
+    std::vector<Variant> values;
+    for (const ListedField* field : kept) {
+      auto given = std::find_if(row.begin(), row.end(), [&](const auto& entry) {
+        return Lowered(entry.first) == Lowered(field->field);
+      });
+      values.push_back(given != row.end() ? given->second : TypicalValue(field->type));
+    }
+    builder.Row(values);
+  }
+  return builder.Build();
+}
+
+// ---- The methods and the rows they are run on ------------------------------
+
+using Recordsets = std::map<std::string, Recordset>;
+using Call = std::function<bool(CReportBusiness&, Recordsets&)>;
+
+struct MethodCase {
+  std::string method;
+  // The rows of each recordset parameter the method reads.
+  std::map<std::string, std::vector<Row>> rows;
+  Call call;
+  bool traps = true;  // false: a missing field raises instead of giving false
+};
+
+const std::string kSection = "A1";
+const std::string kPeriod = "2023年";
+const std::string kPeriodToC = "2022年";
+
+std::vector<Row> Classes(std::initializer_list<const char*> classes, const char* field = "RecordClass") {
+  std::vector<Row> rows;
+  for (const char* record_class : classes) rows.push_back({{field, Variant(record_class)}});
+  return rows;
+}
+
+// A statement check on the analysis period's actual figures.
+template <typename Check>
+MethodCase StatementCheckCase(const std::string& method, Check check) {
+  return {method, {{"Rst", Classes({"B"})}}, [check](CReportBusiness& b, Recordsets& r) {
+            std::string anomaly;
+            return (b.*check)(kSection, r["Rst"], kPeriod, "B", anomaly, true);
+          }};
+}
+
+// A comparison analysis: the actual figures against the comparison period
+// and the industry average.
+template <typename Analyse>
+MethodCase ComparisonCase(const std::string& method, Analyse analyse) {
+  return {method,
+          {{"Rst", Classes({"B", "G"})}, {"RstToc", Classes({"B"})}},
+          [analyse](CReportBusiness& b, Recordsets& r) {
+            std::string standard = "G";
+            return (b.*analyse)(kSection, r["Rst"], kPeriod, r["RstToc"], kPeriodToC, "B", "B",
+                                standard);
+          }};
+}
+
+std::vector<Row> ExpenseRows() {
+  return {{{"RecordClass", "B"}, {"fyname", "差旅费"}}, {{"RecordClass", "B"}, {"fyname", "广告费"}}};
+}
+
+template <typename Analyse>
+MethodCase ExpenseCase(const std::string& method, Analyse analyse) {
+  return {method,
+          {{"Rst", ExpenseRows()}, {"RstToc", ExpenseRows()}},
+          [analyse](CReportBusiness& b, Recordsets& r) {
+            return (b.*analyse)(kSection, r["Rst"], kPeriod, r["RstToc"], kPeriodToC, "B", "B");
+          }};
+}
+
+std::vector<Row> SegmentRows() {
+  return {{{"RecordClass", "B"}, {"fbname", "电子"}}, {{"RecordClass", "B"}, {"fbname", "机械"}}};
+}
+
+template <typename Analyse>
+MethodCase SegmentCase(const std::string& method, Analyse analyse) {
+  return {method,
+          {{"Rst", SegmentRows()}, {"RstToc", SegmentRows()}},
+          [analyse](CReportBusiness& b, Recordsets& r) {
+            return (b.*analyse)(kSection, r["Rst"], kPeriod, r["RstToc"], kPeriodToC, "B", "B", 1);
+          }};
+}
+
+template <typename Present>
+MethodCase SegmentPresentationCase(const std::string& method, Present present) {
+  return {method, {{"Rst", SegmentRows()}}, [present](CReportBusiness& b, Recordsets& r) {
+            return (b.*present)(kSection, kPeriod, kPeriodToC, "B", "B", r["Rst"], 1);
+          }};
+}
+
+// One industry "K1" with its five tier rows, and one member of it.
+std::vector<Row> IndustryTierRows() {
+  std::vector<Row> rows;
+  for (const char* tier : {"C1", "C2", "C3", "C4", "C5"}) {
+    rows.push_back({{"recordclass", tier}, {"code", "K1"}});
+  }
+  return rows;
+}
+
+template <typename Analyse>
+MethodCase GroupSaleCase(const std::string& method, Analyse analyse) {
+  return {method,
+          {{"RstRatio", IndustryTierRows()}, {"RstIS", {{{"industry_class", "K1"}}}}},
+          [analyse](CReportBusiness& b, Recordsets& r) {
+            return (b.*analyse)(kSection, r["RstRatio"], r["RstIS"], kPeriod, "B");
+          }};
+}
+
+std::vector<Row> ThresholdRows() {
+  std::vector<Row> rows;
+  const std::pair<const char*, int> thresholds[] = {
+      {"effassessa", 85}, {"effassessb", 70}, {"effassessc", 50}, {"effassessd", 40}};
+  for (const auto& [name, percent] : thresholds) {
+    rows.push_back({{"parm_name", name}, {"parm_val", percent}});
+  }
+  return rows;
+}
+
+// The member "M1" of industry "K1" (its "b" ratio row and "C" coefficient
+// row) and the consolidated company "H1" of the same industry.
+std::vector<Row> MemberRatioRows() {
+  return {{{"code", "M1"}, {"recordclass", "b"}, {"industry_class", "K1"}},
+          {{"code", "M1"}, {"recordclass", "C"}, {"industry_class", "K1"}},
+          {{"code", "H1"}, {"recordclass", "b"}, {"industry_class", "K1"}},
+          {{"code", "H1"}, {"recordclass", "C"}, {"industry_class", "K1"}}};
+}
+
+template <typename Analyse>
+MethodCase GroupRatioCase(const std::string& method, Analyse analyse) {
+  return {method,
+          {{"RstRatio", IndustryTierRows()},
+           {"RstRatioRank", MemberRatioRows()},
+           {"RstEF", {{{"code", "M1"}, {"industry_class", "K1"}}, {{"code", "H1"}, {"industry_class", "K1"}}}},
+           {"RstHbIndRank", Classes({"C1", "C2", "C3", "C4", "C5"}, "recordclass")},
+           {"RstStandard", ThresholdRows()}},
+          [analyse](CReportBusiness& b, Recordsets& r) {
+            std::string unused;
+            return (b.*analyse)(kSection, r["RstRatio"], r["RstRatioRank"], r["RstEF"],
+                                r["RstHbIndRank"], kPeriod, r["RstStandard"], unused, true, 40, 20,
+                                20, 20, "H1", "K1");
+          }};
+}
+
+MethodCase EffAssessCase() {
+  std::vector<Row> values = {{{"code", "S1"}, {"recordclass", "B"}},
+                             {{"code", "S1"}, {"recordclass", "C"}}};
+  for (const char* tier : {"C1", "C2", "C3", "C4", "C5"}) {
+    values.push_back({{"code", "K1"}, {"recordclass", tier}});
+  }
+  return {"EffAssess",
+          {{"RstTotalScore", {{}}},
+           {"RstStandard", ThresholdRows()},
+           {"RstQZ", {{{"fld_name", "rose"}, {"ind_class", "0"}}}},
+           {"RstValue", values}},
+          [](CReportBusiness& b, Recordsets& r) {
+            std::string grade;
+            return b.EffAssess(kSection, r["RstTotalScore"], r["RstStandard"], r["RstQZ"],
+                               r["RstValue"], kPeriod, grade, true, 40, 20, 20, 20, "K1", "S1");
+          },
+          /*traps=*/false};
+}
+
+std::vector<MethodCase> MethodCases() {
+  using B = CReportBusiness;
+  return {
+      StatementCheckCase("BrowseProfit", &B::BrowseProfit),
+      StatementCheckCase("BrowseDurProfit", &B::BrowseDurProfit),
+      StatementCheckCase("BrowseCashFlow", &B::BrowseCashFlow),
+      StatementCheckCase("BrowseCash", &B::BrowseCash),
+      {"BrowseElseAccount",
+       {{"Rst", Classes({"B"})}, {"RstToc", Classes({"B"})}},
+       [](B& b, Recordsets& r) {
+         std::string anomaly;
+         return b.BrowseElseAccount(kSection, r["Rst"], r["RstToc"], kPeriod, "B", anomaly, true);
+       }},
+      StatementCheckCase("BrowseErrorItem", &B::BrowseErrorItem),
+      ComparisonCase("AnalyseGrowth", &B::AnalyseGrowth),
+      ComparisonCase("AnalyseDebt", &B::AnalyseDebt),
+      ComparisonCase("AnalyseRose", &B::AnalyseRose),
+      ComparisonCase("AnalyseTat", &B::AnalyseTat),
+      ComparisonCase("AnalyseNpm", &B::AnalyseNpm),
+      ExpenseCase("AnalyseSale", &B::AnalyseSale),
+      ExpenseCase("AnalyseManager", &B::AnalyseManager),
+      SegmentCase("AnalyseFb", &B::AnalyseFb),
+      SegmentCase("AnalyseFbRatio", &B::AnalyseFbRatio),
+      SegmentPresentationCase("AnalyseFbXSL", &B::AnalyseFbXSL),
+      SegmentPresentationCase("AnalyseFbRatioXSL", &B::AnalyseFbRatioXSL),
+      EffAssessCase(),
+      {"EvaAssess",
+       {{"Rst", Classes({"B", "G"})}, {"RstToc", Classes({"B", "G"})}},
+       [](B& b, Recordsets& r) {
+         return b.EvaAssess(kSection, r["Rst"], kPeriod, r["RstToc"], kPeriodToC, "B", "B");
+       }},
+      GroupSaleCase("AnalyseGroupSale1", &B::AnalyseGroupSale1),
+      GroupSaleCase("AnalyseGroupSale2", &B::AnalyseGroupSale2),
+      GroupSaleCase("AnalyseGroupSale3", &B::AnalyseGroupSale3),
+      GroupSaleCase("AnalyseGroupSale4", &B::AnalyseGroupSale4),
+      GroupRatioCase("AnalyseGroupRatio1", &B::AnalyseGroupRatio1),
+      GroupRatioCase("AnalyseGroupRatio2", &B::AnalyseGroupRatio2),
+      GroupRatioCase("AnalyseGroupRatio3", &B::AnalyseGroupRatio3),
+      GroupRatioCase("AnalyseGroupRatio4", &B::AnalyseGroupRatio4),
+  };
+}
+
+// What a call gave: true, false, or an error.
+enum class Outcome { kTrue, kFalse, kRaised };
+
+const char* OutcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kTrue:
+      return "true";
+    case Outcome::kFalse:
+      return "false";
+    case Outcome::kRaised:
+      return "an error";
+  }
+  return "";
+}
+
+// Runs the method on recordsets built from its listed fields, leaving out
+// `left_out` (none when null), in a report laid out with its section.
+Outcome RunMethod(const MethodCase& c, const std::vector<ListedField>& fields,
+            const ListedField* left_out) {
+  ReportSession session({{"A", "分析", "说明"}});
+  Recordsets recordsets;
+  for (const auto& [parameter, rows] : c.rows) {
+    std::vector<ListedField> own;
+    std::optional<std::size_t> own_left_out;
+    for (const ListedField& field : fields) {
+      if (field.parameter != parameter) continue;
+      if (&field == left_out) own_left_out = own.size();
+      own.push_back(field);
+    }
+    recordsets[parameter] =
+        BuildRecordset(own, rows, own_left_out ? &own[*own_left_out] : nullptr);
+  }
+  try {
+    return c.call(session.business(), recordsets) ? Outcome::kTrue : Outcome::kFalse;
+  } catch (const Error&) {
+    return Outcome::kRaised;
+  }
+}
+
+TEST(ReferenceFieldListsTest, EveryMethodThatReadsARecordsetHasItsFieldList) {
+  FieldLists lists = ReadFieldLists();
+  std::set<std::string> tested;
+  for (const MethodCase& c : MethodCases()) {
+    tested.insert(c.method);
+    EXPECT_TRUE(lists.contains(c.method)) << c.method << " has no field table in docs/";
+  }
+  for (const auto& [method, fields] : lists) {
+    EXPECT_TRUE(tested.contains(method)) << "docs/ lists fields of " << method
+                                         << ", which this test does not run";
+    for (const ListedField& field : fields) {
+      EXPECT_NO_THROW(TypicalValue(field.type)) << method << " " << field.field;
+    }
+  }
+}
+
+TEST(ReferenceFieldListsTest, ExactlyTheListedFieldsLetEveryMethodRunThrough) {
+  FieldLists lists = ReadFieldLists();
+  for (const MethodCase& c : MethodCases()) {
+    if (!lists.contains(c.method)) continue;
+    const std::vector<ListedField>& fields = lists[c.method];
+    for (const ListedField& field : fields) {
+      EXPECT_TRUE(c.rows.contains(field.parameter))
+          << c.method << ": docs/ name a parameter " << field.parameter << " it does not have";
+    }
+    EXPECT_EQ(RunMethod(c, fields, nullptr), Outcome::kTrue) << c.method << " on exactly its listed fields";
+
+    const Outcome failure = c.traps ? Outcome::kFalse : Outcome::kRaised;
+    for (const ListedField& field : fields) {
+      if (field.optional) {
+        EXPECT_EQ(RunMethod(c, fields, &field), Outcome::kTrue)
+            << c.method << " needs " << field.field << ", which docs/ call optional";
+        continue;
+      }
+      const Outcome outcome = RunMethod(c, fields, &field);
+      EXPECT_EQ(outcome, failure) << c.method << " without " << field.parameter << "."
+                                  << field.field << " gave " << OutcomeName(outcome);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qvr
