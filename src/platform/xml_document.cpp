@@ -5,6 +5,7 @@
 #include "platform/xml_dom.h"
 #include "platform/xml_file.h"
 #include "platform/xml_libxml.h"
+#include "platform/xml_messages.h"
 #include "platform/xml_whitespace.h"
 #include "qvr/error.h"
 
@@ -13,15 +14,9 @@ namespace qvr::xml {
 namespace {
 
 // No DTD is loaded (XML_PARSE_DTDLOAD is absent), entities are not expanded
-// (XML_PARSE_NOENT is absent), nothing is fetched from the network, and
-// problems are reported through the result rather than printed.
+// (XML_PARSE_NOENT is absent) and nothing is fetched from the network.
+// Problems reach LibxmlMessages only.
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-
-xmlDoc* Parse(std::string_view bytes, const std::string& path) {
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
-  return xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), path.c_str(), nullptr,
-                       kParseOptions);
-}
 
 }  // namespace
 
@@ -40,10 +35,15 @@ Document::~Document() {
 
 std::unique_ptr<Document> Document::Load(const std::string& path) {
   InitialiseLibxml();
-  xmlDoc* doc = Parse(ReadWholeFile(path), path);
+  const std::string bytes = ReadWholeFile(path);
+  LibxmlMessages messages;
+  xmlDoc* doc = bytes.size() > static_cast<std::size_t>(INT_MAX)
+                    ? nullptr
+                    : xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), path.c_str(),
+                                    nullptr, kParseOptions);
   if (doc == nullptr || xmlDocGetRootElement(doc) == nullptr) {
     xmlFreeDoc(doc);
-    throw Error(ErrorKind::kFileError, "Not a well-formed XML document: " + path);
+    throw Error(ErrorKind::kFileError, "Not a well-formed XML document: " + path + messages.Reason());
   }
   std::unique_ptr<Document> document(new Document(doc));
   RemoveIndentation(xmlDocGetRootElement(doc));
@@ -69,34 +69,6 @@ Node Document::CreateElement(std::string_view name) {
 
 std::string Document::Encoding() const {
   return doc_->encoding != nullptr ? reinterpret_cast<const char*>(doc_->encoding) : "";
-}
-
-void Document::Save(const std::string& path) const {
-  if (xmlDocGetRootElement(doc_) == nullptr) {
-    throw Error(ErrorKind::kFileError, "A document without a root element is not saved: " + path);
-  }
-  // Without a declared encoding libxml2 would write every non-ASCII character
-  // as a reference; UTF-8 is what such a document means.
-  const std::string encoding = doc_->encoding != nullptr ? Encoding() : "UTF-8";
-  xmlChar* text = nullptr;
-  int size = 0;
-  xmlDocDumpFormatMemoryEnc(doc_, &text, &size, encoding.c_str(), /*format=*/0);
-  if (text == nullptr) {
-    throw Error(ErrorKind::kFileError, "Cannot write a document in the encoding " + encoding);
-  }
-  const std::string bytes(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
-  xmlFree(text);
-  // A character the encoding lacks is written as a reference, which is fine
-  // in a text but breaks a name: such a file must not replace a good one.
-  xmlDoc* reread = Parse(bytes, path);
-  if (reread == nullptr) {
-    throw Error(ErrorKind::kFileError,
-                "The document cannot be written in its encoding " + encoding + ": " + path);
-  }
-  xmlFreeDoc(reread);
-  ReplacementFile file(path);
-  file.Write(bytes);
-  file.Commit();
 }
 
 }  // namespace qvr::xml

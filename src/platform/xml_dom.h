@@ -118,11 +118,13 @@ class Document {
   std::string Encoding() const;
 
   // Writes the document to `path` in its declared encoding, without added
-  // indentation. The file is replaced in one step (see ReplacementFile), so
-  // a failed or killed save leaves the old file whole. Raises a file error
-  // for a document without a root element, for a text the declared encoding
-  // cannot write so that it reads back, for a file the process may not
-  // write, and when the file cannot be written.
+  // indentation, streaming it to the file. The file is replaced in one step
+  // (see ReplacementFile), so a failed or killed save leaves the old file
+  // whole. Raises a file error for a document without a root element, for an
+  // element or attribute name the declared encoding cannot carry (a
+  // character it lacks is written as a reference, fine in a text but not in
+  // a name), for a file the process may not write, and when the file cannot
+  // be written; the error's description holds libxml2's own messages.
   void Save(const std::string& path) const;
 
  private:

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
 #include "platform/xml_dom.h"
 #include "platform/xml_file.h"
 #include "qvr/error.h"
@@ -63,14 +66,24 @@ std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory
   return names;
 }
 
+// An ASCII text in UTF-16, low byte first.
+std::string Utf16LittleEndian(const std::string& ascii) {
+  std::string wide;
+  for (char c : ascii) wide += {c, '\0'};
+  return wide;
+}
+
 class XmlSaveTest : public ::testing::TestWithParam<bool> {
  protected:
   XmlSaveTest() : path_(dir_.CopyFixture("report_data.xml")), original_(ReadFileBytes(path_)) {}
 
-  // The loaded report with one element more, so that a save changes the file.
+  // The loaded report with one element more, so that a save changes the
+  // file; its long text makes the serializer write while it works.
   std::unique_ptr<Document> ChangedReport() const {
     auto doc = Document::Load(path_);
-    doc->Root().AppendChild(doc->CreateElement("ADDED"));
+    Node added = doc->CreateElement("ADDED");
+    added.SetAttribute("text", std::string(200000, 'x'));
+    doc->Root().AppendChild(added);
     return doc;
   }
 
@@ -123,12 +136,79 @@ TEST_P(XmlSaveTest, SaveKilledAtAnyStepLeavesTheOldFileWholeAndNothingTheNextSav
     // A temporary file named before the kill is the next save's to remove.
     doc->Save(path_);
     EXPECT_EQ(DirectoryEntries(dir_.path()), std::vector<std::string>{"report_data.xml"});
-    EXPECT_NE(ReadFileBytes(path_).find("<ADDED/>"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(path_).find("<ADDED text=\"xxx"), std::string::npos);
     test_support::WriteFileBytes(path_, original_);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(UnnamedOrNamedTemporaryFile, XmlSaveTest, ::testing::Bool());
+
+// The file holds exactly what libxml2 itself writes for the same tree.
+TEST(XmlSaveBytesTest, SavedBytesAreLibxml2sOwnSerialisation) {
+  ScratchDirectory dir;
+  for (const char* fixture : {"report_data.xml", "report_data_gb2312.xml", "report_style.xsl"}) {
+    SCOPED_TRACE(fixture);
+    const std::string path = dir.CopyFixture(fixture);
+    auto doc = Document::Load(path);
+    Node added = doc->CreateElement("ADDED");
+    added.SetAttribute("v", "a&b<c>\"d\" 한 \r\n");
+    added.SetText(" 中文 & <x> 한 \r\n");
+    doc->Root().AppendChild(added);
+    doc->Save(path);
+
+    const std::string saved = ReadFileBytes(path);
+    xmlDoc* reread = xmlReadMemory(saved.data(), static_cast<int>(saved.size()), path.c_str(),
+                                   nullptr, XML_PARSE_NONET);
+    ASSERT_NE(reread, nullptr);
+    xmlChar* text = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(reread, &text, &size, doc->Encoding().c_str(), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)), saved);
+    xmlFree(text);
+    xmlFreeDoc(reread);
+  }
+}
+
+// libxml2 would write a character the encoding lacks as a reference, which
+// no parser reads back in a name.
+TEST(XmlSaveBytesTest, NamesTheEncodingCannotCarryAreRefused) {
+  struct Case {
+    const char* encoding;
+    const char* element;
+    const char* attribute;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"GB2312", "한", "a", false},       {"GB2312", "a", "한", false},
+      {"GB2312", "a", "p:한", false},     {"ISO-8859-1", "中", "a", false},
+      {"GB2312", "中文", "属性", true},   {"ISO-8859-1", "é", "ü", true},
+      {"UTF-16", "中", "한", true},
+  };
+  ScratchDirectory dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.encoding) + " " + c.element + " " + c.attribute);
+    const std::string path = dir.File("doc.xml");
+    const std::string original =
+        std::string("<?xml version=\"1.0\" encoding=\"") + c.encoding + "\"?>\n<r/>\n";
+    std::string bytes = original;
+    if (std::string(c.encoding) == "UTF-16") bytes = "\xff\xfe" + Utf16LittleEndian(original);
+    test_support::WriteFileBytes(path, bytes);
+    auto doc = Document::Load(path);
+    Node element = doc->CreateElement(c.element);
+    element.SetAttribute(c.attribute, "v");
+    doc->Root().AppendChild(element);
+    if (!c.saved) {
+      EXPECT_EQ(RaisedKind([&] { doc->Save(path); }), ErrorKind::kFileError);
+      EXPECT_EQ(ReadFileBytes(path), bytes);
+      continue;
+    }
+    doc->Save(path);
+    auto saved = Document::Load(path);
+    Node reloaded = saved->Root().ChildElements().at(0);
+    EXPECT_EQ(reloaded.Name(), c.element);
+    EXPECT_EQ(reloaded.AttributeName(0), c.attribute);
+  }
+}
 
 TEST(XmlSaveLeftoversTest, OnlyFilesOfGoneProcessesAreRemoved) {
   ScratchDirectory dir;

@@ -1,0 +1,152 @@
+#include <strings.h>
+
+#include <climits>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include <libxml/encoding.h>
+#include <libxml/xmlsave.h>
+
+#include "platform/xml_dom.h"
+#include "platform/xml_file.h"
+#include "platform/xml_libxml.h"
+#include "platform/xml_messages.h"
+#include "qvr/error.h"
+
+namespace qvr::xml {
+
+namespace {
+
+[[noreturn]] void RaiseCannotWrite(const std::string& what, const std::string& path) {
+  throw Error(ErrorKind::kFileError, what + ": " + path);
+}
+
+// Every distinct element name, attribute name and namespace prefix of the
+// document. libxml2 keeps one copy of each name of a document, so most
+// repeats are caught by address before any text is copied.
+std::vector<std::string> DistinctNames(xmlNode* root) {
+  std::unordered_set<const xmlChar*> seen;
+  std::vector<std::string> names;
+  const auto add = [&](const xmlChar* name) {
+    if (name != nullptr && seen.insert(name).second) {
+      names.emplace_back(reinterpret_cast<const char*>(name));
+    }
+  };
+  // Walks the tree without recursion: a document can be deeper than the
+  // stack.
+  for (xmlNode* node = root; node != nullptr;) {
+    if (node->type == XML_ELEMENT_NODE) {
+      add(node->name);
+      if (node->ns != nullptr) add(node->ns->prefix);
+      for (xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+        add(attribute->name);
+        if (attribute->ns != nullptr) add(attribute->ns->prefix);
+      }
+    }
+    if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
+      node = node->children;
+      continue;
+    }
+    while (node != root && node->next == nullptr) node = node->parent;
+    node = node == root ? nullptr : node->next;
+  }
+  return names;
+}
+
+// `text` through the encoder and back; "" when a converter fails outright.
+std::string RoundTrip(xmlCharEncodingHandler* handler, const std::string& text) {
+  xmlBuffer* utf8 = xmlBufferCreate();
+  xmlBuffer* encoded = xmlBufferCreate();
+  xmlBuffer* decoded = xmlBufferCreate();
+  std::string result;
+  if (utf8 != nullptr && encoded != nullptr && decoded != nullptr &&
+      xmlBufferAdd(utf8, XmlChars(text), static_cast<int>(text.size())) == 0 &&
+      xmlCharEncOutFunc(handler, encoded, utf8) >= 0 &&
+      xmlCharEncInFunc(handler, decoded, encoded) >= 0) {
+    result.assign(reinterpret_cast<const char*>(xmlBufferContent(decoded)),
+                  static_cast<std::size_t>(xmlBufferLength(decoded)));
+  }
+  xmlBufferFree(utf8);
+  xmlBufferFree(encoded);
+  xmlBufferFree(decoded);
+  return result;
+}
+
+// libxml2 writes a character its output encoding lacks as a character
+// reference, which reads back in a text but breaks a name. So every name
+// must come back whole from the encoding: a reference would not. UTF-8
+// carries every name.
+void RequireNamesWritable(xmlDoc* doc, const std::string& encoding, const std::string& path) {
+  if (::strcasecmp(encoding.c_str(), "UTF-8") == 0) return;
+  xmlCharEncodingHandler* handler = xmlFindCharEncodingHandler(encoding.c_str());
+  if (handler == nullptr) RaiseCannotWrite("Unknown encoding " + encoding, path);
+  // One line per name: a line feed survives every encoding and appears in
+  // no name, so the lines stay aligned.
+  std::string names;
+  for (const std::string& name : DistinctNames(xmlDocGetRootElement(doc))) names += name + '\n';
+  const bool too_long = names.size() > static_cast<std::size_t>(INT_MAX);
+  const std::string back = too_long ? std::string() : RoundTrip(handler, names);
+  xmlCharEncCloseFunc(handler);
+  if (back == names) return;
+  std::size_t at = 0;
+  while (at < names.size() && at < back.size() && names[at] == back[at]) ++at;
+  const std::size_t start = names.rfind('\n', at == 0 ? 0 : at - 1);
+  const std::size_t first = start == std::string::npos || at == 0 ? 0 : start + 1;
+  RaiseCannotWrite("The name " + names.substr(first, names.find('\n', first) - first) +
+                       " cannot be written in the encoding " + encoding,
+                   path);
+}
+
+// Where libxml2's serializer sends the document: straight to the file, in
+// the pieces it produces. An error cannot cross libxml2's C code, so it
+// waits here until libxml2 has returned.
+struct FileOutput {
+  ReplacementFile* file;
+  std::exception_ptr failure;
+
+  static int Write(void* context, const char* bytes, int size) {
+    auto* output = static_cast<FileOutput*>(context);
+    try {
+      output->file->Write(std::string_view(bytes, static_cast<std::size_t>(size)));
+      return size;
+    } catch (...) {
+      output->failure = std::current_exception();
+      return -1;
+    }
+  }
+};
+
+}  // namespace
+
+void Document::Save(const std::string& path) const {
+  if (xmlDocGetRootElement(doc_) == nullptr) {
+    RaiseCannotWrite("A document without a root element is not saved", path);
+  }
+  // Without a declared encoding libxml2 would write every non-ASCII character
+  // as a reference; UTF-8 is what such a document means.
+  const std::string encoding = doc_->encoding != nullptr ? Encoding() : "UTF-8";
+  LibxmlMessages messages;
+  RequireNamesWritable(doc_, encoding, path);
+
+  // The writers accept only text XML can carry, so nothing else can keep the
+  // written file from reading back.
+  ReplacementFile file(path);
+  FileOutput output{&file, nullptr};
+  xmlSaveCtxt* context =
+      xmlSaveToIO(&FileOutput::Write, nullptr, &output, encoding.c_str(), XML_SAVE_AS_XML);
+  if (context == nullptr) {
+    RaiseCannotWrite("Cannot write the encoding " + encoding + messages.Reason(), path);
+  }
+  const long dumped = xmlSaveDoc(context, doc_);
+  const int flushed = xmlSaveClose(context);
+  if (output.failure) std::rethrow_exception(output.failure);
+  if (dumped < 0 || flushed < 0 || messages.HasError()) {
+    RaiseCannotWrite("Cannot write the document in the encoding " + encoding + messages.Reason(), path);
+  }
+  file.Commit();
+}
+
+}  // namespace qvr::xml
