@@ -1,25 +1,49 @@
 #include "group_inputs.h"
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "qvr/array.h"
+
 namespace qvr::bench {
 
-GroupInputs MakeGroup(int industries) {
+namespace {
+
+// A value for member number `member`: 0 for every member when all tie, one
+// of ten in turn, or a step of its own.
+double Step(Spread spread, int member) {
+  switch (spread) {
+    case Spread::kAllTied:
+      return 0;
+    case Spread::kTenValues:
+      return member % 10;
+    case Spread::kDistinct:
+      break;
+  }
+  return member;
+}
+
+std::vector<Variant> TierRow(int tier, const std::string& industry, double value) {
+  return {"C" + std::to_string(tier), industry, "行业" + industry, value, value};
+}
+
+}  // namespace
+
+GroupInputs MakeGroup(int industries, Spread spread) {
   std::vector<std::vector<Variant>> standard_rows, member_rows, score_rows;
   for (int i = 0; i < industries; ++i) {
     const std::string industry = "I" + std::to_string(i);
     for (int tier = 1; tier <= 5; ++tier) {
-      const double value = 0.3 - 0.05 * tier;
-      standard_rows.push_back({"C" + std::to_string(tier), industry, "行业" + std::to_string(i),
-                               value, value});
+      standard_rows.push_back(TierRow(tier, industry, 0.3 - 0.05 * tier));
     }
     for (int m = 0; m < kMembersPerIndustry; ++m) {
       const std::string code = industry + "-" + std::to_string(m);
-      const double spread = 1e-6 * static_cast<double>(score_rows.size());
-      member_rows.push_back({"b", code, "公司" + code, industry, 0.1 + spread, 0.1 - spread});
+      const double spread_by = 1e-6 * Step(spread, static_cast<int>(score_rows.size()));
+      member_rows.push_back({"b", code, "公司" + code, industry, 0.1 + spread_by, 0.1 - spread_by});
       member_rows.push_back({"C", code, "公司" + code, industry, 0.6, 0.6});
-      score_rows.push_back({code, industry, 15 + spread});
+      score_rows.push_back({code, industry, 15 + spread_by});
     }
   }
   return {Recordset({"recordclass", "code", "class_name", "rose", "oppm3"}, standard_rows),
@@ -39,6 +63,35 @@ bool AnalyseGroupRatio(CReportBusiness& business, GroupInputs& group,
   return business.AnalyseGroupRatio1(section_id, group.standards, group.members, group.scores,
                                      group.group_standards, "2004", group.parameters, error,
                                      false, 25, 25, 25, 25, "", "");
+}
+
+ContributionInputs MakeContributionGroup(int industries, Spread spread) {
+  std::vector<std::vector<Variant>> standard_rows, income_rows;
+  for (int i = 0; i < industries; ++i) {
+    const std::string industry = "I" + std::to_string(i);
+    for (int tier = 1; tier <= 5; ++tier) standard_rows.push_back(TierRow(tier, industry, 0));
+    for (int m = 0; m < kMembersPerIndustry; ++m) {
+      const std::string code = industry + "-" + std::to_string(m);
+      const double amount = 1e6 + 100 * Step(spread, static_cast<int>(income_rows.size()));
+      income_rows.push_back({"公司" + code, industry, amount});
+    }
+  }
+  return {Recordset({"recordclass", "code", "class_name", "rose", "oppm3"}, standard_rows),
+          Recordset({"stock_abbr", "industry_class", "ntsl"}, income_rows)};
+}
+
+std::unique_ptr<CXml> LaidOutGroupDocument(const std::string& path) {
+  std::filesystem::copy_file(std::filesystem::path(QVR_SAMPLE_DIR) / "report_template.xml", path,
+                             std::filesystem::copy_options::overwrite_existing);
+  auto builder = std::make_unique<CXml>();
+  Array<std::string> order(1, 4, 1, 1);
+  order(1, 1) = "A";
+  order(3, 1) = "集团分析";
+  order(4, 1) = "集团比率分布";
+  if (!builder->LoadXml(path) || !builder->AnalyseOrgBlankDataToXml(order, "集团")) {
+    throw std::runtime_error("cannot lay out " + path);
+  }
+  return builder;
 }
 
 }  // namespace qvr::bench

@@ -1,28 +1,47 @@
 #ifndef QVR_BENCH_GROUP_INPUTS_H_
 #define QVR_BENCH_GROUP_INPUTS_H_
 
+#include <memory>
 #include <string>
 
+#include "qvr/cxml.h"
 #include "qvr/recordset.h"
 #include "qvr/report_business.h"
 
-// The recordsets of a large group for the group ratio distribution: twenty
-// members in each industry, each member with its own score and ratios, as in
-// a real group, so that members tied on the highest or lowest value are few.
+// The recordsets of a large group, twenty members in each industry, for the
+// group ratio distribution and the group contribution, and a data document
+// laid out for their section.
 namespace qvr::bench {
 
 inline constexpr int kMembersPerIndustry = 20;
+
+// How the members' scores, ratios and amounts spread.
+enum class Spread {
+  kDistinct,   // each member its own, as in a real group: few ties
+  kAllTied,    // every member the same
+  kTenValues,  // ten values shared out in turn
+};
 
 struct GroupInputs {
   Recordset standards, members, scores, group_standards, parameters;
 };
 
-GroupInputs MakeGroup(int industries);
+GroupInputs MakeGroup(int industries, Spread spread = Spread::kDistinct);
 
 // The first section of the distribution (the returns on equity) of `group`
 // for section `section_id`, every aspect at full marks 25.
 bool AnalyseGroupRatio(CReportBusiness& business, GroupInputs& group,
                        const std::string& section_id);
+
+struct ContributionInputs {
+  Recordset standards, income;
+};
+
+ContributionInputs MakeContributionGroup(int industries, Spread spread);
+
+// A copy of the sample report template at `path`, laid out with the one
+// group section "A1" and loaded in a builder.
+std::unique_ptr<CXml> LaidOutGroupDocument(const std::string& path);
 
 }  // namespace qvr::bench
 

@@ -26,7 +26,6 @@
 
 #include "group_inputs.h"
 #include "libxml_floor.h"
-#include "qvr/array.h"
 #include "qvr/cxml.h"
 #include "qvr/report_business.h"
 
@@ -92,26 +91,11 @@ Growth InChildProcess(const std::function<Growth(double)>& work) {
   return growth;
 }
 
-// A data document laid out with the one group section "A1".
-std::unique_ptr<qvr::CXml> LaidOutDocument(const std::string& path) {
-  fs::copy_file(fs::path(QVR_SAMPLE_DIR) / "report_template.xml", path,
-                fs::copy_options::overwrite_existing);
-  auto builder = std::make_unique<qvr::CXml>();
-  qvr::Array<std::string> order(1, 4, 1, 1);
-  order(1, 1) = "A";
-  order(3, 1) = "集团分析";
-  order(4, 1) = "集团比率分布";
-  if (!builder->LoadXml(path) || !builder->AnalyseOrgBlankDataToXml(order, "集团")) {
-    throw std::runtime_error("cannot lay out " + path);
-  }
-  return builder;
-}
-
 Growth LibraryGrowth(double baseline, const std::string& path) {
   const double heap_before = HeapInUse();
   qvr::bench::GroupInputs group = qvr::bench::MakeGroup(kIndustries);
   const double inputs = HeapInUse() - heap_before;
-  std::shared_ptr<qvr::CXml> builder = LaidOutDocument(path);
+  std::shared_ptr<qvr::CXml> builder = qvr::bench::LaidOutGroupDocument(path);
   qvr::CReportBusiness business;
   business.setObjCxml(builder);
   if (!qvr::bench::AnalyseGroupRatio(business, group, "A1") || !builder->SaveXml()) {

@@ -1,30 +1,18 @@
-// How the group ratio distribution scales with the number of member
-// companies: every lookup is a hashed selection, so the time should grow in
-// proportion to the members, not with their square. Every member has its own
-// score and ratios, as in a real group; members tied on the highest or lowest
-// value are listed by a substring test that grows with the list.
+// The group ratio distribution (its first aspect) against the number of
+// member companies, each spread of their scores and ratios: distinct, all
+// tied, ten values. Spread 0 = distinct, 1 = all tied, 2 = ten values.
 
-#include <benchmark/benchmark.h>
-
-#include "group_inputs.h"
+#include "group_shapes.h"
 
 namespace {
 
-using qvr::bench::AnalyseGroupRatio;
-using qvr::bench::GroupInputs;
-using qvr::bench::kMembersPerIndustry;
-using qvr::bench::MakeGroup;
-
-// The analysis alone: the business object holds no loaded builder, so the
-// final writes are skipped.
-void BM_GroupRatioAnalysis(benchmark::State& state) {
-  GroupInputs group = MakeGroup(static_cast<int>(state.range(0)));
-  qvr::CReportBusiness business;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(AnalyseGroupRatio(business, group, "A1"));
-  }
-  state.SetComplexityN(state.range(0) * kMembersPerIndustry);
+void BM_GroupRatio(benchmark::State& state) {
+  qvr::bench::GroupInputs group =
+      qvr::bench::MakeGroup(qvr::bench::IndustriesOf(state), qvr::bench::SpreadOf(state));
+  qvr::bench::TimeWritingCalls(state, [&group](qvr::CReportBusiness& business) {
+    return qvr::bench::AnalyseGroupRatio(business, group, "A1");
+  });
 }
-BENCHMARK(BM_GroupRatioAnalysis)->RangeMultiplier(2)->Range(25, 400)->Complexity();
+BENCHMARK(BM_GroupRatio)->Apply(qvr::bench::GroupShapeArguments);
 
 }  // namespace

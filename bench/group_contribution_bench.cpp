@@ -1,0 +1,18 @@
+// The group contribution (sales) against the number of member companies,
+// each spread of their amounts: distinct, all tied, ten amounts. Spread 0 =
+// distinct, 1 = all tied, 2 = ten amounts.
+
+#include "group_shapes.h"
+
+namespace {
+
+void BM_GroupContribution(benchmark::State& state) {
+  qvr::bench::ContributionInputs group = qvr::bench::MakeContributionGroup(
+      qvr::bench::IndustriesOf(state), qvr::bench::SpreadOf(state));
+  qvr::bench::TimeWritingCalls(state, [&group](qvr::CReportBusiness& business) {
+    return business.AnalyseGroupSale1("A1", group.standards, group.income, "2004", "");
+  });
+}
+BENCHMARK(BM_GroupContribution)->Apply(qvr::bench::GroupShapeArguments);
+
+}  // namespace
