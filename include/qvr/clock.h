@@ -20,6 +20,12 @@ DateTime Now();
 // Installs the clock that Now() reads; an empty function restores the system
 // clock. Returns the clock that was installed before. Tests use it to fix the
 // time written into a report.
+//
+// Safe at any time, also while reports run on other threads: each reading of
+// the time uses either the old clock or the new one, and a clock may still be
+// called for a moment after it was replaced, by a reading that began before.
+// The clock itself is called on the thread that reads the time, so a clock
+// shared by threads must be safe to call from several at once.
 using ClockFunction = std::function<DateTime()>;
 ClockFunction SetClock(ClockFunction clock);
 

@@ -9,10 +9,19 @@ namespace qvr {
 // Where the component reports an error it has recovered from but that the
 // user should know of. The default sink writes the message to standard
 // error; a host or a test installs its own.
+//
+// The sink is called synchronously, on the thread that runs the report, before
+// the call that reports the message returns. A host that writes reports on
+// several threads tells their messages apart by the calling thread (a
+// thread_local naming the report, for example); its sink must be safe to call
+// from several threads at once.
 using DiagnosticsSink = std::function<void(const std::string& message)>;
 
 // Installs a sink (an empty function restores the default) and returns the
-// one installed before.
+// one installed before. Safe at any time, also while reports run on other
+// threads: each message goes whole to either the old sink or the new one,
+// and a message sent while the sink is replaced may still reach the old one
+// after this returns.
 DiagnosticsSink SetDiagnosticsSink(DiagnosticsSink sink);
 
 // Sends one message to the installed sink.

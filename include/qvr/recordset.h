@@ -26,7 +26,10 @@ namespace qvr {
 // text. Setting a filter makes the first selected row current; "" clears it.
 //
 // Copies and clones share the rows and the lookup index but keep their own
-// filter and position.
+// filter and position. Copies and clones of one recordset may be used from
+// any number of threads at once, each thread with its own copy: the shared
+// index of a field is built once, by the first filter on that field. One
+// Recordset object is not to be used by two threads at once.
 class Recordset {
  public:
   static constexpr int kStateClosed = 0;

@@ -1,14 +1,17 @@
 #include "qvr/clock.h"
 
 #include <ctime>
+#include <memory>
 #include <utility>
+
+#include "platform/installed_function.h"
 
 namespace qvr {
 
 namespace {
 
-ClockFunction& InstalledClock() {
-  static ClockFunction clock;
+InstalledFunction<ClockFunction>& InstalledClock() {
+  static InstalledFunction<ClockFunction> clock;
   return clock;
 }
 
@@ -23,10 +26,10 @@ DateTime SystemNow() {
 }  // namespace
 
 DateTime Now() {
-  const ClockFunction& clock = InstalledClock();
-  return clock ? clock() : SystemNow();
+  std::shared_ptr<const ClockFunction> clock = InstalledClock().Current();
+  return *clock ? (*clock)() : SystemNow();
 }
 
-ClockFunction SetClock(ClockFunction clock) { return std::exchange(InstalledClock(), std::move(clock)); }
+ClockFunction SetClock(ClockFunction clock) { return InstalledClock().Replace(std::move(clock)); }
 
 }  // namespace qvr

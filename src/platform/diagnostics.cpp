@@ -1,27 +1,30 @@
 #include "qvr/diagnostics.h"
 
 #include <cstdio>
+#include <memory>
 #include <utility>
+
+#include "platform/installed_function.h"
 
 namespace qvr {
 
 namespace {
 
-DiagnosticsSink& InstalledSink() {
-  static DiagnosticsSink sink;
+InstalledFunction<DiagnosticsSink>& InstalledSink() {
+  static InstalledFunction<DiagnosticsSink> sink;
   return sink;
 }
 
 }  // namespace
 
 DiagnosticsSink SetDiagnosticsSink(DiagnosticsSink sink) {
-  return std::exchange(InstalledSink(), std::move(sink));
+  return InstalledSink().Replace(std::move(sink));
 }
 
 void ReportDiagnostic(const std::string& message) {
-  const DiagnosticsSink& sink = InstalledSink();
-  if (sink) {
-    sink(message);
+  std::shared_ptr<const DiagnosticsSink> sink = InstalledSink().Current();
+  if (*sink) {
+    (*sink)(message);
   } else {
     std::fprintf(stderr, "%s\n", message.c_str());
   }

@@ -1,7 +1,9 @@
 #include "qvr/recordset.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -14,12 +16,32 @@
 namespace qvr {
 
 // The rows and everything derived from them. Copies and clones share one
-// Table, so an index built for one of them serves all.
+// Table, so an index built for one of them serves all. Copies may be used
+// from several threads at once: the rows never change, and each field's
+// index is built exactly once, by whichever copy filters on it first, and
+// never changes after.
 struct Recordset::Table {
-  std::vector<std::string> field_names;
-  std::vector<std::vector<Variant>> rows;
+  Table(std::vector<std::string> names, std::vector<std::vector<Variant>> values)
+      : field_names(std::move(names)), rows(std::move(values)), indexes(field_names.size()) {
+    for (std::size_t column = 0; column < field_names.size(); ++column) {
+      // With two fields of the same name, the first one answers, as lookups
+      // by name always find the first.
+      column_by_name.emplace(UCase(field_names[column]), column);
+    }
+  }
+
+  // The index of one field, built on its first filter; a field never
+  // filtered costs nothing. Once published, an index never changes.
+  struct IndexSlot {
+    std::mutex building;
+    std::unique_ptr<const FieldIndex> owned;  // written only under `building`
+    std::atomic<const FieldIndex*> ready{nullptr};
+  };
+
+  const std::vector<std::string> field_names;
+  const std::vector<std::vector<Variant>> rows;
   std::unordered_map<std::string, std::size_t> column_by_name;  // upper-cased name
-  std::vector<std::unique_ptr<FieldIndex>> indexes;             // per column, built on first filter
+  std::vector<IndexSlot> indexes;                               // per column
 
   std::optional<std::size_t> ColumnOf(const std::string& name) const {
     auto found = column_by_name.find(UCase(name));
@@ -28,8 +50,16 @@ struct Recordset::Table {
   }
 
   const FieldIndex& IndexOf(std::size_t column) {
-    if (!indexes[column]) indexes[column] = std::make_unique<FieldIndex>(rows, column);
-    return *indexes[column];
+    IndexSlot& slot = indexes[column];
+    if (const FieldIndex* index = slot.ready.load(std::memory_order_acquire)) return *index;
+    // Threads that filter on the same new field at once wait for the one
+    // that builds its index.
+    std::lock_guard<std::mutex> lock(slot.building);
+    if (!slot.owned) {
+      slot.owned = std::make_unique<const FieldIndex>(rows, column);
+      slot.ready.store(slot.owned.get(), std::memory_order_release);
+    }
+    return *slot.owned;
   }
 
   // The rows each term selects, one list per term, shortest first. The lists
@@ -90,8 +120,7 @@ std::vector<std::size_t> Intersect(const std::vector<const std::vector<std::size
 
 Recordset::Recordset() = default;
 
-Recordset::Recordset(std::vector<std::string> field_names, std::vector<std::vector<Variant>> rows)
-    : table_(std::make_shared<Table>()) {
+Recordset::Recordset(std::vector<std::string> field_names, std::vector<std::vector<Variant>> rows) {
   for (const std::vector<Variant>& row : rows) {
     if (row.size() != field_names.size()) {
       throw Error(ErrorKind::kInvalidArgument,
@@ -99,14 +128,7 @@ Recordset::Recordset(std::vector<std::string> field_names, std::vector<std::vect
                       std::to_string(field_names.size()) + " fields");
     }
   }
-  for (std::size_t column = 0; column < field_names.size(); ++column) {
-    // With two fields of the same name, the first one answers, as lookups by
-    // name always find the first.
-    table_->column_by_name.emplace(UCase(field_names[column]), column);
-  }
-  table_->indexes.resize(field_names.size());
-  table_->field_names = std::move(field_names);
-  table_->rows = std::move(rows);
+  table_ = std::make_shared<Table>(std::move(field_names), std::move(rows));
 }
 
 int Recordset::State() const { return table_ ? kStateOpen : kStateClosed; }
