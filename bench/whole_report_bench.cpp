@@ -28,51 +28,18 @@
 
 #include "libxml_floor.h"
 #include "qvr/clock.h"
-#include "qvr/cxml.h"
-#include "report_entries.h"
-#include "report_writer.h"
 #include "sample_database.h"
+#include "sample_report.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qvr::bench::CopyTemplates;
+using qvr::bench::DocumentPair;
 using qvr::bench::ParseAndSave;
 using qvr::bench::SaveMode;
+using qvr::bench::WriteReport;
 using Clock = std::chrono::steady_clock;
-
-// The report's two documents, or libxml2's copies of them.
-struct DocumentPair {
-  std::string data;
-  std::string style;
-};
-
-std::shared_ptr<qvr::CXml> LoadBuilder(const std::string& path) {
-  auto builder = std::make_shared<qvr::CXml>();
-  if (!builder->LoadXml(path)) throw std::runtime_error("cannot load " + path);
-  return builder;
-}
-
-// The library's part of the sample host: returns how many sections failed.
-std::size_t WriteReport(qvr::SqliteDatabase& db, const qvr::sample::ReportHeader& header,
-                        const DocumentPair& files) {
-  std::shared_ptr<qvr::CXml> data = LoadBuilder(files.data);
-  std::shared_ptr<qvr::CXml> style = LoadBuilder(files.style);
-  const auto& entries = qvr::sample::SampleReportEntries();
-  qvr::sample::LayOutReport(entries, header, *data, *style);
-  const fs::path out_dir = fs::path(files.data).parent_path();  // where the charts are referenced
-  const std::size_t failed =
-      qvr::sample::FillSections(entries, db, header, data, style, out_dir).size();
-  if (!data->SaveXml() || !style->SaveXml()) throw std::runtime_error("cannot save the report");
-  return failed;
-}
-
-void CopyTemplates(const DocumentPair& files) {
-  const fs::path sample_dir = QVR_SAMPLE_DIR;
-  fs::copy_file(sample_dir / "report_template.xml", files.data,
-                fs::copy_options::overwrite_existing);
-  fs::copy_file(sample_dir / "report_template.xsl", files.style,
-                fs::copy_options::overwrite_existing);
-}
 
 double SecondsOf(const std::function<void()>& work) {
   const Clock::time_point start = Clock::now();
