@@ -13,6 +13,9 @@ namespace qvr {
 namespace xml {
 class Document;
 }
+namespace document {
+class MethodWrites;
+}
 
 // The document builder: holds one report document (the data document or the
 // stylesheet document), lays out its empty sections, appends the content and
@@ -23,7 +26,10 @@ class Document;
 //
 // Every writer returns false while no document is loaded (nothing written),
 // false on any error (what was appended before the error stays), and true
-// otherwise, also when the section it looks for is not there.
+// otherwise, also when the section it looks for is not there. A false sends
+// its reason to the diagnostics sink ("StrToXml: ..."), except while a
+// method of the business object writes through the builder: that method
+// reports for itself.
 class CXml {
  public:
   CXml();
@@ -98,11 +104,16 @@ class CXml {
                                    const std::string& DivCode, const std::string& IndusCode);
 
  private:
+  // A business method's writes, recorded as one (document/method_writes.h).
+  friend class document::MethodWrites;
+
   // The document the writers work on. Raises while there is none: before the
   // first LoadXml, and after a LoadXml that failed.
   xml::Document& LoadedDocument();
 
   bool lblnLoaded = false;
+  // True while a business method writes through the builder.
+  bool lblnMethodReports = false;
   std::unique_ptr<xml::Document> lobjXmlDoc;
   std::string lstrFileName;
 };

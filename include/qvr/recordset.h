@@ -59,6 +59,8 @@ class Recordset {
 
  private:
   struct Table;
+  // Names the rows an error came from (platform/recordset_error.h).
+  friend const void* RecordsetSource(const Recordset& recordset);
   void CheckOpen() const;
   std::size_t SelectedCount() const;
   std::size_t CurrentRow() const;  // only when not at end-of-file

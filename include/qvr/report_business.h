@@ -2,6 +2,7 @@
 #define QVR_REPORT_BUSINESS_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,8 @@
 #include "qvr/recordset.h"
 
 namespace qvr {
+
+struct MethodCall;
 
 // The business object: each analysis method fills one report section of the
 // data document, and its presentation method (named with "XSL") fills the
@@ -22,6 +25,16 @@ namespace qvr {
 // Analysis methods trap every error and return false (what was written
 // before the error stays); the methods documented as not trapping let the
 // error reach the host. Filters set on the host's recordsets stay set.
+//
+// A section is complete or untouched: when the document refuses a text or a
+// name of the section (one that is not UTF-8, holds a character XML cannot
+// carry, or is too long), nothing of it stays written and the method fails.
+// A method that would write fails without writing while its builder holds
+// no loaded document; a call that writes nothing by design (isAnalyse false)
+// needs none. Every failure sends its reason to the diagnostics sink: the
+// method, the section id, the error and, for an error of a recordset, the
+// parameter it was handed in ("AnalyseDebt T3: field zCURRTO not found in
+// Rst (item not found)").
 class CReportBusiness {
  public:
   // Property lobjCxml: reading creates an unloaded builder when none is held.
@@ -193,6 +206,11 @@ class CReportBusiness {
   bool AnalyseGroupRatioXSL4(const std::string& AnalyseID);
 
  private:
+  // Runs the body of a public method at its boundary: the document check,
+  // the section taken whole, the reason of a failure
+  // (business/core/method_boundary.h).
+  bool RunMethod(const MethodCall& call, const std::function<bool()>& body);
+
   // The members, created empty on first use when the host handed none.
   CXml& Cxml();
   Recordset& SelfStand();

@@ -16,7 +16,7 @@ bool CXml::LoadXml(const std::string& FileName) {
   // leaves no document, so that every writer refuses and SaveXml cannot
   // overwrite the host's file with an empty one.
   lobjXmlDoc.reset();
-  return document::RunTrapped([&] {
+  return document::RunTrapped("LoadXml", lblnMethodReports, [&] {
     lobjXmlDoc = xml::Document::Load(FileName);
     lstrFileName = FileName;
     lblnLoaded = true;
@@ -24,7 +24,8 @@ bool CXml::LoadXml(const std::string& FileName) {
 }
 
 bool CXml::SaveXml() {
-  return document::RunTrapped([&] { LoadedDocument().Save(lstrFileName); });
+  return document::RunTrapped("SaveXml", lblnMethodReports,
+                              [&] { LoadedDocument().Save(lstrFileName); });
 }
 
 xml::Document& CXml::LoadedDocument() {

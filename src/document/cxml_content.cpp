@@ -12,7 +12,7 @@ namespace qvr {
 
 bool CXml::StrToXml(const std::string& ParentTagID, const std::string& ParentAttrID,
                     const std::string& ElementName, const std::string& ElementValue) {
-  return document::RunTrapped([&] {
+  return document::RunTrapped("StrToXml", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
     xml::Node root = document::RootElement(doc);
     xml::Node parent = document::NamesRootParent(ParentTagID)
@@ -26,7 +26,7 @@ bool CXml::StrToXml(const std::string& ParentTagID, const std::string& ParentAtt
 bool CXml::TableToXmlNew(const std::string& ParentTagID, const std::string& ParentAttrID,
                          const std::string& ElementName, const std::string& ElementAttrTabIdValue,
                          const Collection& ElementChildName, const Array<Collection>& ElementValue) {
-  return document::RunTrapped([&] {
+  return document::RunTrapped("TableToXmlNew", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
     // Both counts are taken before anything is written: an array without an
     // element 1 fails here. Row 1 decides the column count of every row.

@@ -178,7 +178,7 @@ bool CXml::GraphDataToXml(const std::string& ParentTagID, const std::string& Par
                           const Array<std::string>& ElementAsRowValue,
                           const std::string& sGraphType, Recordset& Rst, const std::string& DivCode,
                           const std::string& IndusCode) {
-  return document::RunTrapped([&] {
+  return document::RunTrapped("GraphDataToXml", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
     const Array<std::string>& series = ChildElementAsColName;
     const Array<std::string>& rows = ElementAsRowValue;
@@ -211,7 +211,7 @@ bool CXml::GraphPieDataToXml(const std::string& ParentTagID, const std::string& 
                              const Array<std::string>& ChildElementAsColName,
                              const Array<std::string>& ElementAsRowValue,
                              const std::string& sGraphType, Recordset& Rst) {
-  return document::RunTrapped([&] {
+  return document::RunTrapped("GraphPieDataToXml", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
     const Array<std::string>& rows = ElementAsRowValue;
     const int row_count = rows.UBound(2);
@@ -243,7 +243,7 @@ bool CXml::GraphPieDataToXml(const std::string& ParentTagID, const std::string& 
 
 bool CXml::AnalysePartGraphToXsl(const std::string& ParentTagID, const std::string& /*vType*/,
                                  const std::string& xmlFileName) {
-  return document::RunTrapped([&] {
+  return document::RunTrapped("AnalysePartGraphToXsl", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
     // Every matching division shows the picture, not only the first.
     const std::vector<xml::Node> divisions =

@@ -91,7 +91,7 @@ bool CXml::TableToXmlForReportForm(const std::string& ParentTagID,
                                    const Array<std::string>& ChildElementAsColName,
                                    const Array<std::string>& ElementAsRowValue,
                                    const std::string& sCalc, Recordset& Rst) {
-  return document::RunTrapped([&] {
+  return document::RunTrapped("TableToXmlForReportForm", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
     const ReportFormColumns columns(ChildElementAsColName);
     const int value_columns = columns.ValueColumnCount();
@@ -135,7 +135,7 @@ bool CXml::TableToXmlForReportForm(const std::string& ParentTagID,
 bool CXml::AnalysePartForReportFormToXsl(const std::string& ParentTagID,
                                          const Array<std::string>& ElementTableColName,
                                          const std::string& CalCol) {
-  return document::RunTrapped([&] {
+  return document::RunTrapped("AnalysePartForReportFormToXsl", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
     const ReportFormColumns columns(ElementTableColName);
     const ComparisonCode code = document::ParseComparisonCode(CalCol);

@@ -97,7 +97,7 @@ void AppendReportSections(xml::Document& doc, const Array<std::string>& order) {
 }  // namespace
 
 bool CXml::AnalyseOrgFormatOrderToXsl(const Array<std::string>& aDispOrder) {
-  return document::RunTrapped([&] {
+  return document::RunTrapped("AnalyseOrgFormatOrderToXsl", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
     xml::Node body = document::StylesheetBody(doc);
     const int last = LastEntry(aDispOrder);
@@ -135,7 +135,7 @@ bool CXml::AnalyseOrgFormatOrderToXsl(const Array<std::string>& aDispOrder) {
 
 bool CXml::AnalyseOrgBlankDataToXml(const Array<std::string>& aDispOrder,
                                     const std::string& AnalyseTaget) {
-  return document::RunTrapped([&] {
+  return document::RunTrapped("AnalyseOrgBlankDataToXml", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
     xml::Node header = document::HeaderBlock(doc);
     document::AppendTextElement(doc, header, "ANALYSETARGET", AnalyseTaget);
@@ -152,7 +152,7 @@ bool CXml::AnalyseOrgBlankDataToXmlNew(const Array<std::string>& aDispOrder,
                                        const std::string& sCOMPAREOBJECT,
                                        const std::string& sCOMPARESTANDARD,
                                        const std::string& sANALYSETEMPLATEID) {
-  return document::RunTrapped([&] {
+  return document::RunTrapped("AnalyseOrgBlankDataToXmlNew", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
     struct HeaderField {
       std::string_view name;

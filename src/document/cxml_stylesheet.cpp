@@ -112,7 +112,7 @@ bool CXml::AnalysePartTableToXsl(const std::string& ParentTagID,
                                  const Array<Collection>& ElementTableColName,
                                  const Array<Collection>& ElementTableColNameForDisplay,
                                  const Collection& ElementTableTitleName) {
-  return document::RunTrapped([&] {
+  return document::RunTrapped("AnalysePartTableToXsl", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
     const int table_count = ElementTableColName.UBound(1);
     xml::Node division = document::FindSectionDivision(document::StylesheetBody(doc), ParentTagID);
@@ -124,7 +124,7 @@ bool CXml::AnalysePartTableToXsl(const std::string& ParentTagID,
 }
 
 bool CXml::AnalysePartStrToXsl(const std::string& ParentTagID) {
-  return document::RunTrapped([&] {
+  return document::RunTrapped("AnalysePartStrToXsl", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
     xml::Node division = document::FindSectionDivision(document::StylesheetBody(doc), ParentTagID);
     if (!division) return;
@@ -140,7 +140,7 @@ bool CXml::AnalysePartToXslForOutput(const std::string& ParentTagID, const std::
                                      const Array<Collection>& ElementTableColName,
                                      const Array<Collection>& ElementTableColNameForDisplay,
                                      const Collection& ElementTableTitleName) {
-  return document::RunTrapped([&] {
+  return document::RunTrapped("AnalysePartToXslForOutput", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
     const int table_count = ElementTableColName.UBound(1);
     const std::string row_filter = IndicatorNameTest(ElementTableRowName);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/filter_parser.h"
+#include "platform/recordset_error.h"
 #include "platform/recordset_index.h"
 #include "platform/text.h"
 #include "qvr/error.h"
@@ -70,8 +71,9 @@ struct Recordset::Table {
     for (const FilterTerm& term : terms) {
       std::optional<std::size_t> column = ColumnOf(term.field);
       if (!column) {
-        throw Error(ErrorKind::kBadFilter,
-                    "bad filter \"" + filter + "\": unknown field \"" + term.field + "\"");
+        throw RecordsetError(
+            ErrorKind::kBadFilter, this,
+            "bad filter \"" + filter + "\": field " + term.field + " not found in ", "");
       }
       lists.push_back(&IndexOf(*column).Rows(MatchKey(term.literal)));
     }
@@ -134,7 +136,10 @@ Recordset::Recordset(std::vector<std::string> field_names, std::vector<std::vect
 int Recordset::State() const { return table_ ? kStateOpen : kStateClosed; }
 
 void Recordset::CheckOpen() const {
-  if (!table_) throw Error(ErrorKind::kRecordsetClosed, "operation is not allowed when the recordset is closed");
+  if (!table_) {
+    throw RecordsetError(ErrorKind::kRecordsetClosed, this,
+                         "operation is not allowed: ", " is closed");
+  }
 }
 
 void Recordset::SetFilter(const std::string& filter) {
@@ -181,15 +186,24 @@ void Recordset::MoveFirst() {
 }
 
 void Recordset::MoveNext() {
-  if (Eof()) throw Error(ErrorKind::kNoCurrentRecord, "MoveNext past the end of the recordset");
+  if (Eof()) {
+    throw RecordsetError(ErrorKind::kNoCurrentRecord, table_.get(), "MoveNext past the end of ",
+                         "");
+  }
   ++position_;
 }
 
 const Variant& Recordset::Field(const std::string& name) const {
   CheckOpen();
   std::optional<std::size_t> column = table_->ColumnOf(name);
-  if (!column) throw Error(ErrorKind::kItemNotFound, "recordset has no field \"" + name + "\"");
-  if (Eof()) throw Error(ErrorKind::kNoCurrentRecord, "no current record for field \"" + name + "\"");
+  if (!column) {
+    throw RecordsetError(ErrorKind::kItemNotFound, table_.get(), "field " + name + " not found in ",
+                         "");
+  }
+  if (Eof()) {
+    throw RecordsetError(ErrorKind::kNoCurrentRecord, table_.get(),
+                         "no current record for field " + name + " in ", "");
+  }
   return table_->rows[CurrentRow()][*column];
 }
 
@@ -209,6 +223,11 @@ Recordset Recordset::Clone() const {
   Recordset clone;
   clone.table_ = table_;
   return clone;
+}
+
+const void* RecordsetSource(const Recordset& recordset) {
+  if (!recordset.table_) return &recordset;
+  return recordset.table_.get();
 }
 
 std::string FilterLiteral(const std::string& value) {

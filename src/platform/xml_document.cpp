@@ -1,4 +1,4 @@
-#include <climits>
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -17,6 +17,27 @@ namespace {
 // (XML_PARSE_NOENT is absent) and nothing is fetched from the network.
 // Problems reach LibxmlMessages only.
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// The bytes are handed to the parser piece by piece, as a file is read:
+// libxml2 then judges a name or value by its own length, while from one
+// block of memory it refuses a longer name found beyond the first
+// 10,000,000 bytes, which a host reading the file would accept.
+struct PendingBytes {
+  std::string_view left;
+};
+
+int ReadPending(void* context, char* buffer, int length) {
+  auto* pending = static_cast<PendingBytes*>(context);
+  const std::size_t count = std::min(pending->left.size(), static_cast<std::size_t>(length));
+  pending->left.copy(buffer, count);
+  pending->left.remove_prefix(count);
+  return static_cast<int>(count);
+}
+
+xmlDoc* Parse(std::string_view bytes, const std::string& path) {
+  PendingBytes pending{bytes};
+  return xmlReadIO(ReadPending, nullptr, &pending, path.c_str(), nullptr, kParseOptions);
+}
 
 }  // namespace
 
@@ -37,10 +58,7 @@ std::unique_ptr<Document> Document::Load(const std::string& path) {
   InitialiseLibxml();
   const std::string bytes = ReadWholeFile(path);
   LibxmlMessages messages;
-  xmlDoc* doc = bytes.size() > static_cast<std::size_t>(INT_MAX)
-                    ? nullptr
-                    : xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), path.c_str(),
-                                    nullptr, kParseOptions);
+  xmlDoc* doc = Parse(bytes, path);
   if (doc == nullptr || xmlDocGetRootElement(doc) == nullptr) {
     xmlFreeDoc(doc);
     throw Error(ErrorKind::kFileError, "Not a well-formed XML document: " + path + messages.Reason());
@@ -57,9 +75,7 @@ Node Document::Root() {
 
 Node Document::CreateElement(std::string_view name) {
   // libxml2 would take any string as a name and write a file no parser reads.
-  if (!IsValidName(name)) {
-    throw Error(ErrorKind::kInvalidXmlName, "Invalid element name: " + std::string(name));
-  }
+  RequireName(name, "element");
   const std::string name_text(name);
   xmlNode* element = xmlNewDocNode(doc_, nullptr, XmlChars(name_text), nullptr);
   if (element == nullptr) throw std::bad_alloc();

@@ -1,12 +1,15 @@
 #ifndef QVR_PLATFORM_XML_DOM_H_
 #define QVR_PLATFORM_XML_DOM_H_
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include "qvr/error.h"
 
 // libxml2's own types, named here only so that a handle can point at them;
 // nothing outside src/platform/xml_* includes libxml2.
@@ -24,6 +27,15 @@ struct _xmlNode;
 namespace qvr::xml {
 
 class Document;
+
+// The longest text, attribute value and name a document accepts: a saved
+// document holding a longer one would not load again under libxml2's
+// default limits (which our own loader and a host's renderer use). An
+// attribute value is read within one 10,000,000-byte window together with
+// the markup around it, so it gets a margin below that.
+constexpr std::size_t kMaxTextBytes = 10'000'000;
+constexpr std::size_t kMaxAttributeValueBytes = 9'000'000;
+constexpr std::size_t kMaxNameBytes = 50'000;
 
 enum class NodeKind { kElement, kText, kCData, kComment, kProcessingInstruction, kOther };
 
@@ -65,15 +77,17 @@ class Node {
   // An existing attribute keeps its place and takes the new value; a new one
   // comes last. The value is stored literally ("&amp;" stays eight
   // characters). Raises invalid XML name for a bad name and invalid argument
-  // for a value holding a character XML cannot carry.
+  // for a value that is not valid XML text (qvr::IsValidXmlText) or is
+  // longer than kMaxAttributeValueBytes; both count as refusals of the
+  // document.
   void SetAttribute(std::string_view name, std::string_view value);
 
   // The text of all text descendants, in document order.
   std::string Text() const;
   // Replaces an element's children by one text node holding `text`
   // literally; the empty text leaves no child. Raises invalid argument for a
-  // text that is not UTF-8 or holds a character XML cannot carry (a control
-  // character other than tab, line feed and carriage return).
+  // text that is not valid XML text (qvr::IsValidXmlText) or is longer than
+  // kMaxTextBytes, and counts it as a refusal of the document.
   void SetText(std::string_view text);
 
   // Appends `child` as this element's last child. `child` must be an element
@@ -110,8 +124,24 @@ class Document {
   // A new element, not yet in the tree: append it with Node::AppendChild. A
   // prefixed name ("xsl:for-each") is kept literally, so it is bound to the
   // namespace its prefix has where the saved file declares it. Raises
-  // invalid XML name when `name` is not a valid XML name.
+  // invalid XML name when `name` is not a valid XML name, and counts it as a
+  // refusal.
   Node CreateElement(std::string_view name);
+
+  // Recording, so that what a caller wrote can be taken back as a whole:
+  // from StartRecording on, the document notes every element appended to
+  // its tree (one pointer each) and the first text or name it refuses.
+  // Recordings do not nest. Only appends are recorded: a caller that
+  // records writes by appending.
+  void StartRecording();
+  // The error of the first refusal since StartRecording; none when there
+  // was none.
+  const std::optional<Error>& RecordedRefusal() const { return recorded_refusal_; }
+  // Removes the elements appended since StartRecording, newest first, and
+  // stops recording: the tree is as it was when recording started.
+  void UndoRecorded();
+  // Stops recording and keeps what was written.
+  void StopRecording();
 
   // The encoding the document declares ("" when it declares none, which
   // means UTF-8).
@@ -131,9 +161,21 @@ class Document {
   friend class Node;
   explicit Document(_xmlDoc* doc);
 
+  // The checks every text and name passes before it is written; a failure
+  // raises and is a refusal.
+  void RequireText(std::string_view text, std::size_t max_bytes);
+  void RequireName(std::string_view name, const char* what);
+  [[noreturn]] void Refuse(ErrorKind kind, std::string description);
+  // Notes an element just appended under `parent`, while recording.
+  void RecordAppend(_xmlNode* parent, _xmlNode* child);
+
   _xmlDoc* doc_;
   // Elements created and not appended yet; freed with the document.
   std::unordered_set<_xmlNode*> unplaced_;
+  bool recording_ = false;
+  // Elements appended to the tree while recording, oldest first.
+  std::vector<_xmlNode*> recorded_;
+  std::optional<Error> recorded_refusal_;
 };
 
 // True when `name` is a valid XML name (prefixed names included).

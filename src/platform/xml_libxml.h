@@ -1,12 +1,11 @@
 #ifndef QVR_PLATFORM_XML_LIBXML_H_
 #define QVR_PLATFORM_XML_LIBXML_H_
 
-#include <string>
-#include <string_view>
-
-#include <libxml/chvalid.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+
+#include <string>
+#include <string_view>
 
 // What the files of the XML DOM share about libxml2: the one place it is
 // included, and the conversions between its strings and ours.
@@ -23,11 +22,10 @@ inline const xmlChar* XmlChars(const std::string& text) {
 // A string libxml2 allocated for us, copied and freed; null gives "".
 std::string TakeXmlString(xmlChar* text);
 
-// True when `text` is UTF-8 made only of characters XML can carry.
-bool IsXmlText(std::string_view text);
-
-// Raises invalid argument unless IsXmlText(text).
-void RequireXmlText(std::string_view text);
+// A text or name as an error message quotes it: cut short, with the bytes
+// that are not characters XML allows shown as \xNN, so the message itself
+// is always valid text.
+std::string QuotedForMessage(std::string_view text);
 
 }  // namespace qvr::xml
 

@@ -1,11 +1,19 @@
-#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/xml_dom.h"
 #include "platform/xml_libxml.h"
 #include "qvr/error.h"
+#include "qvr/xml_text.h"
 
 namespace qvr::xml {
+
+namespace {
+
+// How much of a refused text or name a message quotes.
+constexpr std::size_t kQuotedBytes = 60;
+
+}  // namespace
 
 void InitialiseLibxml() {
   static const bool initialised = [] {
@@ -25,29 +33,33 @@ std::string TakeXmlString(xmlChar* text) {
 bool IsValidName(std::string_view name) {
   // xmlValidateName takes broken UTF-8 after the first character for a name
   // character, and stops at an embedded NUL: both are refused first.
-  if (name.empty() || !IsXmlText(name)) return false;
+  if (name.empty() || name.size() > kMaxNameBytes || !IsValidXmlText(name)) return false;
   InitialiseLibxml();
   const std::string copy(name);
   return xmlValidateName(XmlChars(copy), /*space=*/0) == 0;
 }
 
-bool IsXmlText(std::string_view text) {
-  std::size_t offset = 0;
-  while (offset < text.size()) {
-    int length = static_cast<int>(std::min<std::size_t>(text.size() - offset, 4));
-    const int code = xmlGetUTF8Char(reinterpret_cast<const unsigned char*>(text.data()) + offset,
-                                    &length);
-    if (code < 0 || !xmlIsCharQ(code)) return false;
-    offset += static_cast<std::size_t>(length);
+std::string QuotedForMessage(std::string_view text) {
+  std::string quoted = "\"";
+  std::size_t at = 0;
+  while (at < text.size() && quoted.size() < kQuotedBytes) {
+    // Take the longest run of up to four bytes that is valid on its own.
+    std::size_t length = 4;
+    while (length > 0 && (at + length > text.size() || !IsValidXmlText(text.substr(at, length)))) {
+      --length;
+    }
+    if (length == 0) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[at]));
+      quoted += escaped;
+      ++at;
+    } else {
+      quoted += text.substr(at, length);
+      at += length;
+    }
   }
-  return true;
-}
-
-void RequireXmlText(std::string_view text) {
-  if (!IsXmlText(text)) {
-    throw Error(ErrorKind::kInvalidArgument,
-                "The text holds a character that an XML document cannot carry");
-  }
+  quoted += at < text.size() ? "\"..." : "\"";
+  return quoted;
 }
 
 }  // namespace qvr::xml

@@ -1,4 +1,3 @@
-#include <climits>
 #include <string>
 
 #include "platform/xml_dom.h"
@@ -122,10 +121,8 @@ std::optional<std::string> Node::Attribute(std::string_view name) const {
 
 void Node::SetAttribute(std::string_view name, std::string_view value) {
   xmlNode* element = ElementOrRaise();
-  if (!IsValidName(name)) {
-    throw Error(ErrorKind::kInvalidXmlName, "Invalid attribute name: " + std::string(name));
-  }
-  RequireXmlText(value);
+  owner_->RequireName(name, "attribute");
+  owner_->RequireText(value, kMaxAttributeValueBytes);
   // xmlSetProp stores the value as one text node, never reading entity
   // references out of it.
   const std::string name_text(name);
@@ -142,10 +139,7 @@ std::string Node::Text() const {
 
 void Node::SetText(std::string_view text) {
   xmlNode* element = ElementOrRaise();
-  RequireXmlText(text);
-  if (text.size() > static_cast<std::size_t>(INT_MAX)) {
-    throw Error(ErrorKind::kInvalidArgument, "The text is too long for an XML document");
-  }
+  owner_->RequireText(text, kMaxTextBytes);
   // Not xmlNodeSetContent: it would read "&...;" in the text as references.
   for (xmlNode* child = element->children; child != nullptr;) {
     xmlNode* next = child->next;
@@ -172,6 +166,7 @@ void Node::AppendChild(Node child) {
   }
   xmlAddChild(parent, child.node_);
   owner_->unplaced_.erase(child.node_);
+  owner_->RecordAppend(parent, child.node_);
 }
 
 }  // namespace qvr::xml

@@ -227,5 +227,42 @@ TEST(CxmlContentTest, NothingIsWrittenWhileNotLoaded) {
                                      Collection{"a"}, Rows({{"甲"}})));
 }
 
+// A writer refuses what the loader would refuse: a text over 10,000,000
+// bytes and a name over 50,000 bytes (column keys are names). What it
+// accepts at the limits saves and loads again.
+TEST(CxmlContentTest, TextsAndNamesTheLoaderWouldRefuseAreRefused) {
+  const std::string longest_text(10'000'000, 'x');
+  const std::string longest_name(50'000, 'k');
+  LoadedBuilder data(kOneSection);
+  CXml& builder = data.builder();
+  EXPECT_FALSE(builder.StrToXml("REPORTCONTENT", "R3", "ONEOFREPORT", longest_text + "x"));
+  // The row went in before its cell was refused, as after any failure.
+  EXPECT_FALSE(builder.TableToXmlNew("REPORTCONTENT", "R3", "SECONDOFREPORT", "R31",
+                                     Collection{longest_name + "k"}, Rows({{"甲"}})));
+  const std::string empty_row = "<SECONDOFREPORT tabID=\"R31\"/>";
+  EXPECT_EQ(data.SavedMarkup(), OneSectionWith(empty_row));
+
+  ASSERT_TRUE(builder.StrToXml("REPORTCONTENT", "R3", "ONEOFREPORT", longest_text));
+  ASSERT_TRUE(builder.TableToXmlNew("REPORTCONTENT", "R3", "SECONDOFREPORT", "R31",
+                                    Collection{longest_name}, Rows({{"甲"}})));
+  EXPECT_EQ(data.SavedMarkup(),
+            OneSectionWith(empty_row + "<ONEOFREPORT>" + longest_text +
+                           "</ONEOFREPORT><SECONDOFREPORT tabID=\"R31\"><" + longest_name +
+                           ">甲</" + longest_name + "></SECONDOFREPORT>"));
+  CXml reloaded;
+  EXPECT_TRUE(reloaded.LoadXml(data.path()));
+}
+
+// A company name the document cannot carry fails the header; the document
+// still saves.
+TEST(CxmlContentTest, RefusedHeaderTextLeavesADocumentThatSaves) {
+  LoadedBuilder data("<ANALYSEREPORT><HEAD><ANALYSECOMPANY/></HEAD></ANALYSEREPORT>");
+  Array<std::string> order(0, 4, 0, 0);
+  EXPECT_FALSE(data.builder().AnalyseOrgBlankDataToXmlNew(order, true, std::string(12'000'000, 'x'),
+                                                          "", "", "", ""));
+  EXPECT_FALSE(data.builder().AnalyseOrgBlankDataToXmlNew(order, true, "\xb3\xa4", "", "", "", ""));
+  EXPECT_EQ(data.SavedMarkup(), "<ANALYSEREPORT><HEAD><ANALYSECOMPANY/></HEAD></ANALYSEREPORT>");
+}
+
 }  // namespace
 }  // namespace qvr

@@ -285,7 +285,11 @@ TEST(GraphDvzqTest, RefusedBeforeWriting) {
                                                           "XB", figures, "", ""));
   EXPECT_EQ(data.SavedMarkup(), kGraphSection);
   EXPECT_EQ(rows(1, 1), "收入");
-  EXPECT_TRUE(diagnostics.messages().empty());
+  // Each refusal says why, under the writer's name.
+  ASSERT_EQ(diagnostics.messages().size(), 3u);
+  for (const std::string& message : diagnostics.messages()) {
+    EXPECT_EQ(message.rfind("GraphDataToXml_For_Q470DVZQ: ", 0), 0u) << message;
+  }
 }
 
 }  // namespace

@@ -196,6 +196,63 @@ TEST_F(XmlDomTest, TextsXmlCannotCarryAreRefused) {
   EXPECT_EQ(a.Attribute("k"), "v");
 }
 
+TEST_F(XmlDomTest, TextsAndNamesOverTheLoaderLimitsAreRefused) {
+  auto doc = LoadText("<r/>");
+  Node element = doc->CreateElement("a");
+  EXPECT_EQ(RaisedKind([&] { element.SetText(std::string(kMaxTextBytes + 1, 'x')); }),
+            ErrorKind::kInvalidArgument);
+  EXPECT_EQ(
+      RaisedKind([&] { element.SetAttribute("v", std::string(kMaxAttributeValueBytes + 1, 'x')); }),
+      ErrorKind::kInvalidArgument);
+  EXPECT_EQ(RaisedKind([&] { doc->CreateElement(std::string(kMaxNameBytes + 1, 'n')); }),
+            ErrorKind::kInvalidXmlName);
+  EXPECT_EQ(RaisedKind([&] { element.SetAttribute(std::string(kMaxNameBytes + 1, 'n'), ""); }),
+            ErrorKind::kInvalidXmlName);
+  // At the limits the document saves and loads again, also with long names
+  // beyond its first 10,000,000 bytes.
+  element.SetText(std::string(kMaxTextBytes, 'x'));
+  element.SetAttribute(std::string(kMaxNameBytes, 'n'), std::string(kMaxAttributeValueBytes, 'v'));
+  doc->Root().AppendChild(element);
+  Node named = doc->CreateElement(std::string(kMaxNameBytes, 'e'));
+  named.SetAttribute(std::string(kMaxNameBytes, 'n'), std::string(kMaxAttributeValueBytes, 'v'));
+  doc->Root().AppendChild(named);
+  doc->Save(dir_.File("doc.xml"));
+  EXPECT_EQ(Document::Load(dir_.File("doc.xml"))->Root().ChildElements().size(), 2u);
+}
+
+// What is appended while recording comes out again on UndoRecorded, also
+// elements built inside a new element before it went in; the first refusal
+// is kept for the caller.
+TEST_F(XmlDomTest, RecordedAppendsAreUndoneAndTheFirstRefusalKept) {
+  auto doc = LoadText("<r><a/></r>");
+  Node a = doc->Root().ChildElements()[0];
+  doc->StartRecording();
+  Node row = doc->CreateElement("row");
+  row.AppendChild(doc->CreateElement("cell"));
+  a.AppendChild(row);
+  row.AppendChild(doc->CreateElement("late"));
+  doc->Root().AppendChild(doc->CreateElement("b"));
+  EXPECT_FALSE(doc->RecordedRefusal());
+  EXPECT_THROW(doc->CreateElement("bad name"), Error);
+  EXPECT_THROW(a.SetText("\x01"), Error);
+  ASSERT_TRUE(doc->RecordedRefusal());
+  EXPECT_EQ(doc->RecordedRefusal()->kind(), ErrorKind::kInvalidXmlName);
+  doc->UndoRecorded();
+  EXPECT_FALSE(doc->RecordedRefusal());
+  doc->Save(dir_.File("doc.xml"));
+  EXPECT_EQ(ReadFileBytes(dir_.File("doc.xml")),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><a/></r>\n");
+
+  // Kept when recording stops without an undo; a refusal outside a
+  // recording is not kept.
+  doc->StartRecording();
+  doc->Root().AppendChild(doc->CreateElement("kept"));
+  doc->StopRecording();
+  EXPECT_THROW(doc->CreateElement("1bad"), Error);
+  EXPECT_FALSE(doc->RecordedRefusal());
+  EXPECT_EQ(Names(doc->Root().ChildElements()), (std::vector<std::string>{"a", "kept"}));
+}
+
 TEST_F(XmlDomTest, AppendChildTakesOnlyNewElementsOfTheSameDocument) {
   auto doc = LoadText("<r><!--c--></r>");
   Document other;

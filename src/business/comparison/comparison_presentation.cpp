@@ -2,6 +2,7 @@
 
 #include "business/comparison/comparison_table.h"
 #include "business/comparison/factor_effects.h"
+#include "business/core/method_boundary.h"
 #include "business/core/sentence_helpers.h"
 #include "qvr/array.h"
 #include "qvr/report_business.h"
@@ -16,6 +17,17 @@ Collection Captions(const std::string& current_caption, const std::string& previ
   captions.Item(kCurrentValueColumn) = current_caption;
   captions.Item(kPreviousValueColumn) = previous_caption;
   return captions;
+}
+
+bool PresentPeriodComparison(CXml& builder, Recordset& self_stand, const std::string& section_id,
+                             const std::string& period, const std::string& compare_period,
+                             const std::string& analyse_standard,
+                             const std::string& compare_standard,
+                             const std::string& industry_standard) {
+  ComparisonPresentation::ForPeriods(period, compare_period, analyse_standard, compare_standard,
+                                     industry_standard, self_stand)
+      .Write(builder, section_id);
+  return true;
 }
 
 }  // namespace
@@ -65,29 +77,28 @@ void ComparisonPresentation::Write(CXml& builder, const std::string& AnalyseID) 
   builder.AnalysePartTableToXsl(AnalyseID, keys, captions, titles_);
 }
 
+// Every comparison section is laid out alike: one presentation serves them
+// all, each method under its own name.
 bool CReportBusiness::AnalyseGrowthXSL(const std::string& AnalyseID, const std::string& Period,
                                        const std::string& PeriodToC,
                                        const std::string& AnalyseStandard,
                                        const std::string& CompareStandard,
                                        const std::string& IndusStandard) {
-  try {
-    ComparisonPresentation::ForPeriods(Period, PeriodToC, AnalyseStandard, CompareStandard,
-                                       IndusStandard, SelfStand())
-        .Write(Cxml(), AnalyseID);
-    return true;
-  } catch (...) {
-    return false;
-  }
+  return RunMethod({"AnalyseGrowthXSL", AnalyseID}, [&] {
+    return PresentPeriodComparison(Cxml(), SelfStand(), AnalyseID, Period, PeriodToC,
+                                   AnalyseStandard, CompareStandard, IndusStandard);
+  });
 }
 
-// Every comparison section is laid out alike: one presentation serves them all.
 bool CReportBusiness::AnalyseDebtXSL(const std::string& AnalyseID, const std::string& Period,
                                      const std::string& PeriodToC,
                                      const std::string& AnalyseStandard,
                                      const std::string& CompareStandard,
                                      const std::string& IndusStandard) {
-  return AnalyseGrowthXSL(AnalyseID, Period, PeriodToC, AnalyseStandard, CompareStandard,
-                          IndusStandard);
+  return RunMethod({"AnalyseDebtXSL", AnalyseID}, [&] {
+    return PresentPeriodComparison(Cxml(), SelfStand(), AnalyseID, Period, PeriodToC,
+                                   AnalyseStandard, CompareStandard, IndusStandard);
+  });
 }
 
 bool CReportBusiness::AnalyseRoseXSL(const std::string& AnalyseID, const std::string& Period,
@@ -95,8 +106,10 @@ bool CReportBusiness::AnalyseRoseXSL(const std::string& AnalyseID, const std::st
                                      const std::string& AnalyseStandard,
                                      const std::string& CompareStandard,
                                      const std::string& IndusStandard) {
-  return AnalyseGrowthXSL(AnalyseID, Period, PeriodToC, AnalyseStandard, CompareStandard,
-                          IndusStandard);
+  return RunMethod({"AnalyseRoseXSL", AnalyseID}, [&] {
+    return PresentPeriodComparison(Cxml(), SelfStand(), AnalyseID, Period, PeriodToC,
+                                   AnalyseStandard, CompareStandard, IndusStandard);
+  });
 }
 
 bool CReportBusiness::AnalyseTatXSL(const std::string& AnalyseID, const std::string& Period,
@@ -104,8 +117,10 @@ bool CReportBusiness::AnalyseTatXSL(const std::string& AnalyseID, const std::str
                                     const std::string& AnalyseStandard,
                                     const std::string& CompareStandard,
                                     const std::string& IndusStandard) {
-  return AnalyseGrowthXSL(AnalyseID, Period, PeriodToC, AnalyseStandard, CompareStandard,
-                          IndusStandard);
+  return RunMethod({"AnalyseTatXSL", AnalyseID}, [&] {
+    return PresentPeriodComparison(Cxml(), SelfStand(), AnalyseID, Period, PeriodToC,
+                                   AnalyseStandard, CompareStandard, IndusStandard);
+  });
 }
 
 // Table 1 of the margin section has a ninth column, the arrow of each
@@ -115,25 +130,21 @@ bool CReportBusiness::AnalyseNpmXSL(const std::string& AnalyseID, const std::str
                                     const std::string& AnalyseStandard,
                                     const std::string& CompareStandard,
                                     const std::string& IndusStandard) {
-  try {
+  return RunMethod({"AnalyseNpmXSL", AnalyseID}, [&] {
     ComparisonPresentation presentation = ComparisonPresentation::ForPeriods(
         Period, PeriodToC, AnalyseStandard, CompareStandard, IndusStandard, SelfStand());
     presentation.AddPeriodTableColumn(kMarginEffectColumn, kMarginEffectColumn);
     presentation.Write(Cxml(), AnalyseID);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CReportBusiness::AnalyseGraphXSL(const std::string& AnalyseID,
                                       const std::string& /*vPicType*/) {
-  try {
+  return RunMethod({"AnalyseGraphXSL", AnalyseID}, [&] {
     ComparisonPresentation::Fixed().Write(Cxml(), AnalyseID);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace qvr

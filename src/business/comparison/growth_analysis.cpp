@@ -10,6 +10,7 @@
 #include "business/comparison/comparison_section.h"
 #include "business/comparison/comparison_table.h"
 #include "business/comparison/metric_narrative.h"
+#include "business/core/method_boundary.h"
 #include "qvr/report_business.h"
 
 namespace qvr {
@@ -66,7 +67,7 @@ bool CReportBusiness::AnalyseGrowth(const std::string& AnalyseID, Recordset& Rst
                                     const std::string& AnalyseStandard,
                                     const std::string& CompareStandard,
                                     std::string& IndusStandard) {
-  try {
+  return RunMethod({"AnalyseGrowth", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
     // The host clears its filters before the call, so the guard counts the
     // rows as handed over; a refused call leaves even the standard code alone.
     if (Rst.RecordCount() == 0 || RstToc.RecordCount() == 0) return false;
@@ -88,9 +89,7 @@ bool CReportBusiness::AnalyseGrowth(const std::string& AnalyseID, Recordset& Rst
 
     WriteComparisonSection(Cxml(), AnalyseID, kIntroduction, section);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace qvr

@@ -12,6 +12,7 @@
 #include "business/comparison/factor_narrative.h"
 #include "business/comparison/metric_narrative.h"
 #include "business/core/display_helpers.h"
+#include "business/core/method_boundary.h"
 #include "qvr/collection.h"
 #include "qvr/report_business.h"
 
@@ -165,7 +166,7 @@ bool CReportBusiness::AnalyseNpm(const std::string& AnalyseID, Recordset& Rst,
                                  const std::string& AnalyseStandard,
                                  const std::string& CompareStandard,
                                  std::string& IndusStandard) {
-  try {
+  return RunMethod({"AnalyseNpm", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
     CutUserDefinedStandard(IndusStandard);
     const ComparisonSources sources(Rst, RstToc, AnalyseStandard, CompareStandard,
                                     IndusStandard);
@@ -182,9 +183,7 @@ bool CReportBusiness::AnalyseNpm(const std::string& AnalyseID, Recordset& Rst,
 
     WriteComparisonSection(Cxml(), AnalyseID, kIntroduction, section);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace qvr

@@ -5,6 +5,7 @@
 #include "business/comparison/comparison_section.h"
 #include "business/comparison/comparison_table.h"
 #include "business/comparison/dupont_decomposition.h"
+#include "business/core/method_boundary.h"
 #include "qvr/report_business.h"
 
 namespace qvr {
@@ -39,7 +40,7 @@ bool CReportBusiness::AnalyseRose(const std::string& AnalyseID, Recordset& Rst,
                                   const std::string& AnalyseStandard,
                                   const std::string& CompareStandard,
                                   std::string& IndusStandard) {
-  try {
+  return RunMethod({"AnalyseRose", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
     CutUserDefinedStandard(IndusStandard);
     const ComparisonSources sources(Rst, RstToc, AnalyseStandard, CompareStandard,
                                     IndusStandard);
@@ -53,9 +54,7 @@ bool CReportBusiness::AnalyseRose(const std::string& AnalyseID, Recordset& Rst,
     section.narrative += DescribeDupontDecomposition(cells, Period, PeriodToC);
     WriteComparisonSection(Cxml(), AnalyseID, kIntroduction, section);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace qvr

@@ -2,6 +2,7 @@
 
 #include "business/comparison/comparison_frame.h"
 #include "business/comparison/comparison_section.h"
+#include "business/core/method_boundary.h"
 #include "qvr/report_business.h"
 
 namespace qvr {
@@ -31,7 +32,7 @@ bool CReportBusiness::AnalyseDebt(const std::string& AnalyseID, Recordset& Rst,
                                   const std::string& AnalyseStandard,
                                   const std::string& CompareStandard,
                                   std::string& IndusStandard) {
-  try {
+  return RunMethod({"AnalyseDebt", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
     CutUserDefinedStandard(IndusStandard);
     const ComparisonSources sources(Rst, RstToc, AnalyseStandard, CompareStandard,
                                     IndusStandard);
@@ -39,9 +40,7 @@ bool CReportBusiness::AnalyseDebt(const std::string& AnalyseID, Recordset& Rst,
         CompareMetrics(sources, kSolvencyMetrics, Period, PeriodToC, SelfStand(), kTopicWord);
     WriteComparisonSection(Cxml(), AnalyseID, kIntroduction, section);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace qvr

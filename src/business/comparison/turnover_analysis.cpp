@@ -5,6 +5,7 @@
 #include "business/comparison/comparison_frame.h"
 #include "business/comparison/comparison_section.h"
 #include "business/comparison/turnover_contribution.h"
+#include "business/core/method_boundary.h"
 #include "qvr/report_business.h"
 
 namespace qvr {
@@ -43,7 +44,7 @@ bool CReportBusiness::AnalyseTat(const std::string& AnalyseID, Recordset& Rst,
                                  const std::string& AnalyseStandard,
                                  const std::string& CompareStandard,
                                  std::string& IndusStandard) {
-  try {
+  return RunMethod({"AnalyseTat", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
     CutUserDefinedStandard(IndusStandard);
     const ComparisonSources sources(Rst, RstToc, AnalyseStandard, CompareStandard,
                                     IndusStandard);
@@ -53,9 +54,7 @@ bool CReportBusiness::AnalyseTat(const std::string& AnalyseID, Recordset& Rst,
     section.narrative += DescribeTurnoverContributions(section.period_table, Period, PeriodToC);
     WriteComparisonSection(Cxml(), AnalyseID, kIntroduction, section);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace qvr

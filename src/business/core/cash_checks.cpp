@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "business/core/displayed_amount.h"
+#include "business/core/method_boundary.h"
 #include "business/core/statement_check_form.h"
 #include "qvr/report_business.h"
 
@@ -117,34 +118,36 @@ constexpr StatementCheck kCashCheck{
 bool CReportBusiness::BrowseCashFlow(const std::string& AnalyseID, Recordset& Rst,
                                      std::string strSelPeriod, const std::string& AnalyseStandard,
                                      std::string& isHaveError, bool isAnalyse) {
-  try {
-    return RunStatementCheck(kCashFlowCheck, AnalyseID, Rst, strSelPeriod, AnalyseStandard,
-                             isHaveError, isAnalyse ? &Cxml() : nullptr);
-  } catch (...) {
-    return false;
-  }
+  return RunMethod(
+      {"BrowseCashFlow", AnalyseID, {{"Rst", &Rst}}, OnFailure::kFalse, isAnalyse}, [&] {
+        return RunStatementCheck(kCashFlowCheck, AnalyseID, Rst, strSelPeriod, AnalyseStandard,
+                                 isHaveError, isAnalyse ? &Cxml() : nullptr);
+      });
 }
 
 bool CReportBusiness::BrowseCashFlowXSL(const std::string& AnalyseID) {
-  PresentStatementCheck(kCashFlowCheck, AnalyseID, Cxml());
-  return false;
+  return RunMethod({"BrowseCashFlowXSL", AnalyseID, {}, OnFailure::kRaiseButFalseWithoutDocument},
+                   [&] {
+                     PresentStatementCheck(kCashFlowCheck, AnalyseID, Cxml());
+                     return false;
+                   });
 }
 
 bool CReportBusiness::BrowseCash(const std::string& AnalyseID, Recordset& Rst,
                                  const std::string& strSelPeriod,
                                  const std::string& AnalyseStandard, std::string& isHaveError,
                                  bool isAnalyse) {
-  try {
+  return RunMethod({"BrowseCash", AnalyseID, {{"Rst", &Rst}}, OnFailure::kFalse, isAnalyse}, [&] {
     return RunStatementCheck(kCashCheck, AnalyseID, Rst, strSelPeriod, AnalyseStandard, isHaveError,
                              isAnalyse ? &Cxml() : nullptr);
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CReportBusiness::BrowseCashXSL(const std::string& AnalyseID) {
-  PresentStatementCheck(kCashCheck, AnalyseID, Cxml());
-  return false;
+  return RunMethod({"BrowseCashXSL", AnalyseID, {}, OnFailure::kRaiseButFalseWithoutDocument}, [&] {
+    PresentStatementCheck(kCashCheck, AnalyseID, Cxml());
+    return false;
+  });
 }
 
 }  // namespace qvr

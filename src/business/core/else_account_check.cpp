@@ -4,6 +4,7 @@
 #include "business/core/column_key.h"
 #include "business/core/display_helpers.h"
 #include "business/core/displayed_amount.h"
+#include "business/core/method_boundary.h"
 #include "business/core/statement_check_form.h"
 #include "document/number_pattern.h"
 #include "platform/exact_decimal.h"
@@ -61,7 +62,7 @@ bool CReportBusiness::BrowseElseAccount(const std::string& AnalyseID, Recordset&
                                         Recordset& RstToc, std::string strSelPeriod,
                                         const std::string& AnalyseStandard,
                                         std::string& isHaveError, bool isAnalyse) {
-  try {
+  return RunMethod({"BrowseElseAccount", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
     // The host clears its filters before the call, so this counts all rows.
     if (Rst.RecordCount() == 0 || RstToc.RecordCount() == 0) return false;
 
@@ -121,28 +122,29 @@ bool CReportBusiness::BrowseElseAccount(const std::string& AnalyseID, Recordset&
       WriteSectionNarrative(builder, AnalyseID, narrative);
     }
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CReportBusiness::BrowseElseAccountXSL(const std::string& AnalyseID, const std::string& Period,
                                            const std::string& PeriodToC,
                                            const std::string& /*AnalyseStandard*/) {
-  std::string balance_key = BalanceKey(Period);
-  std::string balance_caption = Period + "其他应收款";
-  PresentSectionTables(
-      Cxml(), AnalyseID,
-      {
-          {{balance_key, kPreviousKey, kDifferenceKey, kChangeRateKey, kRelationKey},
-           {balance_caption, PeriodToC + "其他应收款", kDifferenceKey, kChangeRateKey,
-            kRelationKey},
-           "其他应收款表1"},
-          {{balance_key, kCurrentAssetsKey, kRatioKey},
-           {balance_caption, kCurrentAssetsKey, kRatioKey},
-           "其他应收款表2"},
+  return RunMethod(
+      {"BrowseElseAccountXSL", AnalyseID, {}, OnFailure::kRaiseButFalseWithoutDocument}, [&] {
+        std::string balance_key = BalanceKey(Period);
+        std::string balance_caption = Period + "其他应收款";
+        PresentSectionTables(
+            Cxml(), AnalyseID,
+            {
+                {{balance_key, kPreviousKey, kDifferenceKey, kChangeRateKey, kRelationKey},
+                 {balance_caption, PeriodToC + "其他应收款", kDifferenceKey, kChangeRateKey,
+                  kRelationKey},
+                 "其他应收款表1"},
+                {{balance_key, kCurrentAssetsKey, kRatioKey},
+                 {balance_caption, kCurrentAssetsKey, kRatioKey},
+                 "其他应收款表2"},
+            });
+        return false;
       });
-  return false;
 }
 
 }  // namespace qvr

@@ -5,6 +5,7 @@
 
 #include "business/core/display_helpers.h"
 #include "business/core/displayed_amount.h"
+#include "business/core/method_boundary.h"
 #include "business/core/statement_check_form.h"
 #include "document/number_pattern.h"
 #include "platform/text.h"
@@ -72,7 +73,7 @@ bool CReportBusiness::BrowseErrorItem(const std::string& AnalyseID, Recordset& R
                                       std::string /*strSelPeriod*/,
                                       const std::string& AnalyseStandard, std::string& isHaveError,
                                       bool isAnalyse) {
-  try {
+  return RunMethod({"BrowseErrorItem", AnalyseID, {{"Rst", &Rst}}}, [&] {
     // The host clears its filters before the call, so this counts all rows.
     if (Rst.RecordCount() == 0) return false;
 
@@ -104,15 +105,16 @@ bool CReportBusiness::BrowseErrorItem(const std::string& AnalyseID, Recordset& R
       WriteSectionNarrative(builder, AnalyseID, narrative);
     }
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CReportBusiness::BrowseErrorItemXSL(const std::string& AnalyseID) {
-  PresentSectionTables(Cxml(), AnalyseID,
-                       {{{kNameKey, kValueKey}, {kNameKey, "本期值"}, kTableTitle}});
-  return false;
+  return RunMethod(
+      {"BrowseErrorItemXSL", AnalyseID, {}, OnFailure::kRaiseButFalseWithoutDocument}, [&] {
+        PresentSectionTables(Cxml(), AnalyseID,
+                             {{{kNameKey, kValueKey}, {kNameKey, "本期值"}, kTableTitle}});
+        return false;
+      });
 }
 
 }  // namespace qvr

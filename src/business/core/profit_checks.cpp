@@ -1,6 +1,7 @@
 // The profit structure check and the sustainable profit check.
 
 #include "business/core/displayed_amount.h"
+#include "business/core/method_boundary.h"
 #include "business/core/statement_check_form.h"
 #include "qvr/report_business.h"
 
@@ -138,33 +139,36 @@ constexpr StatementCheck kDurProfitCheck{
 bool CReportBusiness::BrowseProfit(const std::string& AnalyseID, Recordset& Rst,
                                    std::string strSelPeriod, const std::string& AnalyseStandard,
                                    std::string& isHaveError, bool isAnalyse) {
-  try {
+  return RunMethod({"BrowseProfit", AnalyseID, {{"Rst", &Rst}}, OnFailure::kFalse, isAnalyse}, [&] {
     return RunStatementCheck(kProfitCheck, AnalyseID, Rst, strSelPeriod, AnalyseStandard,
                              isHaveError, isAnalyse ? &Cxml() : nullptr);
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CReportBusiness::BrowseProfitXSL(const std::string& AnalyseID) {
-  PresentStatementCheck(kProfitCheck, AnalyseID, Cxml());
-  return false;
+  return RunMethod({"BrowseProfitXSL", AnalyseID, {}, OnFailure::kRaiseButFalseWithoutDocument},
+                   [&] {
+                     PresentStatementCheck(kProfitCheck, AnalyseID, Cxml());
+                     return false;
+                   });
 }
 
 bool CReportBusiness::BrowseDurProfit(const std::string& AnalyseID, Recordset& Rst,
                                       std::string strSelPeriod, const std::string& AnalyseStandard,
                                       std::string& isHaveError, bool isAnalyse) {
-  try {
-    return RunStatementCheck(kDurProfitCheck, AnalyseID, Rst, strSelPeriod, AnalyseStandard,
-                             isHaveError, isAnalyse ? &Cxml() : nullptr);
-  } catch (...) {
-    return false;
-  }
+  return RunMethod(
+      {"BrowseDurProfit", AnalyseID, {{"Rst", &Rst}}, OnFailure::kFalse, isAnalyse}, [&] {
+        return RunStatementCheck(kDurProfitCheck, AnalyseID, Rst, strSelPeriod, AnalyseStandard,
+                                 isHaveError, isAnalyse ? &Cxml() : nullptr);
+      });
 }
 
 bool CReportBusiness::BrowseDurProfitXSL(const std::string& AnalyseID) {
-  PresentStatementCheck(kDurProfitCheck, AnalyseID, Cxml());
-  return false;
+  return RunMethod({"BrowseDurProfitXSL", AnalyseID, {}, OnFailure::kRaiseButFalseWithoutDocument},
+                   [&] {
+                     PresentStatementCheck(kDurProfitCheck, AnalyseID, Cxml());
+                     return false;
+                   });
 }
 
 }  // namespace qvr

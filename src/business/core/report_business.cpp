@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "business/core/method_boundary.h"
+
 namespace qvr {
 
 // Reading the property creates a builder when none is held, as every other
@@ -36,21 +38,17 @@ Recordset& CReportBusiness::SelfStand() {
 }
 
 bool CReportBusiness::BrowsPs(const std::string& AnalyseID, const std::string& Str) {
-  try {
+  return RunMethod({"BrowsPs", AnalyseID}, [&] {
     Cxml().StrToXml("ReportContent", AnalyseID, "oneofreport", Str);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CReportBusiness::BrowsPstoXsl(const std::string& AnalyseID) {
-  try {
+  return RunMethod({"BrowsPstoXsl", AnalyseID}, [&] {
     Cxml().AnalysePartStrToXsl(AnalyseID);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace qvr

@@ -1,3 +1,4 @@
+#include "business/core/method_boundary.h"
 #include "business/core/statement_check_form.h"
 #include "business/evaluation/evaluation_lookups.h"
 #include "business/evaluation/evaluation_summary.h"
@@ -42,47 +43,59 @@ bool CReportBusiness::EffAssess(const std::string& AnalyseID, Recordset& RstTota
                                 bool isAnalyse, std::int16_t zQZA, std::int16_t zQZB,
                                 std::int16_t zQZC, std::int16_t zQZD, const std::string& Indcode,
                                 const std::string& sCode) {
-  if (RstTotalScore.Eof()) return false;
-  const GradeThresholds thresholds = ReadGradeThresholds(RstStandard);
-  EvaluationTable summary{SummaryKeys(), {TotalScoreRow(RstTotalScore, thresholds)}};
-  if (!isAnalyse) {
-    const std::string& grade = summary.rows[0][2];
-    isHaveError = grade == "-" ? "" : grade;
+  const MethodCall call{"EffAssess",
+                        AnalyseID,
+                        {{"RstTotalScore", &RstTotalScore},
+                         {"RstStandard", &RstStandard},
+                         {"RstQZ", &RstQZ},
+                         {"RstValue", &RstValue}},
+                        OnFailure::kRaise,
+                        isAnalyse};
+  return RunMethod(call, [&] {
+    if (RstTotalScore.Eof()) return false;
+    const GradeThresholds thresholds = ReadGradeThresholds(RstStandard);
+    EvaluationTable summary{SummaryKeys(), {TotalScoreRow(RstTotalScore, thresholds)}};
+    if (!isAnalyse) {
+      const std::string& grade = summary.rows[0][2];
+      isHaveError = grade == "-" ? "" : grade;
+      return true;
+    }
+
+    const FullMarks full_marks = {zQZA, zQZB, zQZC, zQZD};
+    EvaluationLookups lookups(RstQZ, RstValue, sCode, Indcode);
+    const EvaluationTable score_totals = BuildScoreTotalsTable(lookups, full_marks);
+    const EvaluationTable preliminary = BuildPreliminaryTable(lookups, full_marks);
+    const EvaluationTable basic = BuildBasicTable(lookups, full_marks);
+    for (auto& row : AspectScoreRows(RstTotalScore, thresholds, full_marks)) {
+      summary.rows.push_back(std::move(row));
+    }
+
+    CXml& builder = Cxml();
+    WriteSectionTitle(builder, AnalyseID, "");
+    WriteSectionIntroduction(builder, AnalyseID, kIntroduction);
+    int table_number = 1;
+    const EvaluationTable* const tables[] = {&summary, &score_totals, &preliminary, &basic};
+    for (const EvaluationTable* table : tables) {
+      WriteEvaluationTable(builder, AnalyseID, table_number++, *table);
+    }
+    WriteSectionNarrative(builder, AnalyseID, kNote);
     return true;
-  }
-
-  const FullMarks full_marks = {zQZA, zQZB, zQZC, zQZD};
-  EvaluationLookups lookups(RstQZ, RstValue, sCode, Indcode);
-  const EvaluationTable score_totals = BuildScoreTotalsTable(lookups, full_marks);
-  const EvaluationTable preliminary = BuildPreliminaryTable(lookups, full_marks);
-  const EvaluationTable basic = BuildBasicTable(lookups, full_marks);
-  for (auto& row : AspectScoreRows(RstTotalScore, thresholds, full_marks)) {
-    summary.rows.push_back(std::move(row));
-  }
-
-  CXml& builder = Cxml();
-  WriteSectionTitle(builder, AnalyseID, "");
-  WriteSectionIntroduction(builder, AnalyseID, kIntroduction);
-  int table_number = 1;
-  const EvaluationTable* const tables[] = {&summary, &score_totals, &preliminary, &basic};
-  for (const EvaluationTable* table : tables) {
-    WriteEvaluationTable(builder, AnalyseID, table_number++, *table);
-  }
-  WriteSectionNarrative(builder, AnalyseID, kNote);
-  return true;
+  });
 }
 
 bool CReportBusiness::EffAssessXSL(const std::string& AnalyseID) {
-  std::vector<TablePresentation> tables = {
-      {SummaryKeys(), SummaryKeys(), "效绩评价表"},
-      {ScoreTotalsKeys(), ScoreTotalsKeys(), "企业效绩评价得分总表"},
-      {PreliminaryKeys(), PreliminaryKeys(), "企业效绩初步评价计分表"},
-      {BasicKeys(), BasicKeys(), "企业效绩基本评价计分表"},
-  };
-  // The summary table's first column has no caption.
-  tables[0].captions[0] = "";
-  PresentSectionTables(Cxml(), AnalyseID, tables);
-  return true;
+  return RunMethod({"EffAssessXSL", AnalyseID, {}, OnFailure::kRaise}, [&] {
+    std::vector<TablePresentation> tables = {
+        {SummaryKeys(), SummaryKeys(), "效绩评价表"},
+        {ScoreTotalsKeys(), ScoreTotalsKeys(), "企业效绩评价得分总表"},
+        {PreliminaryKeys(), PreliminaryKeys(), "企业效绩初步评价计分表"},
+        {BasicKeys(), BasicKeys(), "企业效绩基本评价计分表"},
+    };
+    // The summary table's first column has no caption.
+    tables[0].captions[0] = "";
+    PresentSectionTables(Cxml(), AnalyseID, tables);
+    return true;
+  });
 }
 
 }  // namespace qvr

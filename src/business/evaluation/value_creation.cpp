@@ -1,4 +1,5 @@
 #include "business/core/display_helpers.h"
+#include "business/core/method_boundary.h"
 #include "business/core/sentence_helpers.h"
 #include "business/core/statement_check_form.h"
 #include "qvr/report_business.h"
@@ -23,7 +24,7 @@ bool CReportBusiness::EvaAssess(const std::string& AnalyseID, Recordset& Rst,
                                 const std::string& /*PeriodToC*/,
                                 const std::string& AnalyseStandard,
                                 const std::string& CompareStandard) {
-  try {
+  return RunMethod({"EvaAssess", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
     // The record-class filters are spelled as hosts find them left on their
     // recordsets afterwards: "RecordClass" on the analysis figures,
     // "Recordclass" on the comparison figures.
@@ -49,16 +50,14 @@ bool CReportBusiness::EvaAssess(const std::string& AnalyseID, Recordset& Rst,
     WriteSectionTable(builder, AnalyseID, 1, ValueCreationKeys(), {value_row, rate_row});
     WriteSectionNarrative(builder, AnalyseID, "");
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CReportBusiness::EvaAssessXSL(const std::string& AnalyseID, const std::string& Period,
                                    const std::string& PeriodToC,
                                    const std::string& /*AnalyseStandard*/,
                                    const std::string& /*CompareStandard*/) {
-  try {
+  return RunMethod({"EvaAssessXSL", AnalyseID}, [&] {
     // Only an exact "zxg" is the same-period marker; it still stands in the
     // title after "与同期".
     const char* joining = PeriodToC == kSamePeriodMarker ? "与同期" : "与";
@@ -67,9 +66,7 @@ bool CReportBusiness::EvaAssessXSL(const std::string& AnalyseID, const std::stri
                             Period + joining + PeriodToC + "比较"};
     PresentSectionTables(Cxml(), AnalyseID, {table});
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace qvr

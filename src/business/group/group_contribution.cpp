@@ -11,6 +11,7 @@
 
 #include "business/core/display_helpers.h"
 #include "business/core/exchange_sort.h"
+#include "business/core/method_boundary.h"
 #include "business/core/statement_check_form.h"
 #include "business/group/industry_tiers.h"
 #include "document/number_pattern.h"
@@ -148,18 +149,14 @@ std::string LeadingIndustries(const AmountTexts& texts,
          FormatOrDash(industries[1].Amount, kAmountPattern) + kTenThousandYuan + "。";
 }
 
-bool RunGroupContribution(CReportBusiness& business, GroupAmount amount,
-                          const std::string& section_id, Recordset& industries,
-                          Recordset& members) {
-  try {
-    std::optional<GroupContributionSection> section =
-        AnalyseGroupContribution(amount, industries, members);
-    if (!section) return false;
-    WriteGroupContribution(*business.lobjCxml(), section_id, amount, *section);
-    return true;
-  } catch (...) {
-    return false;
-  }
+// False, writing nothing, when the host handed no member or no industry.
+bool RunGroupContribution(CXml& builder, GroupAmount amount, const std::string& section_id,
+                          Recordset& industries, Recordset& members) {
+  std::optional<GroupContributionSection> section =
+      AnalyseGroupContribution(amount, industries, members);
+  if (!section) return false;
+  WriteGroupContribution(builder, section_id, amount, *section);
+  return true;
 }
 
 }  // namespace
@@ -251,25 +248,38 @@ void WriteGroupContribution(CXml& builder, const std::string& section_id, GroupA
 bool CReportBusiness::AnalyseGroupSale1(const std::string& AnalyseID, Recordset& RstRatio,
                                         Recordset& RstIS, const std::string& /*Period*/,
                                         const std::string& /*AnalyseStandard*/) {
-  return RunGroupContribution(*this, GroupAmount::kSales, AnalyseID, RstRatio, RstIS);
+  return RunMethod(
+      {"AnalyseGroupSale1", AnalyseID, {{"RstRatio", &RstRatio}, {"RstIS", &RstIS}}}, [&] {
+        return RunGroupContribution(Cxml(), GroupAmount::kSales, AnalyseID, RstRatio, RstIS);
+      });
 }
 
 bool CReportBusiness::AnalyseGroupSale2(const std::string& AnalyseID, Recordset& RstRatio,
                                         Recordset& RstIS, const std::string& /*Period*/,
                                         const std::string& /*AnalyseStandard*/) {
-  return RunGroupContribution(*this, GroupAmount::kGrossProfit, AnalyseID, RstRatio, RstIS);
+  return RunMethod(
+      {"AnalyseGroupSale2", AnalyseID, {{"RstRatio", &RstRatio}, {"RstIS", &RstIS}}}, [&] {
+        return RunGroupContribution(Cxml(), GroupAmount::kGrossProfit, AnalyseID, RstRatio, RstIS);
+      });
 }
 
 bool CReportBusiness::AnalyseGroupSale3(const std::string& AnalyseID, Recordset& RstRatio,
                                         Recordset& RstIS, const std::string& /*Period*/,
                                         const std::string& /*AnalyseStandard*/) {
-  return RunGroupContribution(*this, GroupAmount::kOperatingProfit, AnalyseID, RstRatio, RstIS);
+  return RunMethod({"AnalyseGroupSale3", AnalyseID, {{"RstRatio", &RstRatio}, {"RstIS", &RstIS}}},
+                   [&] {
+                     return RunGroupContribution(Cxml(), GroupAmount::kOperatingProfit, AnalyseID,
+                                                 RstRatio, RstIS);
+                   });
 }
 
 bool CReportBusiness::AnalyseGroupSale4(const std::string& AnalyseID, Recordset& RstRatio,
                                         Recordset& RstIS, const std::string& /*Period*/,
                                         const std::string& /*AnalyseStandard*/) {
-  return RunGroupContribution(*this, GroupAmount::kNetProfit, AnalyseID, RstRatio, RstIS);
+  return RunMethod(
+      {"AnalyseGroupSale4", AnalyseID, {{"RstRatio", &RstRatio}, {"RstIS", &RstIS}}}, [&] {
+        return RunGroupContribution(Cxml(), GroupAmount::kNetProfit, AnalyseID, RstRatio, RstIS);
+      });
 }
 
 }  // namespace qvr

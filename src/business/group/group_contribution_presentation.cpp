@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "business/core/method_boundary.h"
 #include "business/core/statement_check_form.h"
 #include "business/group/group_contribution.h"
 #include "qvr/report_business.h"
@@ -25,16 +26,6 @@ const AmountCaptions kAmountCaptions[] = {
     {"集团各行业和成员公司净利润贡献一览表", "净利润(万元)", "占集团净利润比率"},
 };
 
-bool RunGroupContributionPresentation(CReportBusiness& business, GroupAmount amount,
-                                      const std::string& section_id) {
-  try {
-    PresentGroupContribution(*business.lobjCxml(), section_id, amount);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 }  // namespace
 
 void PresentGroupContribution(CXml& builder, const std::string& section_id, GroupAmount amount) {
@@ -46,19 +37,31 @@ void PresentGroupContribution(CXml& builder, const std::string& section_id, Grou
 }
 
 bool CReportBusiness::AnalyseGroupSaleXSL1(const std::string& AnalyseID) {
-  return RunGroupContributionPresentation(*this, GroupAmount::kSales, AnalyseID);
+  return RunMethod({"AnalyseGroupSaleXSL1", AnalyseID}, [&] {
+    PresentGroupContribution(Cxml(), AnalyseID, GroupAmount::kSales);
+    return true;
+  });
 }
 
 bool CReportBusiness::AnalyseGroupSaleXSL2(const std::string& AnalyseID) {
-  return RunGroupContributionPresentation(*this, GroupAmount::kGrossProfit, AnalyseID);
+  return RunMethod({"AnalyseGroupSaleXSL2", AnalyseID}, [&] {
+    PresentGroupContribution(Cxml(), AnalyseID, GroupAmount::kGrossProfit);
+    return true;
+  });
 }
 
 bool CReportBusiness::AnalyseGroupSaleXSL3(const std::string& AnalyseID) {
-  return RunGroupContributionPresentation(*this, GroupAmount::kOperatingProfit, AnalyseID);
+  return RunMethod({"AnalyseGroupSaleXSL3", AnalyseID}, [&] {
+    PresentGroupContribution(Cxml(), AnalyseID, GroupAmount::kOperatingProfit);
+    return true;
+  });
 }
 
 bool CReportBusiness::AnalyseGroupSaleXSL4(const std::string& AnalyseID) {
-  return RunGroupContributionPresentation(*this, GroupAmount::kNetProfit, AnalyseID);
+  return RunMethod({"AnalyseGroupSaleXSL4", AnalyseID}, [&] {
+    PresentGroupContribution(Cxml(), AnalyseID, GroupAmount::kNetProfit);
+    return true;
+  });
 }
 
 }  // namespace qvr

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "business/core/method_boundary.h"
 #include "business/core/statement_check_form.h"
 #include "business/group/group_ratio_family.h"
 #include "business/group/group_ratio_narrative.h"
@@ -34,6 +35,17 @@ bool AnalyseGroupRatio(CXml& builder, const GroupRatioFamily& family,
   return true;
 }
 
+// The recordsets every group ratio method is handed, by their parameter names.
+std::vector<RecordsetRole> GroupRatioRoles(const Recordset& RstRatio, const Recordset& RstRatioRank,
+                                           const Recordset& RstEF, const Recordset& RstHbIndRank,
+                                           const Recordset& RstStandard) {
+  return {{"RstRatio", &RstRatio},
+          {"RstRatioRank", &RstRatioRank},
+          {"RstEF", &RstEF},
+          {"RstHbIndRank", &RstHbIndRank},
+          {"RstStandard", &RstStandard}};
+}
+
 void PresentGroupRatio(CXml& builder, const GroupRatioFamily& family,
                        const std::string& section_id) {
   TablePresentation table{GroupRatioKeys(family),
@@ -58,12 +70,13 @@ bool CReportBusiness::AnalyseGroupRatio1(
     std::string& /*isHaveError*/, bool /*isAnalyse*/, std::int16_t zQZA, std::int16_t /*zQZB*/,
     std::int16_t /*zQZC*/, std::int16_t /*zQZD*/, const std::string& hbCode,
     const std::string& /*hbIndCode*/) {
-  try {
-    return AnalyseGroupRatio(Cxml(), kFinancialBenefitFamily, AnalyseID,
-                             {RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard, zQZA, hbCode});
-  } catch (...) {
-    return false;
-  }
+  return RunMethod({"AnalyseGroupRatio1", AnalyseID,
+                    GroupRatioRoles(RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard)},
+                   [&] {
+                     return AnalyseGroupRatio(
+                         Cxml(), kFinancialBenefitFamily, AnalyseID,
+                         {RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard, zQZA, hbCode});
+                   });
 }
 
 bool CReportBusiness::AnalyseGroupRatio2(
@@ -72,12 +85,13 @@ bool CReportBusiness::AnalyseGroupRatio2(
     std::string& /*isHaveError*/, bool /*isAnalyse*/, std::int16_t /*zQZA*/, std::int16_t zQZB,
     std::int16_t /*zQZC*/, std::int16_t /*zQZD*/, const std::string& hbCode,
     const std::string& /*hbIndCode*/) {
-  try {
-    return AnalyseGroupRatio(Cxml(), kAssetOperationFamily, AnalyseID,
-                             {RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard, zQZB, hbCode});
-  } catch (...) {
-    return false;
-  }
+  return RunMethod({"AnalyseGroupRatio2", AnalyseID,
+                    GroupRatioRoles(RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard)},
+                   [&] {
+                     return AnalyseGroupRatio(
+                         Cxml(), kAssetOperationFamily, AnalyseID,
+                         {RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard, zQZB, hbCode});
+                   });
 }
 
 bool CReportBusiness::AnalyseGroupRatio3(
@@ -86,12 +100,13 @@ bool CReportBusiness::AnalyseGroupRatio3(
     std::string& /*isHaveError*/, bool /*isAnalyse*/, std::int16_t /*zQZA*/, std::int16_t /*zQZB*/,
     std::int16_t zQZC, std::int16_t /*zQZD*/, const std::string& hbCode,
     const std::string& /*hbIndCode*/) {
-  try {
-    return AnalyseGroupRatio(Cxml(), kSolvencyFamily, AnalyseID,
-                             {RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard, zQZC, hbCode});
-  } catch (...) {
-    return false;
-  }
+  return RunMethod({"AnalyseGroupRatio3", AnalyseID,
+                    GroupRatioRoles(RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard)},
+                   [&] {
+                     return AnalyseGroupRatio(
+                         Cxml(), kSolvencyFamily, AnalyseID,
+                         {RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard, zQZC, hbCode});
+                   });
 }
 
 bool CReportBusiness::AnalyseGroupRatio4(
@@ -100,50 +115,43 @@ bool CReportBusiness::AnalyseGroupRatio4(
     std::string& /*isHaveError*/, bool /*isAnalyse*/, std::int16_t /*zQZA*/, std::int16_t /*zQZB*/,
     std::int16_t /*zQZC*/, std::int16_t zQZD, const std::string& hbCode,
     const std::string& /*hbIndCode*/) {
-  try {
-    return AnalyseGroupRatio(Cxml(), kDevelopmentFamily, AnalyseID,
-                             {RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard, zQZD, hbCode});
-  } catch (...) {
-    return false;
-  }
+  return RunMethod({"AnalyseGroupRatio4", AnalyseID,
+                    GroupRatioRoles(RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard)},
+                   [&] {
+                     return AnalyseGroupRatio(
+                         Cxml(), kDevelopmentFamily, AnalyseID,
+                         {RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard, zQZD, hbCode});
+                   });
 }
 
 // The builder's own result is not examined: a section it cannot find stays
 // unwritten and the presentation still succeeds.
 bool CReportBusiness::AnalyseGroupRatioXSL1(const std::string& AnalyseID) {
-  try {
+  return RunMethod({"AnalyseGroupRatioXSL1", AnalyseID}, [&] {
     PresentGroupRatio(Cxml(), kFinancialBenefitFamily, AnalyseID);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CReportBusiness::AnalyseGroupRatioXSL2(const std::string& AnalyseID) {
-  try {
+  return RunMethod({"AnalyseGroupRatioXSL2", AnalyseID}, [&] {
     PresentGroupRatio(Cxml(), kAssetOperationFamily, AnalyseID);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CReportBusiness::AnalyseGroupRatioXSL3(const std::string& AnalyseID) {
-  try {
+  return RunMethod({"AnalyseGroupRatioXSL3", AnalyseID}, [&] {
     PresentGroupRatio(Cxml(), kSolvencyFamily, AnalyseID);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CReportBusiness::AnalyseGroupRatioXSL4(const std::string& AnalyseID) {
-  try {
+  return RunMethod({"AnalyseGroupRatioXSL4", AnalyseID}, [&] {
     PresentGroupRatio(Cxml(), kDevelopmentFamily, AnalyseID);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace qvr

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "business/core/method_boundary.h"
 #include "business/core/sentence_helpers.h"
 #include "business/core/statement_check_form.h"
 #include "business/structure/expense_items.h"
@@ -90,12 +91,10 @@ bool CReportBusiness::AnalyseSale(const std::string& AnalyseID, Recordset& Rst,
                                   const std::string& Period, Recordset& RstToc,
                                   const std::string& PeriodToC, const std::string& AnalyseStandard,
                                   const std::string& CompareStandard) {
-  try {
+  return RunMethod({"AnalyseSale", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
     return AnalyseExpenses(kSellingExpenses, Cxml(), SelfStand(), AnalyseID, Rst, Period, RstToc,
                            PeriodToC, AnalyseStandard, CompareStandard);
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CReportBusiness::AnalyseManager(const std::string& AnalyseID, Recordset& Rst,
@@ -103,38 +102,32 @@ bool CReportBusiness::AnalyseManager(const std::string& AnalyseID, Recordset& Rs
                                      const std::string& PeriodToC,
                                      const std::string& AnalyseStandard,
                                      const std::string& CompareStandard) {
-  try {
+  return RunMethod({"AnalyseManager", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
     return AnalyseExpenses(kAdministrativeExpenses, Cxml(), SelfStand(), AnalyseID, Rst, Period,
                            RstToc, PeriodToC, AnalyseStandard, CompareStandard);
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CReportBusiness::AnalyseSaleXSL(const std::string& AnalyseID, const std::string& Period,
                                      const std::string& PeriodToC,
                                      const std::string& AnalyseStandard,
                                      const std::string& CompareStandard) {
-  try {
+  return RunMethod({"AnalyseSaleXSL", AnalyseID}, [&] {
     PresentExpenses(kSellingExpenses, Cxml(), SelfStand(), AnalyseID, Period, PeriodToC,
                     AnalyseStandard, CompareStandard);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CReportBusiness::AnalyseManagerXSL(const std::string& AnalyseID, const std::string& Period,
                                         const std::string& PeriodToC,
                                         const std::string& AnalyseStandard,
                                         const std::string& CompareStandard) {
-  try {
+  return RunMethod({"AnalyseManagerXSL", AnalyseID}, [&] {
     PresentExpenses(kAdministrativeExpenses, Cxml(), SelfStand(), AnalyseID, Period, PeriodToC,
                     AnalyseStandard, CompareStandard);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace qvr

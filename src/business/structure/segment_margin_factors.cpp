@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "business/core/display_helpers.h"
+#include "business/core/method_boundary.h"
 #include "business/core/statement_check_form.h"
 #include "business/structure/segment_concentration.h"
 #include "business/structure/segment_rows.h"
@@ -109,7 +110,7 @@ bool CReportBusiness::AnalyseFbRatio(const std::string& AnalyseID, Recordset& Rs
                                      const std::string& PeriodToC,
                                      const std::string& AnalyseStandard,
                                      const std::string& CompareStandard, std::int16_t ywOrdq) {
-  try {
+  return RunMethod({"AnalyseFbRatio", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
     std::string kind_word = SegmentKindWord(ywOrdq);
     std::vector<SegmentRatios> analysis, comparison;
     if (!ReadSegmentPairs(Rst, RstToc, AnalyseStandard, CompareStandard, ReadSegmentRatios,
@@ -141,9 +142,7 @@ bool CReportBusiness::AnalyseFbRatio(const std::string& AnalyseID, Recordset& Rs
     WriteSectionTable(builder, AnalyseID, 1, keys, rows);
     WriteSectionNarrative(builder, AnalyseID, narrative);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace qvr

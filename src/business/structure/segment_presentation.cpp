@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "business/core/method_boundary.h"
 #include "business/core/sentence_helpers.h"
 #include "business/core/statement_check_form.h"
 #include "business/structure/segment_rows.h"
@@ -50,7 +51,7 @@ bool CReportBusiness::AnalyseFbXSL(const std::string& AnalyseID, const std::stri
                                    const std::string& AnalyseStandard,
                                    const std::string& CompareStandard, Recordset& Rst,
                                    std::int16_t ywOrdq) {
-  try {
+  return RunMethod({"AnalyseFbXSL", AnalyseID, {{"Rst", &Rst}}}, [&] {
     TablePresentation table = SegmentGroups(Rst, SelfStand(), Period, PeriodToC, AnalyseStandard,
                                             CompareStandard, ywOrdq, {kChange, kChange});
     int totals_position = static_cast<int>((table.keys.size() - 1) / 3) + 1;
@@ -59,9 +60,7 @@ bool CReportBusiness::AnalyseFbXSL(const std::string& AnalyseID, const std::stri
     table.captions.insert(table.captions.end(), {Period + "合计", PeriodToC + "合计", kChange});
     PresentSectionTables(Cxml(), AnalyseID, {table});
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CReportBusiness::AnalyseFbRatioXSL(const std::string& AnalyseID, const std::string& Period,
@@ -69,14 +68,12 @@ bool CReportBusiness::AnalyseFbRatioXSL(const std::string& AnalyseID, const std:
                                         const std::string& AnalyseStandard,
                                         const std::string& CompareStandard, Recordset& Rst,
                                         std::int16_t ywOrdq) {
-  try {
+  return RunMethod({"AnalyseFbRatioXSL", AnalyseID, {{"Rst", &Rst}}}, [&] {
     TablePresentation table = SegmentGroups(Rst, SelfStand(), Period, PeriodToC, AnalyseStandard,
                                             CompareStandard, ywOrdq, {"差值", "差值"});
     PresentSectionTables(Cxml(), AnalyseID, {table});
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace qvr

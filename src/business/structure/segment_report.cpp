@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "business/core/display_helpers.h"
+#include "business/core/method_boundary.h"
 #include "business/core/statement_check_form.h"
 #include "business/structure/segment_concentration.h"
 #include "business/structure/segment_figures.h"
@@ -76,7 +77,7 @@ bool CReportBusiness::AnalyseFb(const std::string& AnalyseID, Recordset& Rst,
                                 const std::string& Period, Recordset& RstToc,
                                 const std::string& PeriodToC, const std::string& AnalyseStandard,
                                 const std::string& CompareStandard, std::int16_t ywOrdq) {
-  try {
+  return RunMethod({"AnalyseFb", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
     std::string kind_word = SegmentKindWord(ywOrdq);
     SegmentPeriods segments;
     if (!ReadSegmentPairs(Rst, RstToc, AnalyseStandard, CompareStandard, ReadSegmentFigures,
@@ -95,9 +96,7 @@ bool CReportBusiness::AnalyseFb(const std::string& AnalyseID, Recordset& Rst,
     WriteSectionTable(builder, AnalyseID, 1, table.keys, table.rows);
     WriteSectionNarrative(builder, AnalyseID, narrative);
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 }  // namespace qvr

@@ -227,10 +227,10 @@ TEST_F(ComparisonPresentationTest, TurnoverAndMarginSections) {
   EXPECT_EQ(Division("R3"), "");
 }
 
-TEST_F(ComparisonPresentationTest, UnknownSectionOrUnloadedBuilderStillSucceeds) {
+TEST_F(ComparisonPresentationTest, UnknownSectionSucceedsUnloadedBuilderFails) {
   EXPECT_TRUE(session_.business().AnalyseDebtXSL("R9", "2003年", "2002年", "B", "B", "G"));
   session_.business().setObjCxml(nullptr);
-  EXPECT_TRUE(session_.business().AnalyseGraphXSL("R2", ""));
+  EXPECT_FALSE(session_.business().AnalyseGraphXSL("R2", ""));
   EXPECT_EQ(Division("R2"), "");
 }
 

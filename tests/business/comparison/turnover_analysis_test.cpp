@@ -237,12 +237,12 @@ TEST_F(TurnoverAnalysisTest, MissingFieldFailsOnlyWhenARowIsSelected) {
   EXPECT_EQ(section[8], RowElement("R11", Row({"应付帐款周转率", "-", "-", "-", "-", "-", "-", "-"})));
 }
 
-TEST_F(TurnoverAnalysisTest, UnloadedBuilderStillSucceeds) {
+TEST_F(TurnoverAnalysisTest, UnloadedBuilderFails) {
   session_.business().setObjCxml(std::make_shared<CXml>());
   Recordset rst = RecordsetBuilder(kFields).Build();
   Recordset rst_toc = RecordsetBuilder(kFields).Build();
   std::string standard = "G";
-  EXPECT_TRUE(Analyse(rst, rst_toc, standard));
+  EXPECT_FALSE(Analyse(rst, rst_toc, standard));
 }
 
 TEST_F(TurnoverAnalysisTest, ClosedRecordsetFails) {

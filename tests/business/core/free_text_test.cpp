@@ -124,8 +124,8 @@ TEST_F(FreeTextTest, WritersOnTheWrongDocumentWriteNothingAndSucceed) {
 TEST_F(FreeTextTest, EmptiedBuilderIsReplacedByAnUnloadedOne) {
   CReportBusiness& business = session_.business();
   business.setObjCxml(nullptr);
-  EXPECT_TRUE(business.BrowsPs("R2", "写进新的空构建器"));
-  EXPECT_TRUE(business.BrowsPstoXsl("R2"));
+  EXPECT_FALSE(business.BrowsPs("R2", "写进新的空构建器"));
+  EXPECT_FALSE(business.BrowsPstoXsl("R2"));
   std::shared_ptr<CXml> created = business.lobjCxml();
   ASSERT_NE(created, nullptr);
   EXPECT_NE(created, session_.data_builder());
@@ -136,8 +136,8 @@ TEST_F(FreeTextTest, EmptiedBuilderIsReplacedByAnUnloadedOne) {
 
 TEST(ReportBusinessTest, FreeTextBeforeAnyBuilderWasHandedOver) {
   CReportBusiness business;
-  EXPECT_TRUE(business.BrowsPs("R2", "无处可写"));
-  EXPECT_TRUE(business.BrowsPstoXsl("R2"));
+  EXPECT_FALSE(business.BrowsPs("R2", "无处可写"));
+  EXPECT_FALSE(business.BrowsPstoXsl("R2"));
 }
 
 TEST(ReportBusinessTest, ReadingTheBuilderPropertyCreatesOneBuilderOnce) {

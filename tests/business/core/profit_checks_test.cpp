@@ -348,14 +348,17 @@ TEST(ProfitChecksTest, UnopenedRecordsetFails) {
   EXPECT_EQ(anomaly, kUntouched);
 }
 
-// With no builder handed over the checks still give their verdicts.
+// With no builder handed over a check that only gives its verdict still
+// gives it; one that would write fails before reading.
 TEST(ProfitChecksTest, VerdictWithoutBuilder) {
   CReportBusiness business;
   Recordset rst = RecordsetBuilder({"RecordClass", "zPFPOA", "zOPPF", "zINATX"})
                       .Row({"B", 500, -100, 50})
                       .Build();
   std::string anomaly = kUntouched;
-  EXPECT_TRUE(business.BrowseProfit("R1", rst, "2003年", "B", anomaly, true));
+  EXPECT_FALSE(business.BrowseProfit("R1", rst, "2003年", "B", anomaly, true));
+  EXPECT_EQ(anomaly, kUntouched);
+  EXPECT_TRUE(business.BrowseProfit("R1", rst, "2003年", "B", anomaly, false));
   EXPECT_EQ(anomaly, "");
 }
 

@@ -243,7 +243,8 @@ TEST(EffAssessTest, VerdictOnly) {
 }
 
 TEST(EffAssessTest, NoCurrentTotalScoreRow) {
-  CReportBusiness business;
+  test_support::ReportSession session({{"R", "效绩评价", "效绩"}});
+  CReportBusiness& business = session.business();
   Recordset weights = Weights();
   Recordset values = EvaluationValues(FullFixture());
   Recordset totals = TotalScores({85, 1, 2, 3, 4});
@@ -349,9 +350,10 @@ TEST(EffAssessTest, ShortModifierRowKeepsTheRowsAfterIt) {
   EXPECT_EQ(saved.back().name, "THIRDOFREPORT");
 }
 
-TEST(EffAssessXSLTest, WithoutBuilderStillTrue) {
+// It traps nothing, so a builder without a document raises.
+TEST(EffAssessXSLTest, WithoutBuilderRaises) {
   CReportBusiness business;
-  EXPECT_TRUE(business.EffAssessXSL("R2"));
+  EXPECT_EQ(test_support::RaisedKind([&] { business.EffAssessXSL("R2"); }), ErrorKind::kFileError);
 }
 
 }  // namespace

@@ -258,13 +258,14 @@ TEST(GroupContributionTest, IndustryCountFromTheRowCount) {
     }
     Recordset industries = builder.Build();
     Recordset members = MemberIncome(kWorkedMembers);
-    CReportBusiness business;
-    EXPECT_EQ(business.AnalyseGroupSale1("G1", industries, members, "", ""), c.accepted);
+    ReportSession session({{"G", "集团分析", "集团贡献"}});
+    EXPECT_EQ(session.business().AnalyseGroupSale1("G1", industries, members, "", ""), c.accepted);
   }
 }
 
 TEST(GroupContributionTest, RefusedData) {
-  CReportBusiness business;
+  ReportSession session({{"G", "集团分析", "集团贡献"}});
+  CReportBusiness& business = session.business();
   Recordset empty_members = RecordsetBuilder({"stock_abbr", "industry_class", "ntsl"}).Build();
   Recordset industries = IndustryStandard(kTwoIndustries);
   industries.SetFilter("recordclass='C1'");

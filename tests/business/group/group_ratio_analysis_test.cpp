@@ -384,7 +384,7 @@ TEST_F(GroupRatioAnalysisTest, PresentationsNameTheirAspect) {
                                "总资产周转率(次)", "评价4"}));
   EXPECT_EQ(session_.SavedDivision(kSection).find("值5"), std::string::npos);
   CReportBusiness without_builder;
-  EXPECT_TRUE(without_builder.AnalyseGroupRatioXSL4(kSection));
+  EXPECT_FALSE(without_builder.AnalyseGroupRatioXSL4(kSection));
 }
 
 // Thousands of members in hundreds of industries: every member and industry

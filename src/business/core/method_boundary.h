@@ -1,0 +1,55 @@
+#ifndef QVR_BUSINESS_CORE_METHOD_BOUNDARY_H_
+#define QVR_BUSINESS_CORE_METHOD_BOUNDARY_H_
+
+#include <string>
+#include <vector>
+
+#include "qvr/recordset.h"
+
+// What every public method of the business object tells the boundary it
+// runs in (CReportBusiness::RunMethod):
+//
+//   return RunMethod({"AnalyseDebt", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}},
+//                    [&] { ...; return true; });
+//
+// The boundary
+//   - refuses a call that would write while the builder holds no document:
+//     nothing is written and the call fails;
+//   - runs the body, recording what it writes;
+//   - takes the writes back when the document refused one of the section's
+//     texts or names (a section is complete or untouched), and fails;
+//   - on any other error keeps what was written before it and fails;
+//   - sends the reason of every failure to the diagnostics sink: the method,
+//     the section id, the error in words and, for an error of one of the
+//     host's recordsets, that recordset's parameter name ("AnalyseDebt T3:
+//     field zCURRTO not found in Rst (item not found)").
+// A result the body returns is the method's result and reports nothing.
+namespace qvr {
+
+// A recordset parameter, by the name the host knows it by.
+struct RecordsetRole {
+  const char* name;
+  const Recordset* recordset;
+};
+
+// How a method fails.
+enum class OnFailure {
+  kFalse,  // it traps every error and returns false
+  kRaise,  // it traps nothing: the error reaches the host
+  // It traps nothing, but returns its fixed false without a document.
+  kRaiseButFalseWithoutDocument,
+};
+
+struct MethodCall {
+  const char* method;
+  const std::string& section_id;
+  std::vector<RecordsetRole> roles = {};
+  OnFailure on_failure = OnFailure::kFalse;
+  // False for a call that writes nothing by design (isAnalyse false): it
+  // needs no document.
+  bool writes = true;
+};
+
+}  // namespace qvr
+
+#endif  // QVR_BUSINESS_CORE_METHOD_BOUNDARY_H_

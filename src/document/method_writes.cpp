@@ -1,0 +1,31 @@
+#include "document/method_writes.h"
+
+#include "platform/xml_dom.h"
+
+namespace qvr::document {
+
+MethodWrites::MethodWrites(CXml& builder)
+    : builder_(builder), document_(HasDocument(builder) ? builder.lobjXmlDoc.get() : nullptr) {
+  if (document_ != nullptr) document_->StartRecording();
+  builder_.lblnMethodReports = true;
+}
+
+MethodWrites::~MethodWrites() {
+  builder_.lblnMethodReports = false;
+  if (document_ != nullptr) document_->StopRecording();
+}
+
+bool MethodWrites::HasDocument(const CXml& builder) {
+  return builder.lblnLoaded && builder.lobjXmlDoc != nullptr;
+}
+
+std::optional<Error> MethodWrites::Refusal() const {
+  if (document_ == nullptr) return std::nullopt;
+  return document_->RecordedRefusal();
+}
+
+void MethodWrites::Undo() {
+  if (document_ != nullptr) document_->UndoRecorded();
+}
+
+}  // namespace qvr::document

@@ -1,0 +1,64 @@
+#include "platform/failure_reason.h"
+
+#include "qvr/diagnostics.h"
+
+namespace qvr {
+
+namespace {
+
+const char* KindWords(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::kTypeMismatch:
+      return "type mismatch";
+    case ErrorKind::kInvalidUseOfNull:
+      return "invalid use of Null";
+    case ErrorKind::kDivisionByZero:
+      return "division by zero";
+    case ErrorKind::kOverflow:
+      return "overflow";
+    case ErrorKind::kSubscriptOutOfRange:
+      return "subscript out of range";
+    case ErrorKind::kItemNotFound:
+      return "item not found";
+    case ErrorKind::kNoCurrentRecord:
+      return "no current record";
+    case ErrorKind::kRecordsetClosed:
+      return "recordset closed";
+    case ErrorKind::kBadFilter:
+      return "bad filter";
+    case ErrorKind::kInvalidXmlName:
+      return "invalid XML name";
+    case ErrorKind::kFileError:
+      return "file error";
+    case ErrorKind::kInvalidArgument:
+      return "invalid argument";
+  }
+  return "error";
+}
+
+}  // namespace
+
+std::string WithKind(const std::string& description, ErrorKind kind) {
+  return description + " (" + KindWords(kind) + ")";
+}
+
+std::string DescribeException(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Error& qvr_error) {
+    return WithKind(qvr_error.description(), qvr_error.kind());
+  } catch (const std::exception& other) {
+    return other.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+void ReportFailure(const std::string& operation, const std::string& reason) noexcept {
+  try {
+    ReportDiagnostic(operation + ": " + reason);
+  } catch (...) {
+  }
+}
+
+}  // namespace qvr

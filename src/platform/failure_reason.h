@@ -1,0 +1,26 @@
+#ifndef QVR_PLATFORM_FAILURE_REASON_H_
+#define QVR_PLATFORM_FAILURE_REASON_H_
+
+#include <exception>
+#include <string>
+
+#include "qvr/error.h"
+
+// The words of the reasons that public operations send to the diagnostics
+// sink when they fail.
+namespace qvr {
+
+// "description (kind)", the kind in plain words: "item not found".
+std::string WithKind(const std::string& description, ErrorKind kind);
+
+// The reason for `error`: WithKind for a qvr::Error, what() for another
+// exception.
+std::string DescribeException(const std::exception_ptr& error);
+
+// Sends "operation: reason" to the diagnostics sink; a sink that fails is
+// not the operation's concern, so this never raises.
+void ReportFailure(const std::string& operation, const std::string& reason) noexcept;
+
+}  // namespace qvr
+
+#endif  // QVR_PLATFORM_FAILURE_REASON_H_
