@@ -11,9 +11,13 @@
 //   safe_ratio   the library's report / libxml2 saving safely (temporary
 //                file, flush, rename, as the library saves); goal at most 1.5
 //   plain_ratio  the library's report / libxml2 writing straight over the files
-// The time column is the library's report alone.
+// in elapsed time, and the same two in processor time (safe_cpu_ratio,
+// plain_cpu_ratio), which a busy disk does not sway. The time column is the
+// library's report alone.
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <filesystem>
@@ -41,10 +45,31 @@ using qvr::bench::SaveMode;
 using qvr::bench::WriteReport;
 using Clock = std::chrono::steady_clock;
 
-double SecondsOf(const std::function<void()>& work) {
+// Seconds of elapsed and of processor time. The flush to disk makes the
+// elapsed time of a save vary widely on a shared machine; the processor time
+// leaves the waiting out and is the steadier ratio of the work itself.
+struct Seconds {
+  double elapsed = 0;
+  double processor = 0;
+  Seconds& operator+=(const Seconds& other) {
+    elapsed += other.elapsed;
+    processor += other.processor;
+    return *this;
+  }
+};
+
+double ProcessorSeconds() {
+  timespec now;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+Seconds SecondsOf(const std::function<void()>& work) {
   const Clock::time_point start = Clock::now();
+  const double processor_start = ProcessorSeconds();
   work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return {std::chrono::duration<double>(Clock::now() - start).count(),
+          ProcessorSeconds() - processor_start};
 }
 
 std::string FileBytes(const std::string& path) {
@@ -72,11 +97,11 @@ void BM_WholeReportAgainstLibxml(benchmark::State& state) {
     ParseAndSave(report.style, copy.style, mode);
   };
 
-  double library = 0, plain_floor = 0, safe_floor = 0;
+  Seconds library, plain_floor, safe_floor;
   for (auto _ : state) {
     CopyTemplates(report);
     std::size_t failed = 0;
-    const double seconds = SecondsOf([&] { failed = WriteReport(db, header, report); });
+    const Seconds seconds = SecondsOf([&] { failed = WriteReport(db, header, report); });
     if (failed != 0) {
       state.SkipWithError("a section of the sample report failed");
       break;
@@ -84,7 +109,7 @@ void BM_WholeReportAgainstLibxml(benchmark::State& state) {
     library += seconds;
     plain_floor += SecondsOf([&] { floor(plain, SaveMode::kPlain); });
     safe_floor += SecondsOf([&] { floor(safe, SaveMode::kSafe); });
-    state.SetIterationTime(seconds);
+    state.SetIterationTime(seconds.elapsed);
   }
   if (!SameBytes(report, plain) || !SameBytes(report, safe)) {
     state.SkipWithError("libxml2's copies differ from the library's documents");
@@ -95,11 +120,14 @@ void BM_WholeReportAgainstLibxml(benchmark::State& state) {
   const auto per_iteration_ms = [](double seconds) {
     return Counter(seconds * 1e3, Counter::kAvgIterations);
   };
-  state.counters["library_ms"] = per_iteration_ms(library);
-  state.counters["plain_floor_ms"] = per_iteration_ms(plain_floor);
-  state.counters["safe_floor_ms"] = per_iteration_ms(safe_floor);
-  state.counters["plain_ratio"] = plain_floor > 0 ? library / plain_floor : 0;
-  state.counters["safe_ratio"] = safe_floor > 0 ? library / safe_floor : 0;
+  const auto ratio = [](double part, double whole) { return whole > 0 ? part / whole : 0; };
+  state.counters["library_ms"] = per_iteration_ms(library.elapsed);
+  state.counters["plain_floor_ms"] = per_iteration_ms(plain_floor.elapsed);
+  state.counters["safe_floor_ms"] = per_iteration_ms(safe_floor.elapsed);
+  state.counters["plain_ratio"] = ratio(library.elapsed, plain_floor.elapsed);
+  state.counters["safe_ratio"] = ratio(library.elapsed, safe_floor.elapsed);
+  state.counters["plain_cpu_ratio"] = ratio(library.processor, plain_floor.processor);
+  state.counters["safe_cpu_ratio"] = ratio(library.processor, safe_floor.processor);
   state.counters["report_xml_KiB"] = static_cast<double>(fs::file_size(report.data)) / 1024;
 }
 BENCHMARK(BM_WholeReportAgainstLibxml)->UseManualTime()->Unit(benchmark::kMillisecond);
