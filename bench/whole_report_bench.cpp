@@ -85,7 +85,8 @@ void BM_WholeReportAgainstLibxml(benchmark::State& state) {
   // A fixed clock keeps the generation time, and so the document, the same
   // in every iteration.
   qvr::SetClock([] { return qvr::DateTime{2024, 1, 2, 3, 4, 5}; });
-  qvr::SqliteDatabase db = qvr::sample::OpenReportDatabase(std::nullopt, QVR_SAMPLE_DIR);
+  qvr::SqliteDatabase db = qvr::sample::OpenReportDatabase(std::nullopt, QVR_SAMPLE_DIR,
+                                                               qvr::sample::kCompanyScripts);
   const qvr::sample::ReportHeader header = qvr::sample::ReadReportHeader(db);
   const fs::path out = QVR_BENCH_OUT_DIR;
   fs::create_directories(out);

@@ -1,7 +1,8 @@
 // qvr-sample-report: writes the financial analysis report of the sample
-// company as a host does, from its database to a rendered page.
+// company, or with --group that of the sample group, as a host does, from
+// its database to a rendered page.
 //
-//   qvr-sample-report [--db FILE] OUTDIR
+//   qvr-sample-report [--group] [--db FILE] OUTDIR
 //
 // Without --db the figures come from the sample SQL in examples/sample/;
 // a database given with --db is only read. OUTDIR receives report.xml (the
@@ -21,6 +22,7 @@
 #include "html_page.h"
 #include "qvr/cxml.h"
 #include "qvr/sqlite_recordset.h"
+#include "group_entries.h"
 #include "report_entries.h"
 #include "report_writer.h"
 #include "sample_database.h"
@@ -30,11 +32,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qvr::sample;
 
-constexpr char kUsage[] = "usage: qvr-sample-report [--db FILE] OUTDIR\n";
+constexpr char kUsage[] = "usage: qvr-sample-report [--group] [--db FILE] OUTDIR\n";
 constexpr int kFailed = 1;
 constexpr int kBadArgument = 2;
 
 struct Options {
+  bool group = false;  // the group report instead of the company report
   std::optional<std::string> db_path;
   fs::path out_dir;
 };
@@ -53,6 +56,9 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args) {
       } else {
         options.db_path = args[++i];
       }
+    } else if (args[i] == "--group") {
+      if (options.group) problem = "--group given twice";
+      options.group = true;
     } else if (args[i].empty() || args[i][0] == '-') {
       problem = "unknown option \"" + args[i] + "\"";
     } else if (out_dir) {
@@ -119,13 +125,15 @@ void PrintSummary(const ReportHeader& header, const ReportFiles& files,
 
 int Run(const Options& options) {
   const fs::path sample_dir = QVR_SAMPLE_DIR;  // the sample SQL and the document templates
-  qvr::SqliteDatabase db = OpenReportDatabase(options.db_path, sample_dir);
+  qvr::SqliteDatabase db = OpenReportDatabase(options.db_path, sample_dir,
+                                              options.group ? kGroupScripts : kCompanyScripts);
   const ReportHeader header = ReadReportHeader(db);
   const ReportFiles files = CopyTemplates(sample_dir, options.out_dir);
   std::shared_ptr<qvr::CXml> data = LoadBuilder(files.data);
   std::shared_ptr<qvr::CXml> style = LoadBuilder(files.style);
 
-  const std::vector<ReportEntry>& entries = SampleReportEntries();
+  const std::vector<ReportEntry>& entries =
+      options.group ? GroupReportEntries() : SampleReportEntries();
   LayOutReport(entries, header, *data, *style);
   std::vector<SectionFailure> failures =
       FillSections(entries, db, header, data, style, options.out_dir);

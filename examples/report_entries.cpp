@@ -16,18 +16,10 @@ namespace {
 const std::string kActual = "B";
 const std::string kIndustryAverage = "G";
 
-// The host's own text at the top of the report.
-SectionRun FreeText() {
-  return [](SectionCall& call) {
-    const ReportHeader& h = call.header;
-    std::string text = "本报告依据" + h.company + h.period +
-                       "的财务报表数据，检查报表中的异常情况，并与" + h.compare_period +
-                       "的数据及行业平均标准值相比较，分析公司的偿债能力、成长性和投资报酬。";
-    call.UseData();
-    bool written = call.business.BrowsPs(call.id, text);
-    call.UseStyle();
-    return call.business.BrowsPstoXsl(call.id) && written;
-  };
+// The host's own text at the top of the company report.
+std::string CompanyIntroduction(const ReportHeader& h) {
+  return "本报告依据" + h.company + h.period + "的财务报表数据，检查报表中的异常情况，并与" +
+         h.compare_period + "的数据及行业平均标准值相比较，分析公司的偿债能力、成长性和投资报酬。";
 }
 
 // A statement check on the actual figures of the analysis period. Its
@@ -291,11 +283,20 @@ using B = CReportBusiness;
 
 const char kStandardName[] = "行业平均标准值";
 
+SectionRun FreeText(std::string (*text)(const ReportHeader&)) {
+  return [text](SectionCall& call) {
+    call.UseData();
+    bool written = call.business.BrowsPs(call.id, text(call.header));
+    call.UseStyle();
+    return call.business.BrowsPstoXsl(call.id) && written;
+  };
+}
+
 const std::vector<ReportEntry>& SampleReportEntries() {
   // clang-format off
   static const std::vector<ReportEntry> entries = {
       {"T", "分析说明", "", {
-          {"", "BrowsPs", nullptr, FreeText()}}},
+          {"", "BrowsPs", nullptr, FreeText(CompanyIntroduction)}}},
       {"R", "报表分析", "主要财务数据（元）", {
           {"", "TableToXmlForReportForm", nullptr, ReportForm()}}},
       {"G", "图表分析", "净资产收益率对比图", {

@@ -63,6 +63,9 @@ struct ReportEntry {
 // header names it.
 extern const char kStandardName[];
 
+// The free-text section: the host's own text, made from the report's header.
+SectionRun FreeText(std::string (*text)(const ReportHeader&));
+
 // The sample report, in display order.
 const std::vector<ReportEntry>& SampleReportEntries();
 

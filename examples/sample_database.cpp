@@ -12,9 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Applied in this order: the tables, then the figures.
-const char* const kSampleScripts[] = {"schema.sql", "figures.sql"};
-
 std::string ReadScript(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Error(ErrorKind::kFileError, "cannot read " + path.string());
@@ -40,25 +37,6 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
-// The first row of a query that must have one.
-Recordset LoadRow(SqliteDatabase& db, const std::string& query, const char* table) {
-  Recordset rs = db.Load(query);
-  if (rs.Eof()) {
-    throw Error(ErrorKind::kInvalidArgument, std::string("the table ") + table + " holds no row");
-  }
-  return rs;
-}
-
-// The evaluation takes full marks as 16-bit whole numbers.
-std::int16_t FullMarks(const Recordset& rs, const char* field) {
-  const int marks = rs.Field(field).ToInt();
-  if (marks < std::numeric_limits<std::int16_t>::min() ||
-      marks > std::numeric_limits<std::int16_t>::max()) {
-    throw Error(ErrorKind::kInvalidArgument, std::string(field) + " is out of range");
-  }
-  return static_cast<std::int16_t>(marks);
-}
-
 // A figure of one period, for a pivot that turns periods into fields.
 std::string PeriodFigure(const std::string& figure, Period period, const std::string& field) {
   return ", MAX(CASE WHEN " + PeriodCondition(period) + " THEN " + figure + " END) AS \"" + field +
@@ -76,11 +54,35 @@ std::string BothPeriods(const std::string& figure, const std::string& item) {
 const char kAnalysedKey[] = "BQ";
 const char kComparedKey[] = "SQ";
 
+Recordset LoadRow(SqliteDatabase& db, const std::string& query, const char* table) {
+  Recordset rs = db.Load(query);
+  if (rs.Eof()) {
+    throw Error(ErrorKind::kInvalidArgument, std::string("the table ") + table + " holds no row");
+  }
+  return rs;
+}
+
+std::array<std::int16_t, 4> ReadFullMarks(const Recordset& row) {
+  std::array<std::int16_t, 4> marks;
+  const char* const fields[] = {"full_marks_a", "full_marks_b", "full_marks_c", "full_marks_d"};
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    const int value = row.Field(fields[i]).ToInt();
+    if (value < std::numeric_limits<std::int16_t>::min() ||
+        value > std::numeric_limits<std::int16_t>::max()) {
+      throw Error(ErrorKind::kInvalidArgument, std::string(fields[i]) + " is out of range");
+    }
+    marks[i] = static_cast<std::int16_t>(value);
+  }
+  return marks;
+}
+
 SqliteDatabase OpenReportDatabase(const std::optional<std::string>& db_path,
-                                  const fs::path& sample_dir) {
+                                  const fs::path& sample_dir, const SampleScripts& scripts) {
   if (db_path) return SqliteDatabase::OpenReadOnly(*db_path);
   SqliteDatabase db = SqliteDatabase::OpenInMemory();
-  for (const char* script : kSampleScripts) db.Execute(ReadScript(sample_dir / script));
+  for (const char* script : {scripts.schema, scripts.figures}) {
+    db.Execute(ReadScript(sample_dir / script));
+  }
   return db;
 }
 
@@ -147,8 +149,7 @@ EvaluationInput LoadEvaluation(SqliteDatabase& db) {
   Recordset setup = LoadRow(db, "SELECT * FROM evaluation_setup", "evaluation_setup");
   return {Text(setup, "company_code"),
           Text(setup, "industry_code"),
-          {FullMarks(setup, "full_marks_a"), FullMarks(setup, "full_marks_b"),
-           FullMarks(setup, "full_marks_c"), FullMarks(setup, "full_marks_d")},
+          ReadFullMarks(setup),
           db.Load("SELECT ATotal, ATotala, ATotalb, ATotalc, ATotald FROM total_score"),
           db.Load("SELECT parm_name, parm_val FROM evaluation_parameter ORDER BY rowid"),
           db.Load("SELECT fld_name, ind_class, ind_qz FROM indicator_weight ORDER BY rowid"),

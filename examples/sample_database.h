@@ -13,12 +13,30 @@
 
 namespace qvr::sample {
 
+// The sample SQL files of a report, applied in this order.
+struct SampleScripts {
+  const char* schema;
+  const char* figures;
+};
+inline constexpr SampleScripts kCompanyScripts = {"schema.sql", "figures.sql"};
+inline constexpr SampleScripts kGroupScripts = {"group_schema.sql", "group_figures.sql"};
+
 // The database the report is made from: the file the user named, opened
 // read-only, or, when none was named, a new database in memory built from
 // the sample SQL files in `sample_dir`. Raises qvr::Error when the file
 // cannot be read or the SQL fails.
 SqliteDatabase OpenReportDatabase(const std::optional<std::string>& db_path,
-                                  const std::filesystem::path& sample_dir);
+                                  const std::filesystem::path& sample_dir,
+                                  const SampleScripts& scripts);
+
+// The first row of a query that must have one; raises naming `table` when
+// the query selects none.
+Recordset LoadRow(SqliteDatabase& db, const std::string& query, const char* table);
+
+// The full marks of the four aspects of the performance evaluation, from the
+// fields full_marks_a to full_marks_d of the current row, as the 16-bit
+// whole numbers the analyses take.
+std::array<std::int16_t, 4> ReadFullMarks(const Recordset& row);
 
 // The header row of the report: whom it analyses and which periods.
 struct ReportHeader {

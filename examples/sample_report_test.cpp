@@ -3,22 +3,18 @@
 // ways a run can go wrong.
 
 #include <gtest/gtest.h>
-#include <libxml/HTMLparser.h>
-#include <libxml/xpath.h>
-#include <libxml/xpathInternals.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "chart_svg.h"
 #include "qvr/sqlite_recordset.h"
+#include "sample_pages.h"
 #include "support/fixtures.h"
 #include "support/xslt_render.h"
 
@@ -31,6 +27,11 @@ using test_support::ReadFileBytes;
 using test_support::RenderHtml;
 using test_support::ScratchDirectory;
 using test_support::WriteFileBytes;
+using sample_test::CompanyPage;
+using sample_test::ExpectSections;
+using sample_test::GroupPage;
+using sample_test::Page;
+using sample_test::SamplePage;
 
 struct RunResult {
   int exit_code;
@@ -55,9 +56,13 @@ RunResult RunProgram(const std::vector<std::string>& args, const ScratchDirector
 }
 
 // A database file built from the sample SQL, then changed by `change`.
-std::string SampleDatabaseFile(const ScratchDirectory& scratch, const std::string& change) {
+std::string SampleDatabaseFile(const ScratchDirectory& scratch, const std::string& change,
+                               bool group = false) {
+  const std::vector<const char*> scripts =
+      group ? std::vector{"group_schema.sql", "group_figures.sql"}
+            : std::vector{"schema.sql", "figures.sql"};
   SqliteDatabase db = SqliteDatabase::OpenInMemory();
-  for (const char* script : {"schema.sql", "figures.sql"}) {
+  for (const char* script : scripts) {
     db.Execute(ReadFileBytes((fs::path(QVR_SAMPLE_DIR) / script).string()));
   }
   db.Execute(change);
@@ -66,201 +71,71 @@ std::string SampleDatabaseFile(const ScratchDirectory& scratch, const std::strin
   return path;
 }
 
-struct HtmlDocFree {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-struct XPathContextFree {
-  void operator()(xmlXPathContext* context) const { xmlXPathFreeContext(context); }
-};
-struct XPathObjectFree {
-  void operator()(xmlXPathObject* object) const { xmlXPathFreeObject(object); }
-};
-
-// A parsed document and the texts its XPath expressions select: the rendered
-// page (through libxml2's HTML parser, which notes every error it meets), or
-// a saved XML file (the data document, a chart's picture).
-class Page {
- public:
-  explicit Page(const std::string& html) {
-    std::unique_ptr<htmlParserCtxt, decltype(&htmlFreeParserCtxt)> parser(htmlNewParserCtxt(),
-                                                                          &htmlFreeParserCtxt);
-    xmlSetStructuredErrorFunc(&parse_errors_, &NoteError);
-    doc_.reset(htmlCtxtReadMemory(parser.get(), html.data(), static_cast<int>(html.size()), nullptr,
-                                  "UTF-8", HTML_PARSE_NONET | HTML_PARSE_NOWARNING));
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    if (!doc_) throw std::runtime_error("the page does not parse as HTML");
-    xpath_.reset(xmlXPathNewContext(doc_.get()));
-  }
-
-  static Page XmlFile(const std::string& path) { return Xml(ReadFileBytes(path)); }
-  static Page Xml(const std::string& text) {
-    xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                XML_PARSE_NONET);
-    if (!doc) throw std::runtime_error("does not parse as XML:\n" + text);
-    return Page(doc);
-  }
-
-  const std::vector<std::string>& parse_errors() const { return parse_errors_; }
-
-  // The text of every node the expression selects, in document order.
-  std::vector<std::string> Texts(const std::string& expression) const {
-    std::unique_ptr<xmlXPathObject, XPathObjectFree> result(
-        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression.c_str()), xpath_.get()));
-    std::vector<std::string> texts;
-    if (!result || !result->nodesetval) return texts;
-    for (int i = 0; i < result->nodesetval->nodeNr; ++i) {
-      xmlChar* text = xmlNodeGetContent(result->nodesetval->nodeTab[i]);
-      texts.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-      xmlFree(text);
-    }
-    return texts;
-  }
-
- private:
-  static void NoteError(void* errors, xmlError* error) {
-    static_cast<std::vector<std::string>*>(errors)->push_back(error->message);
-  }
-
-  explicit Page(xmlDoc* doc) : doc_(doc) {
-    xpath_.reset(xmlXPathNewContext(doc_.get()));
-    // SVG elements live in the SVG namespace.
-    xmlXPathRegisterNs(xpath_.get(), reinterpret_cast<const xmlChar*>("svg"),
-                       reinterpret_cast<const xmlChar*>("http://www.w3.org/2000/svg"));
-  }
-
-  std::unique_ptr<xmlDoc, HtmlDocFree> doc_;
-  std::unique_ptr<xmlXPathContext, XPathContextFree> xpath_;
-  std::vector<std::string> parse_errors_;
-};
-
-// The sample report's sections: the id of its division on the page (the part
-// letter in lower case, as the stylesheet has it), the title the page shows
-// for it (the section's own title, or the subheading of its entry when its
-// own title is empty), the data rows of each of its tables, and whether its
-// introduction and narrative carry text: the segment margin-factor sections
-// have no introduction and the value creation section draws no verdict. Only
-// analysis sections (kind "A") have a narrative; a chart section shows its
-// picture.
-struct ExpectedSection {
-  std::string id;
-  std::string title;
-  std::vector<int> table_rows;
-  bool introduced = true;
-  bool narrated = true;
-  std::string picture = "";
-};
-
-const std::vector<ExpectedSection> kSampleSections = {
-    {"T1", "", {}},
-    {"R2", "◆主要财务数据（元）", {6}},
-    {"G3", "◆净资产收益率对比图", {}, true, true, "chart-G3.svg"},
-    {"G4", "◆地区分部营业收入构成图", {}, true, true, "chart-G4.svg"},
-    {"A5a", "◇浏览利润结构是否异常", {1}},
-    {"A5b", "◇浏览可持续性利润是否异常", {1}},
-    {"A5c", "◇浏览经营活动现金流是否异常", {1}},
-    {"A5d", "◇浏览往来资金是否异常", {1}},
-    {"A5e", "◇浏览其他应收款是否异常", {1, 1}},
-    {"A5f", "◇报表异常科目的检查", {5}},
-    {"A6", "◆偿债能力分析", {5, 5}},
-    {"A7", "◆成长性分析", {5, 10}},
-    {"A8", "◆投资报酬分析", {4, 4}},
-    {"A9", "◆资产周转率分析", {7, 7}},
-    {"A10", "◆销售净利润率分析", {17, 17}},
-    {"A11", "◆销售费用分析", {8}},
-    {"A12", "◆管理费用分析", {8}},
-    {"A13o", "◆业务分部报告的分析", {12}},
-    {"A13p", "", {4}, false},
-    {"A14q", "◆地区分部报告的分析", {12}},
-    {"A14r", "", {4}, false},
-    {"A15", "◆效绩评价", {5, 20, 13, 20}},
-    {"A16", "◆企业创值评价", {2}, true, false},
-};
-
-std::string Division(const std::string& id) { return "//div[@id='" + id + "']"; }
-
 class SampleReportTest : public ::testing::Test {
  protected:
   ScratchDirectory scratch_;
   const std::string out_dir_ = scratch_.File("report");
 };
 
-TEST_F(SampleReportTest, WritesEverySectionOfTheSampleDatabase) {
-  RunResult run = RunProgram({out_dir_}, scratch_);
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-  const std::string data = out_dir_ + "/report.xml";
-  const std::string style = out_dir_ + "/report.xsl";
-  const std::string html = out_dir_ + "/report.html";
+// Runs the program for a sample page and checks what it wrote: the summary,
+// the page as libxslt renders the saved documents, and every section on it.
+// Returns the page.
+Page WriteAndCheck(const SamplePage& expected, const std::string& out_dir,
+                   const ScratchDirectory& scratch) {
+  std::vector<std::string> args = expected.args;
+  args.push_back(out_dir);
+  RunResult run = RunProgram(args, scratch);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  const std::string data = out_dir + "/report.xml";
+  const std::string style = out_dir + "/report.xsl";
+  const std::string html = out_dir + "/report.html";
   for (const std::string& file : {data, style, html}) {
     EXPECT_NE(run.out.find(file), std::string::npos)
         << "the summary does not name " << file << ":\n"
         << run.out;
   }
-  EXPECT_NE(run.out.find("All " + std::to_string(kSampleSections.size()) + " sections written."),
-            std::string::npos)
+  EXPECT_NE(
+      run.out.find("All " + std::to_string(expected.sections.size()) + " sections written."),
+      std::string::npos)
       << run.out;
   EXPECT_EQ(run.err, "");
 
-  // The page is what libxslt makes of the saved documents, and is clean HTML.
   const std::string page_html = ReadFileBytes(html);
   EXPECT_EQ(page_html, RenderHtml(data, style));
+  Page page = Page::Html(page_html);
+  ExpectSections(page, expected, out_dir, false);
+  return page;
+}
+
+TEST_F(SampleReportTest, WritesEverySectionOfTheSampleDatabase) {
   // Clean HTML but for one thing: the library puts a report form's table in
   // a paragraph, which HTML closes before the table, so the paragraph's end
   // tag stands alone (browsers ignore it).
-  Page page(page_html);
+  const Page page = WriteAndCheck(CompanyPage(), out_dir_, scratch_);
   EXPECT_EQ(page.parse_errors(), std::vector<std::string>{"Unexpected end tag : p\n"});
+}
 
-  EXPECT_EQ(page.Texts("//div[@class='report-header']/p"),
-            (std::vector<std::string>{"分析公司：示例精工股份有限公司", "分析期间：2023年",
-                                      "对比期间：2022年", "比较标准：行业平均标准值",
-                                      "分析模板：年度财务分析"}));
-
-  std::vector<std::string> ids;
-  for (const ExpectedSection& section : kSampleSections) ids.push_back(section.id);
-  EXPECT_EQ(page.Texts("//div[@id]/@id"), ids)
-      << "the page's sections differ from the display order";
-
-  for (const ExpectedSection& section : kSampleSections) {
-    SCOPED_TRACE(section.id);
-    const std::string division = Division(section.id);
-    if (!section.title.empty()) {
-      std::vector<std::string> titles =
-          page.Texts(division + "//h4 | " + division + "/preceding-sibling::div[1]/p");
-      EXPECT_NE(std::find(titles.begin(), titles.end(), section.title), titles.end())
-          << section.title << " is not among: " << testing::PrintToString(titles);
-    }
-    if (section.picture.empty()) {
-      EXPECT_NE(page.Texts(division), std::vector<std::string>{""}) << "the section is empty";
-    }
-    for (const std::string& introduction : page.Texts(division + "//p[@class='introduction']")) {
-      EXPECT_EQ(introduction.empty(), !section.introduced) << introduction;
-    }
-
-    const std::vector<std::string> tables = page.Texts(division + "/table");
-    ASSERT_EQ(tables.size(), section.table_rows.size());
-    for (std::size_t t = 0; t < tables.size(); ++t) {
-      const std::string table = division + "/table[" + std::to_string(t + 1) + "]";
-      EXPECT_NE(page.Texts(table + "/tr[1]"), std::vector<std::string>{""})
-          << "table " << t + 1 << " has no title";
-      std::vector<std::string> rows = page.Texts(table + "/tr[td][position() > 1]");
-      EXPECT_EQ(static_cast<int>(rows.size()), section.table_rows[t]) << "table " << t + 1;
-      for (const std::string& row : rows) EXPECT_NE(row, "") << "table " << t + 1;
-    }
-
-    std::vector<std::string> narratives = page.Texts(division + "//p[@class='narrative']");
-    if (section.id[0] != 'A') {
-      EXPECT_TRUE(narratives.empty());
-    } else {
-      ASSERT_EQ(narratives.size(), 1u);
-      EXPECT_EQ(narratives[0].empty(), !section.narrated) << narratives[0];
-    }
-
-    std::vector<std::string> pictures;
-    if (!section.picture.empty()) {
-      const fs::path picture = fs::absolute(fs::path(out_dir_) / section.picture);
-      pictures.push_back("file://" + picture.string());
-      EXPECT_TRUE(fs::is_regular_file(picture)) << picture;
-    }
-    EXPECT_EQ(page.Texts(division + "//img/@src"), pictures);
+// The group page. The consolidated company stands alone in its industry, so
+// that industry lists no member and its average row has no figures.
+TEST_F(SampleReportTest, WritesEverySectionOfTheGroupDatabase) {
+  const Page page = WriteAndCheck(GroupPage(), out_dir_, scratch_);
+  EXPECT_EQ(page.parse_errors(), std::vector<std::string>{});
+  for (const char* id : {"A3k", "A3l", "A3m", "A3n"}) {
+    SCOPED_TRACE(id);
+    std::vector<std::string> rows =
+        page.Texts("(//div[@id='" + std::string(id) + "']/table//tr)[td][position() > 1]/td[1]");
+    const auto industry = std::find(rows.begin(), rows.end(), "综合类");
+    ASSERT_LE(industry + 5, rows.end());
+    EXPECT_EQ(std::vector<std::string>(industry + 1, industry + 5),
+              (std::vector<std::string>{"平均值", "行业平均标准值", "集团合并报表(H00)",
+                                        "集团内所有公司平均"}));
+    const std::vector<std::string> average = page.Texts(
+        "(//div[@id='" + std::string(id) + "']/table//tr)[td][position() > 1][" +
+        std::to_string(industry - rows.begin() + 2) + "]/td[position() > 1]");
+    ASSERT_EQ(average.size(), std::string(id) == "A3l" ? 4u : 6u) << "asset operation has one ratio";
+    EXPECT_TRUE(std::all_of(average.begin(), average.end(),
+                            [](const std::string& cell) { return cell == "-"; }))
+        << testing::PrintToString(average);
   }
 }
 
@@ -338,12 +213,17 @@ TEST(ChartSvgTest, DrawsWhatTheValuesAllow) {
 
 TEST_F(SampleReportTest, BadArgumentsShowTheUsage) {
   const std::vector<std::vector<std::string>> cases = {
-      {}, {"--db"}, {"--verbose", "out"}, {"out", "again"}, {"--db", "a.db", "--db", "b.db", "out"},
+      {},
+      {"--db"},
+      {"--verbose", "out"},
+      {"out", "again"},
+      {"--db", "a.db", "--db", "b.db", "out"},
+      {"--group", "--group", "out"},
   };
   for (const std::vector<std::string>& args : cases) {
     RunResult run = RunProgram(args, scratch_);
     EXPECT_EQ(run.exit_code, 2) << testing::PrintToString(args);
-    EXPECT_NE(run.err.find("usage: qvr-sample-report [--db FILE] OUTDIR"), std::string::npos)
+    EXPECT_NE(run.err.find("usage: qvr-sample-report [--group] [--db FILE] OUTDIR"), std::string::npos)
         << run.err;
   }
 }
@@ -373,6 +253,7 @@ TEST_F(SampleReportTest, MissingFiguresFailTheirSectionsOnly) {
   struct Case {
     std::string change;
     std::vector<std::string> failures;  // summary lines of the sections that fail
+    bool group = false;                 // a change of the group database
   };
   const Case cases[] = {
       {"ALTER TABLE analysis_data DROP COLUMN zTMIEN",
@@ -392,18 +273,26 @@ TEST_F(SampleReportTest, MissingFiguresFailTheirSectionsOnly) {
       {"DELETE FROM total_score", {"A15 EffAssess: returned false"}},
       {"ALTER TABLE evaluation_value DROP COLUMN ATotal_C",
        {"A15 EffAssess: ", "ATotal_C"}},
+      {"DROP TABLE member_income",
+       {"A2G AnalyseGroupSale1: ", "no such table: member_income", "A2J AnalyseGroupSale4: "},
+       true},
+      {"DROP TABLE group_setup",
+       {"A3K AnalyseGroupRatio1: ", "no such table: group_setup", "A3N AnalyseGroupRatio4: "},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     ScratchDirectory scratch;
-    const std::string db = SampleDatabaseFile(scratch, c.change);
+    const std::string db = SampleDatabaseFile(scratch, c.change, c.group);
     const std::string db_bytes = ReadFileBytes(db);
-    RunResult run = RunProgram({"--db", db, scratch.File("report")}, scratch);
+    std::vector<std::string> args = {"--db", db, scratch.File("report")};
+    if (c.group) args.insert(args.begin(), "--group");
+    RunResult run = RunProgram(args, scratch);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_NE(run.out.find("sections failed:"), std::string::npos) << run.out;
     EXPECT_TRUE(test_support::ContainsInOrder(run.out, c.failures));
     EXPECT_EQ(ReadFileBytes(db), db_bytes) << "the program changed the database";
-    EXPECT_NO_THROW(Page(ReadFileBytes(scratch.File("report/report.html"))));
+    EXPECT_NO_THROW(Page::Html(ReadFileBytes(scratch.File("report/report.html"))));
   }
 }
 
