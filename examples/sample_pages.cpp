@@ -4,7 +4,10 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/xpathInternals.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -22,7 +25,32 @@ void NoteError(void* errors, xmlError* error) {
 
 std::string Division(const std::string& id) { return "//div[@id='" + id + "']"; }
 
+// The title rows of a division's table: its first row, and the division just
+// before it, where a browser puts the title the row holds (HTML allows no
+// division in a table row, so the browser moves it out of the table).
+std::string TableTitle(const std::string& division, std::size_t table) {
+  const std::string path = division + "/table[" + std::to_string(table) + "]";
+  return "(" + path + "//tr)[1] | " + path + "/preceding-sibling::*[1][self::div]";
+}
+
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 }  // namespace
+
+RunResult RunCommand(const std::string& program, const std::vector<std::string>& args,
+                     const test_support::ScratchDirectory& scratch) {
+  std::string command = ShellQuoted(program);
+  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+  const std::string out = scratch.File("stdout.txt");
+  const std::string err = scratch.File("stderr.txt");
+  int status = std::system((command + " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err)).c_str());
+  EXPECT_TRUE(WIFEXITED(status)) << command;
+  return {WEXITSTATUS(status), test_support::ReadFileBytes(out), test_support::ReadFileBytes(err)};
+}
 
 Page::Page(xmlDoc* doc, std::vector<std::string> parse_errors)
     : doc_(doc), xpath_(xmlXPathNewContext(doc)), parse_errors_(std::move(parse_errors)) {
@@ -139,8 +167,8 @@ void ExpectSections(const Page& page, const SamplePage& expected, const std::str
     const std::string division = Division(section.id);
     if (!section.title.empty()) {
       std::vector<std::string> titles =
-          page.Texts(division + "//h4 | " + division + "/preceding-sibling::div[1]/p | (" +
-                     division + "/table//tr)[1]");
+          page.Texts(division + "//h4 | " + division + "/preceding-sibling::div[1]/p | " +
+                     TableTitle(division, 1));
       EXPECT_NE(std::find(titles.begin(), titles.end(), section.title), titles.end())
           << section.title << " is not among: " << testing::PrintToString(titles);
     }
@@ -157,8 +185,9 @@ void ExpectSections(const Page& page, const SamplePage& expected, const std::str
     for (std::size_t t = 0; t < tables.size(); ++t) {
       const std::string rows_of_table =
           "(" + division + "/table[" + std::to_string(t + 1) + "]//tr)";
-      EXPECT_NE(page.Texts(rows_of_table + "[1]"), std::vector<std::string>{""})
-          << "table " << t + 1 << " has no title";
+      std::string title;
+      for (const std::string& text : page.Texts(TableTitle(division, t + 1))) title += text;
+      EXPECT_NE(title, "") << "table " << t + 1 << " has no title";
       std::vector<std::string> rows = page.Texts(rows_of_table + "[td][position() > 1]");
       EXPECT_EQ(static_cast<int>(rows.size()), section.table_rows[t]) << "table " << t + 1;
       for (const std::string& row : rows) EXPECT_NE(row, "") << "table " << t + 1;

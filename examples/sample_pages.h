@@ -11,7 +11,23 @@
 #include <string>
 #include <vector>
 
+namespace qvr::test_support {
+class ScratchDirectory;
+}
+
 namespace qvr::sample_test {
+
+// How a program ran: its exit code and what it printed.
+struct RunResult {
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+// Runs `program` with `args` as a user does from a shell, its output and
+// errors captured in files of `scratch`.
+RunResult RunCommand(const std::string& program, const std::vector<std::string>& args,
+                     const test_support::ScratchDirectory& scratch);
 
 // A parsed document and the texts its XPath expressions select: a page
 // (through libxml2's HTML parser, which notes every error it meets), or a

@@ -3,10 +3,8 @@
 // ways a run can go wrong.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,28 +29,12 @@ using sample_test::CompanyPage;
 using sample_test::ExpectSections;
 using sample_test::GroupPage;
 using sample_test::Page;
+using sample_test::RunCommand;
+using sample_test::RunResult;
 using sample_test::SamplePage;
 
-struct RunResult {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
-
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 RunResult RunProgram(const std::vector<std::string>& args, const ScratchDirectory& scratch) {
-  std::string command = ShellQuoted(QVR_SAMPLE_REPORT_PROGRAM);
-  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-  const std::string out = scratch.File("stdout.txt");
-  const std::string err = scratch.File("stderr.txt");
-  int status = std::system((command + " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err)).c_str());
-  EXPECT_TRUE(WIFEXITED(status)) << command;
-  return {WEXITSTATUS(status), ReadFileBytes(out), ReadFileBytes(err)};
+  return RunCommand(QVR_SAMPLE_REPORT_PROGRAM, args, scratch);
 }
 
 // A database file built from the sample SQL, then changed by `change`.
