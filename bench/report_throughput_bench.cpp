@@ -58,7 +58,8 @@ constexpr int kReportsPerRound = 4;
 class ReportWorker {
  public:
   explicit ReportWorker(const fs::path& directory)
-      : db_(qvr::sample::OpenReportDatabase(std::nullopt, QVR_SAMPLE_DIR)),
+      : db_(qvr::sample::OpenReportDatabase(std::nullopt, QVR_SAMPLE_DIR,
+                                          qvr::sample::kCompanyScripts)),
         header_(qvr::sample::ReadReportHeader(db_)),
         files_{directory / "report.xml", directory / "report.xsl"} {
     fs::create_directories(directory);
