@@ -12,29 +12,28 @@ GroupSetup ReadGroupSetup(SqliteDatabase& db) {
 }
 
 Recordset LoadIndustryStandards(SqliteDatabase& db) {
-  return db.Load("SELECT * FROM industry_standard ORDER BY rowid");
+  return LoadTable(db, "SELECT * FROM industry_standard ORDER BY rowid", "industry_standard");
 }
 
 Recordset LoadConsolidatedIndustryStandards(SqliteDatabase& db) {
-  return db.Load(
-      "SELECT * FROM industry_standard WHERE code = (SELECT consolidated_industry FROM "
-      "group_setup) ORDER BY rowid");
+  return LoadTable(db, "SELECT * FROM industry_standard WHERE code = (SELECT consolidated_industry FROM "
+      "group_setup) ORDER BY rowid", "industry_standard");
 }
 
 Recordset LoadMemberRatios(SqliteDatabase& db) {
-  return db.Load("SELECT * FROM member_ratio ORDER BY rowid");
+  return LoadTable(db, "SELECT * FROM member_ratio ORDER BY rowid", "member_ratio");
 }
 
 Recordset LoadAspectScores(SqliteDatabase& db) {
-  return db.Load("SELECT * FROM aspect_score ORDER BY rowid");
+  return LoadTable(db, "SELECT * FROM aspect_score ORDER BY rowid", "aspect_score");
 }
 
 Recordset LoadGroupParameters(SqliteDatabase& db) {
-  return db.Load("SELECT parm_name, parm_val FROM evaluation_parameter ORDER BY rowid");
+  return LoadTable(db, "SELECT parm_name, parm_val FROM evaluation_parameter ORDER BY rowid", "evaluation_parameter");
 }
 
 Recordset LoadMemberIncome(SqliteDatabase& db) {
-  return db.Load("SELECT * FROM member_income ORDER BY rowid");
+  return LoadTable(db, "SELECT * FROM member_income ORDER BY rowid", "member_income");
 }
 
 }  // namespace qvr::sample

@@ -120,6 +120,7 @@ void PrintSummary(const ReportHeader& header, const ReportFiles& files,
   std::cout << failures.size() << " of " << section_count << " sections failed:\n";
   for (const SectionFailure& failure : failures) {
     std::cout << "  " << failure.id << " " << failure.name << ": " << failure.reason << "\n";
+    for (const std::string& reason : failure.library_reasons) std::cout << "      " << reason << "\n";
   }
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "qvr/array.h"
+#include "qvr/diagnostics.h"
 #include "qvr/error.h"
 #include "qvr/report_business.h"
 
@@ -23,6 +24,25 @@ Array<std::string> DisplayOrder(const std::vector<ReportEntry>& entries) {
   }
   return order;
 }
+
+// While it lives, what the library reports to the diagnostics sink is kept
+// for the section being filled, instead of going to standard error apart
+// from it.
+class SectionDiagnostics {
+ public:
+  SectionDiagnostics()
+      : previous_(SetDiagnosticsSink(
+            [this](const std::string& message) { messages_.push_back(message); })) {}
+  ~SectionDiagnostics() { SetDiagnosticsSink(std::move(previous_)); }
+  SectionDiagnostics(const SectionDiagnostics&) = delete;
+  SectionDiagnostics& operator=(const SectionDiagnostics&) = delete;
+
+  const std::vector<std::string>& messages() const { return messages_; }
+
+ private:
+  std::vector<std::string> messages_;
+  DiagnosticsSink previous_;
+};
 
 // Why the section failed, or "" when it was written.
 std::string FillSection(const Section& section, SectionCall& call) {
@@ -84,8 +104,9 @@ std::vector<SectionFailure> FillSections(const std::vector<ReportEntry>& entries
     SectionCall call{id,    header,      db,          business,
                      data,  style,       Recordset(), Recordset(),
                      section.chart ? PicturePath(out_dir, id).string() : ""};
+    SectionDiagnostics diagnostics;
     std::string reason = FillSection(section, call);
-    if (!reason.empty()) failures.push_back({id, section.name, reason});
+    if (!reason.empty()) failures.push_back({id, section.name, reason, diagnostics.messages()});
   });
   return failures;
 }

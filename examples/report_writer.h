@@ -19,11 +19,14 @@ namespace qvr::sample {
 void LayOutReport(const std::vector<ReportEntry>& entries, const ReportHeader& header, CXml& data,
                   CXml& style);
 
-// A section that was not written, or not completely, and why.
+// A section that was not written, or not completely, and why: the host's
+// reason, and the reasons the library sent to the diagnostics sink while the
+// section was filled.
 struct SectionFailure {
   std::string id;
   std::string name;
   std::string reason;
+  std::vector<std::string> library_reasons = {};
 };
 
 // Fills every section of the laid-out documents: loads the figures the

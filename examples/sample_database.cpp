@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "qvr/error.h"
+#include "qvr/xml_text.h"
 
 namespace qvr::sample {
 
@@ -54,8 +55,26 @@ std::string BothPeriods(const std::string& figure, const std::string& item) {
 const char kAnalysedKey[] = "BQ";
 const char kComparedKey[] = "SQ";
 
-Recordset LoadRow(SqliteDatabase& db, const std::string& query, const char* table) {
+Recordset LoadTable(SqliteDatabase& db, const std::string& query, const char* table) {
   Recordset rs = db.Load(query);
+  long row = 1;
+  for (; !rs.Eof(); rs.MoveNext(), ++row) {
+    for (const std::string& field : rs.FieldNames()) {
+      const Variant& value = rs.Field(field);
+      if (value.IsString() && !IsValidXmlText(value.Text())) {
+        throw Error(ErrorKind::kInvalidArgument,
+                    std::string("table ") + table + ", field " + field + ", row " +
+                        std::to_string(row) +
+                        ": the text is not UTF-8 or holds a character a report cannot carry");
+      }
+    }
+  }
+  rs.MoveFirst();
+  return rs;
+}
+
+Recordset LoadRow(SqliteDatabase& db, const std::string& query, const char* table) {
+  Recordset rs = LoadTable(db, query, table);
   if (rs.Eof()) {
     throw Error(ErrorKind::kInvalidArgument, std::string("the table ") + table + " holds no row");
   }
@@ -87,7 +106,8 @@ SqliteDatabase OpenReportDatabase(const std::optional<std::string>& db_path,
 }
 
 ReportHeader ReadReportHeader(SqliteDatabase& db) {
-  Recordset rs = db.Load("SELECT company, period, compare_period, template FROM report_header");
+  Recordset rs = LoadTable(
+      db, "SELECT company, period, compare_period, template FROM report_header", "report_header");
   if (rs.Eof()) throw Error(ErrorKind::kInvalidArgument, "the table report_header holds no row");
   return {Text(rs, "company"), Text(rs, "period"), Text(rs, "compare_period"),
           Text(rs, "template")};
@@ -96,19 +116,24 @@ ReportHeader ReadReportHeader(SqliteDatabase& db) {
 Recordset LoadFigures(SqliteDatabase& db, const std::vector<std::string>& columns, Period period) {
   std::string query = "SELECT RecordClass";
   for (const std::string& column : columns) query += ", " + column;
-  return db.Load(query + " FROM analysis_data WHERE " + PeriodCondition(period));
+  return LoadTable(db, query + " FROM analysis_data WHERE " + PeriodCondition(period),
+                   "analysis_data");
 }
 
 Recordset LoadExpenseItems(SqliteDatabase& db, const std::string& kind, Period period) {
-  return db.Load("SELECT RecordClass, fyname, fymx, ntsl FROM expense_detail WHERE kind = " +
-                 Quoted(kind) + " AND " + PeriodCondition(period) + " ORDER BY rowid");
+  return LoadTable(db,
+                   "SELECT RecordClass, fyname, fymx, ntsl FROM expense_detail WHERE kind = " +
+                       Quoted(kind) + " AND " + PeriodCondition(period) + " ORDER BY rowid",
+                   "expense_detail");
 }
 
 Recordset LoadSegments(SqliteDatabase& db, const std::string& kind, Period period) {
-  return db.Load(
+  return LoadTable(
+      db,
       "SELECT RecordClass, fbname, ZFBYYWSR, ZFBDWYYSR, ZFBJYYSR, ZFBXSCBHJ, ZFBDWXSCB, ZFBJXSCB, "
       "ZFBQJFYHJ, ZFBYYLRHJ, ZFBZCZE, ZFBFZZE FROM segment_data WHERE kind = " +
-      Quoted(kind) + " AND " + PeriodCondition(period) + " ORDER BY rowid");
+          Quoted(kind) + " AND " + PeriodCondition(period) + " ORDER BY rowid",
+      "segment_data");
 }
 
 CompanyCodes ReadCompanyCodes(SqliteDatabase& db) {
@@ -122,13 +147,15 @@ Recordset LoadPeriodFigures(SqliteDatabase& db, const std::vector<std::string>& 
       "SELECT RecordClass, CASE RecordClass WHEN 'G' THEN (SELECT industry_code FROM "
       "evaluation_setup) ELSE (SELECT company_code FROM evaluation_setup) END AS code";
   for (const std::string& item : items) query += BothPeriods(item, item);
-  return db.Load(query + " FROM analysis_data GROUP BY RecordClass");
+  return LoadTable(db, query + " FROM analysis_data GROUP BY RecordClass", "analysis_data");
 }
 
 std::vector<std::string> LoadSegmentNames(SqliteDatabase& db, const std::string& kind) {
-  Recordset rs = db.Load("SELECT fbname FROM segment_data WHERE kind = " + Quoted(kind) +
-                         " AND RecordClass = 'B' AND " + PeriodCondition(Period::kAnalysed) +
-                         " ORDER BY ZFBYYWSR DESC");
+  Recordset rs = LoadTable(db,
+                           "SELECT fbname FROM segment_data WHERE kind = " + Quoted(kind) +
+                               " AND RecordClass = 'B' AND " + PeriodCondition(Period::kAnalysed) +
+                               " ORDER BY ZFBYYWSR DESC",
+                           "segment_data");
   std::vector<std::string> names;
   for (; !rs.Eof(); rs.MoveNext()) names.push_back(Text(rs, "fbname"));
   return names;
@@ -141,8 +168,9 @@ Recordset LoadSegmentRevenues(SqliteDatabase& db, const std::string& kind,
     const std::string revenue = "CASE WHEN fbname = " + Quoted(names[i]) + " THEN ZFBYYWSR END";
     query += BothPeriods(revenue, "S" + std::to_string(i + 1));
   }
-  return db.Load(query + " FROM segment_data WHERE kind = " + Quoted(kind) +
-                 " GROUP BY RecordClass");
+  return LoadTable(db, query + " FROM segment_data WHERE kind = " + Quoted(kind) +
+                           " GROUP BY RecordClass",
+                   "segment_data");
 }
 
 EvaluationInput LoadEvaluation(SqliteDatabase& db) {
@@ -150,10 +178,13 @@ EvaluationInput LoadEvaluation(SqliteDatabase& db) {
   return {Text(setup, "company_code"),
           Text(setup, "industry_code"),
           ReadFullMarks(setup),
-          db.Load("SELECT ATotal, ATotala, ATotalb, ATotalc, ATotald FROM total_score"),
-          db.Load("SELECT parm_name, parm_val FROM evaluation_parameter ORDER BY rowid"),
-          db.Load("SELECT fld_name, ind_class, ind_qz FROM indicator_weight ORDER BY rowid"),
-          db.Load("SELECT * FROM evaluation_value ORDER BY rowid")};
+          LoadTable(db, "SELECT ATotal, ATotala, ATotalb, ATotalc, ATotald FROM total_score",
+                    "total_score"),
+          LoadTable(db, "SELECT parm_name, parm_val FROM evaluation_parameter ORDER BY rowid",
+                    "evaluation_parameter"),
+          LoadTable(db, "SELECT fld_name, ind_class, ind_qz FROM indicator_weight ORDER BY rowid",
+                    "indicator_weight"),
+          LoadTable(db, "SELECT * FROM evaluation_value ORDER BY rowid", "evaluation_value")};
 }
 
 }  // namespace qvr::sample

@@ -29,6 +29,12 @@ SqliteDatabase OpenReportDatabase(const std::optional<std::string>& db_path,
                                   const std::filesystem::path& sample_dir,
                                   const SampleScripts& scripts);
 
+// The rows of a query on `table`, after checking that every text they hold
+// is UTF-8 a report can carry (the library's own check): a text that is not
+// raises, naming the table, field and row (counted from 1 in the order the
+// query reads them), so the section that reads it fails with that reason.
+Recordset LoadTable(SqliteDatabase& db, const std::string& query, const char* table);
+
 // The first row of a query that must have one; raises naming `table` when
 // the query selects none.
 Recordset LoadRow(SqliteDatabase& db, const std::string& query, const char* table);

@@ -258,6 +258,18 @@ TEST_F(SampleReportTest, MissingFiguresFailTheirSectionsOnly) {
       {"DROP TABLE member_income",
        {"A2G AnalyseGroupSale1: ", "no such table: member_income", "A2J AnalyseGroupSale4: "},
        true},
+      {"ALTER TABLE member_income DROP COLUMN ml",
+       {"A2H AnalyseGroupSale2: returned false", "AnalyseGroupSale2 A2H", "ml"},
+       true},
+      // A text in a legacy encoding (GBK) or holding a control character: the
+      // host's own check names where it is, and the other sections go on.
+      {"UPDATE member_income SET stock_abbr = CAST(X'B3A4' AS TEXT) WHERE code = 'T02'",
+       {"4 of 9 sections failed", "A2G AnalyseGroupSale1: table member_income, field stock_abbr, row 7: ",
+        "A2J AnalyseGroupSale4: "},
+       true},
+      {"UPDATE segment_data SET fbname = '华南' || char(1) WHERE fbname = '华南地区'",
+       {"3 of 23 sections failed", "G4 GraphPieDataToXml: table segment_data, field fbname, row 2: ",
+        "A14Q AnalyseFb: table segment_data, field fbname, row 2: ", "A14R AnalyseFbRatio: "}},
       {"DROP TABLE group_setup",
        {"A3K AnalyseGroupRatio1: ", "no such table: group_setup", "A3N AnalyseGroupRatio4: "},
        true},
@@ -273,6 +285,7 @@ TEST_F(SampleReportTest, MissingFiguresFailTheirSectionsOnly) {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_NE(run.out.find("sections failed:"), std::string::npos) << run.out;
     EXPECT_TRUE(test_support::ContainsInOrder(run.out, c.failures));
+    EXPECT_EQ(run.err, "") << "the library's reasons go to the summary";
     EXPECT_EQ(ReadFileBytes(db), db_bytes) << "the program changed the database";
     EXPECT_NO_THROW(Page::Html(ReadFileBytes(scratch.File("report/report.html"))));
   }
