@@ -7,10 +7,22 @@
 #include "business/group/group_ratio_grading.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
+#include "qvr/error.h"
 
 namespace qvr {
 
 namespace {
+
+// Sentences that end where a run-time failure stops them (a value that is
+// no number): what was appended stays, and the section goes on with its
+// next sentences.
+template <typename Describe>
+void EndingAtAFailure(Describe describe) {
+  try {
+    describe();
+  } catch (const Error&) {
+  }
+}
 
 constexpr char kSharePattern[] = "#,###0.00%";
 constexpr char kClauseEnd[] = "，";
@@ -206,14 +218,8 @@ void DescribeExtremeIndustry(const GroupRatioTable& table, int index, const std:
   }
 }
 
-}  // namespace
-
-void CloseClauses(std::string& narrative, const char* mark) {
-  if (EndsWith(narrative, kClauseEnd)) narrative = DropLast(narrative) + mark;
-}
-
-void DescribeAspectScore(const GroupRatioTable& table, const std::string& aspect,
-                         std::string& narrative) {
+void DescribeAspectScoreUntrapped(const GroupRatioTable& table, const std::string& aspect,
+                                  std::string& narrative) {
   narrative += "其中集团内";
   DescribeIndustryScores(table.industries, aspect, narrative);
   CloseClauses(narrative, "；");
@@ -228,8 +234,8 @@ void DescribeAspectScore(const GroupRatioTable& table, const std::string& aspect
   CloseClauses(narrative, "。");
 }
 
-void DescribeRatio(const GroupRatioTable& table, const GroupRatioFamily& family, int index,
-                   std::string& narrative) {
+void DescribeRatioUntrapped(const GroupRatioTable& table, const GroupRatioFamily& family,
+                            int index, std::string& narrative) {
   const GroupRatio& ratio = family.ratios[index];
   // The ratio's value column: "值3" for the first, "值5" for the second.
   int column = 3 + 2 * index;
@@ -276,6 +282,28 @@ void DescribeRatio(const GroupRatioTable& table, const GroupRatioFamily& family,
       narrative);
   // Left open: the next ratio's sentences follow, and the caller closes the
   // narrative.
+}
+
+}  // namespace
+
+void CloseClauses(std::string& narrative, const char* mark) {
+  if (EndsWith(narrative, kClauseEnd)) narrative = DropLast(narrative) + mark;
+}
+
+void DescribeAspectScore(const GroupRatioTable& table, const std::string& aspect,
+                         std::string& narrative) {
+  EndingAtAFailure([&] { DescribeAspectScoreUntrapped(table, aspect, narrative); });
+}
+
+void DescribeRatio(const GroupRatioTable& table, const GroupRatioFamily& family, int index,
+                   std::string& narrative) {
+  // Only the first ratio's sentences stop quietly; a failure in the second
+  // ratio's fails the section.
+  if (index == 0) {
+    EndingAtAFailure([&] { DescribeRatioUntrapped(table, family, index, narrative); });
+  } else {
+    DescribeRatioUntrapped(table, family, index, narrative);
+  }
 }
 
 }  // namespace qvr

@@ -8,18 +8,21 @@
 
 // The narrative of a group ratio distribution: how the grades of the aspect
 // score and of each ratio spread over the group's industries and members.
-// Each appends clauses ending in "，" to `narrative`; none traps errors.
+// Each appends clauses ending in "，" to `narrative`.
 namespace qvr {
 
 // Industries per score grade, the highest and lowest scoring members, and
-// the members' count and share per grade.
+// the members' count and share per grade. A run-time failure (a score that
+// is no number) ends the sentences where they stand and is not passed on.
 void DescribeAspectScore(const GroupRatioTable& table, const std::string& aspect,
                          std::string& narrative);
 
 // Ratio `index` (0 the first, 1 the second) of the family: the group average
 // against the group's standard, the highest and lowest industry against
 // their own standard, the industries per grade, the highest and lowest
-// member, and the members per grade.
+// member, and the members per grade. A run-time failure (a value or
+// standard that is no number) ends the first ratio's sentences where they
+// stand and is not passed on; the second ratio's failure is raised.
 void DescribeRatio(const GroupRatioTable& table, const GroupRatioFamily& family, int index,
                    std::string& narrative);
 

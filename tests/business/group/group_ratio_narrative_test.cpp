@@ -6,12 +6,14 @@
 
 #include "business/group/group_ratio_family.h"
 #include "business/group/group_ratio_narrative.h"
+#include "support/raised_kind.h"
 #include "support/recordset_builder.h"
 
 namespace qvr {
 namespace {
 
 using test_support::kNull;
+using test_support::RaisedKind;
 
 RatioItem Item(const Variant& name, const Variant& score, const Variant& score_grade,
                const Variant& ratio = kNull, const Variant& ratio_grade = kNull) {
@@ -179,6 +181,38 @@ TEST(DescribeRatioTest, SecondRatioReadsItsOwnColumnAndStandard) {
             "。其中，集团内的P的该比率平均值在集团内所有行业中是最高的，同时等于行业的平均标准值，而"
             "集团内的P的该比率平均值为最低的，同时等于行业的平均标准值；该比率为偏低的集团内行业有1"
             "个，占总数的100.00%。");
+}
+
+// A value that is no number stops the sentences where they stand: the score
+// sentences and the first ratio's keep what they appended and raise
+// nothing; the second ratio's failure reaches the caller.
+TEST(DescribeAspectScoreTest, AScoreThatIsNoNumberEndsTheSentencesQuietly) {
+  GroupRatioTable table = Table("-", "-");
+  table.industries = List({Item("A", 90, "优秀")});
+  table.members = List({Item("X", 85, "优秀"), Item("Y", "n/a", "优秀")});
+  std::string narrative;
+  DescribeAspectScore(table, "财务效益状况", narrative);
+  EXPECT_EQ(narrative, "其中集团内A的财务效益状况为优秀；从成员公司看，");
+}
+
+TEST(DescribeRatioTest, AStandardThatIsNoNumberEndsOnlyTheFirstRatioQuietly) {
+  GroupRatioTable table = Table("3.00%", "-");
+  table.rows[0][5] = "3.00%";
+  RatioItem industry = Item("P", kNull, kNull, 0.03, "中等");
+  industry.ratio[1] = 0.03;
+  table.industries = List({industry});
+  table.industry_standards = Array<IndustryStandard>(0, 1);
+  table.industry_standards(1).name = "P";
+  table.industry_standards(1).ratio[0] = "n/a";
+  table.industry_standards(1).ratio[1] = "n/a";
+  std::string first = "甲。";
+  DescribeRatio(table, kFinancialBenefitFamily, 0, first);
+  EXPECT_EQ(first,
+            "甲。构成财务效益状况指标之一的净资产收益率集团平均值为3.00%。其中，集团内的P的该比率"
+            "平均值在集团内所有行业中是最高的，");
+  std::string second;
+  EXPECT_EQ(RaisedKind([&] { DescribeRatio(table, kFinancialBenefitFamily, 1, second); }),
+            ErrorKind::kTypeMismatch);
 }
 
 TEST(CloseClausesTest, ReplacesOnlyAFinalComma) {
