@@ -15,12 +15,19 @@ bool Reaches(const Variant& score, std::int16_t threshold) {
 std::string GradeScore(const Variant& score, std::int16_t excellent, std::int16_t good,
                        std::int16_t average, std::int16_t low) {
   if (score.IsNull()) return "-";
-  if (Reaches(score, excellent)) return "优秀";
+  return GradeByThresholds([&score](std::int16_t threshold) { return Reaches(score, threshold); },
+                           excellent, good, average, low);
+}
+
+std::string GradeByThresholds(const std::function<bool(std::int16_t)>& reaches,
+                              std::int16_t excellent, std::int16_t good, std::int16_t average,
+                              std::int16_t low) {
+  if (reaches(excellent)) return "优秀";
   // Each band lies between its own threshold and the one above it, so with
   // thresholds that do not descend a band may be empty and is skipped.
-  if (Reaches(score, good) && !Reaches(score, excellent)) return "良好";
-  if (Reaches(score, average) && !Reaches(score, good)) return "中等";
-  if (Reaches(score, low) && !Reaches(score, average)) return "偏低";
+  if (reaches(good) && !reaches(excellent)) return "良好";
+  if (reaches(average) && !reaches(good)) return "中等";
+  if (reaches(low) && !reaches(average)) return "偏低";
   return "较差";
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "business/group/graded_average.h"
 #include "business/group/group_ratio_family.h"
 #include "business/group/group_ratio_grading.h"
 #include "business/group/group_ratio_table.h"
@@ -38,25 +39,31 @@ class GroupRatioBuilder {
     int members = 0;
     int scored = 0;
   };
+  // The values behind the averages of an industry or of the group.
+  struct AverageValues {
+    GradedAverage score;
+    GradedAverage ratio[2];
+  };
 
   // group_ratio_table.cpp
   bool IsMemberCode(const Variant& code) const;
   double RatioForSum(const Variant& value, const Variant& member_code, const GroupRatio& ratio,
                      Recordset& standards, const std::string& industry_code);
-  void AddToIndustrySums(RatioItem& industry, const std::string& code);
+  void AddToIndustrySums(RatioItem& industry, AverageValues& values, const std::string& code);
   void AppendRow(std::vector<std::string> row);
 
   // group_ratio_rows.cpp
   IndustryCounts AddMemberRows(const std::string& industry_code);
-  void AddIndustryAverageRow(RatioItem& industry, const std::string& industry_code,
-                             const IndustryCounts& counts);
+  void AddIndustryAverageRow(RatioItem& industry, const AverageValues& values,
+                             const std::string& industry_code, const IndustryCounts& counts);
   void AddIndustryStandardRow(int slot, const std::string& industry_code);
   void AppendCompanyCells(std::vector<std::string>& row, const std::string& code,
                           RatioItem* item);
   Variant GradeScore(const Variant& score) const;
-  Variant GradeIndustryAverage(double average, const GroupRatio& ratio,
+  Variant GradeAverageScore(const AgainstTier& average) const;
+  Variant GradeIndustryAverage(const AgainstTier& average, const GroupRatio& ratio,
                                const std::string& industry_code);
-  Variant GradeGroupAverage(double average, const GroupRatio& ratio);
+  Variant GradeGroupAverage(const AgainstTier& average, const GroupRatio& ratio);
   double GroupAverageScore() const;
 
   const GroupRatioFamily& family_;
@@ -71,6 +78,8 @@ class GroupRatioBuilder {
   std::size_t table_size_ = 0;
   double score_total_ = 0;
   double ratio_total_[2] = {0, 0};
+  AverageValues group_values_;
+  std::vector<AverageValues> industry_values_;  // by industry slot
   int member_counter_ = 0;
   int group_scored_ = 0;
 };

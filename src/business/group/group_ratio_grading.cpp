@@ -1,6 +1,7 @@
 #include "business/group/group_ratio_grading.h"
 
 #include "business/core/display_helpers.h"
+#include "business/evaluation/grading.h"
 #include "platform/text.h"
 
 namespace qvr {
@@ -24,26 +25,37 @@ int TierOf(double coefficient) {
   return 0;
 }
 
+AgainstTier AgainstDouble(const Variant& value) {
+  double v = NumericValue(value).ToDouble();
+  return [v](double tier) { return (v > tier) - (v < tier); };
+}
+
 }  // namespace
+
+std::string GradeHigherBetter(const AgainstTier& against, const TierValues& tiers) {
+  if (against(tiers.c1) >= 0) return kExcellent;
+  if (against(tiers.c2) >= 0) return kGood;
+  if (against(tiers.c3) >= 0) return kAverage;
+  if (against(tiers.c4) >= 0) return kLow;
+  return kPoor;
+}
+
+std::string GradeLowerBetter(const AgainstTier& against, const TierValues& tiers) {
+  if (against(tiers.c1) <= 0) return kExcellent;
+  if (against(tiers.c2) <= 0) return kGood;
+  if (against(tiers.c3) <= 0) return kAverage;
+  if (against(tiers.c4) <= 0) return kLow;
+  return kPoor;
+}
 
 std::string GradeHigherBetter(const Variant& value, const TierValues& tiers) {
   if (value.IsNull()) return kMissingMark;
-  double v = NumericValue(value).ToDouble();
-  if (v >= tiers.c1) return kExcellent;
-  if (v >= tiers.c2 && v < tiers.c1) return kGood;
-  if (v >= tiers.c3 && v < tiers.c2) return kAverage;
-  if (v >= tiers.c4 && v < tiers.c3) return kLow;
-  return kPoor;
+  return GradeHigherBetter(AgainstDouble(value), tiers);
 }
 
 std::string GradeLowerBetter(const Variant& value, const TierValues& tiers) {
   if (value.IsNull()) return kMissingMark;
-  double v = NumericValue(value).ToDouble();
-  if (v <= tiers.c1) return kExcellent;
-  if (v <= tiers.c2 && v > tiers.c1) return kGood;
-  if (v <= tiers.c3 && v > tiers.c2) return kAverage;
-  if (v <= tiers.c4 && v > tiers.c3) return kLow;
-  return kPoor;
+  return GradeLowerBetter(AgainstDouble(value), tiers);
 }
 
 std::string GradeWordOfScore(const Variant& coefficient) {
@@ -78,6 +90,14 @@ GradeThresholds ReadGradePercentages(Recordset& parameters) {
 std::string GradeAspectScore(const Variant& score, std::int16_t weight,
                              const GradeThresholds& percentages) {
   return Grade(score, AspectThresholds(weight, percentages));
+}
+
+std::string GradeAspectScore(const AgainstTier& against, std::int16_t weight,
+                             const GradeThresholds& percentages) {
+  GradeThresholds thresholds = AspectThresholds(weight, percentages);
+  return GradeByThresholds([&against](std::int16_t threshold) { return against(threshold) >= 0; },
+                           thresholds.excellent, thresholds.good, thresholds.average,
+                           thresholds.low);
 }
 
 }  // namespace qvr

@@ -2,6 +2,7 @@
 #define QVR_BUSINESS_GROUP_GROUP_RATIO_GRADING_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "business/evaluation/grade_thresholds.h"
@@ -20,11 +21,18 @@ struct TierValues {
   double c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0;
 };
 
+// How a graded value stands against a tier or threshold value: the sign of
+// value − tier (1 above, 0 equal, -1 below).
+using AgainstTier = std::function<int(double tier)>;
+
 // A value graded against tiers that descend from C1: "优秀" at or above C1,
 // "良好" at or above C2, "中等" at or above C3, "偏低" at or above C4,
-// "较差" below; "-" for Null. C5 decides nothing.
-std::string GradeHigherBetter(const Variant& value, const TierValues& tiers);
+// "较差" below. C5 decides nothing.
+std::string GradeHigherBetter(const AgainstTier& against, const TierValues& tiers);
 // The mirror image for tiers that ascend from C1 (lower is better).
+std::string GradeLowerBetter(const AgainstTier& against, const TierValues& tiers);
+// The same for a value as read, compared as a double; "-" for Null.
+std::string GradeHigherBetter(const Variant& value, const TierValues& tiers);
 std::string GradeLowerBetter(const Variant& value, const TierValues& tiers);
 
 // The grade word of a tier coefficient: 1 "优秀", 0.8 "良好", 0.6 "中等",
@@ -50,6 +58,9 @@ GradeThresholds ReadGradePercentages(Recordset& parameters);
 // The grade word of an aspect score: its thresholds are the full marks
 // `weight` / 100 × each percentage, rounded half to even.
 std::string GradeAspectScore(const Variant& score, std::int16_t weight,
+                             const GradeThresholds& percentages);
+// The same for a score that `against` compares with each threshold.
+std::string GradeAspectScore(const AgainstTier& against, std::int16_t weight,
                              const GradeThresholds& percentages);
 
 }  // namespace qvr

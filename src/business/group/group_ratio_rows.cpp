@@ -49,12 +49,19 @@ std::optional<TierValues> ReadTiers(Recordset& tier_rows, const std::string& fie
   return TierValues{*read[0], *read[1], *read[2], *read[3], read[4].value_or(0)};
 }
 
-std::string GradeAgainstTiers(double average, RatioGrading grading, const TierValues& tiers) {
+std::string GradeAgainstTiers(const AgainstTier& average, RatioGrading grading,
+                              const TierValues& tiers) {
   if (grading == RatioGrading::kDebtRatio) {
-    if (average <= tiers.c3) return GradeWordOfScore(1);
+    if (average(tiers.c3) <= 0) return GradeWordOfScore(1);
     return GradeLowerBetter(average, tiers);
   }
   return GradeHigherBetter(average, tiers);
+}
+
+// An average as graded: `shown` is the sum of `values` over `count` as the
+// table shows it.
+AgainstTier Average(double shown, const GradedAverage& values, int count) {
+  return [shown, &values, count](double tier) { return values.Compare(shown, count, tier); };
 }
 
 }  // namespace
@@ -69,7 +76,7 @@ void GroupRatioBuilder::AddIndustryBlocks() {
     header[0] = TrimmedText(industry.name);
     AppendRow(std::move(header));
     IndustryCounts counts = AddMemberRows(code);
-    AddIndustryAverageRow(industry, code, counts);
+    AddIndustryAverageRow(industry, industry_values_[slot], code, counts);
     AddIndustryStandardRow(slot, code);
     group_scored_ += counts.scored;
   }
@@ -130,11 +137,16 @@ void GroupRatioBuilder::AppendCompanyCells(std::vector<std::string>& row, const 
   }
 }
 
-// The grade of a company's or an average score; missing (Null) when the
-// aspect has no full marks to grade by.
+// The grade of a company's score, or of an average score; missing (Null)
+// when the aspect has no full marks to grade by.
 Variant GroupRatioBuilder::GradeScore(const Variant& score) const {
   if (in_.weight == 0) return Variant::Null();
   return GradeAspectScore(score, in_.weight, percentages_);
+}
+
+Variant GroupRatioBuilder::GradeAverageScore(const AgainstTier& average) const {
+  if (in_.weight == 0) return Variant::Null();
+  return GradeAspectScore(average, in_.weight, percentages_);
 }
 
 // Turns the industry's sums into averages. The score divides by the members
@@ -142,7 +154,7 @@ Variant GroupRatioBuilder::GradeScore(const Variant& score) const {
 // standards, by all members. An industry without members (one whose only
 // company is the consolidated one) has no averages: its ratios stay
 // missing, so the narratives pass it over.
-void GroupRatioBuilder::AddIndustryAverageRow(RatioItem& industry,
+void GroupRatioBuilder::AddIndustryAverageRow(RatioItem& industry, const AverageValues& values,
                                               const std::string& industry_code,
                                               const IndustryCounts& counts) {
   std::vector<std::string> row{"平均值"};
@@ -151,9 +163,10 @@ void GroupRatioBuilder::AddIndustryAverageRow(RatioItem& industry,
     row.push_back(kMissingMark);
     industry.score_grade = Variant::Null();
   } else {
-    industry.score = industry.score.ToDouble() / counts.scored;
+    double average = industry.score.ToDouble() / counts.scored;
+    industry.score = average;
     row.push_back(FormatOrDash(industry.score, kScorePattern));
-    industry.score_grade = GradeScore(industry.score);
+    industry.score_grade = GradeAverageScore(Average(average, values.score, counts.scored));
     row.push_back(GradeCell(industry.score_grade));
   }
   for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
@@ -164,7 +177,8 @@ void GroupRatioBuilder::AddIndustryAverageRow(RatioItem& industry,
     } else {
       double average = industry.ratio[k].ToDouble() / counts.members;
       industry.ratio[k] = average;
-      industry.ratio_grade[k] = GradeIndustryAverage(average, ratio, industry_code);
+      industry.ratio_grade[k] = GradeIndustryAverage(
+          Average(average, values.ratio[k], counts.members), ratio, industry_code);
     }
     row.push_back(FormatOrDash(industry.ratio[k], ratio.pattern));
     row.push_back(GradeCell(industry.ratio_grade[k]));
@@ -216,7 +230,7 @@ void GroupRatioBuilder::AddGroupAverageRow() {
   } else {
     double score = GroupAverageScore();
     row.push_back(FormatOrDash(score, kScorePattern));
-    row.push_back(GradeCell(GradeScore(score)));
+    row.push_back(GradeCell(GradeAverageScore(Average(score, group_values_.score, group_scored_))));
   }
   for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
     const GroupRatio& ratio = family_.ratios[k];
@@ -227,7 +241,8 @@ void GroupRatioBuilder::AddGroupAverageRow() {
     }
     double average = ratio_total_[k] / member_counter_;
     row.push_back(FormatOrDash(average, ratio.pattern));
-    row.push_back(GradeCell(GradeGroupAverage(average, ratio)));
+    row.push_back(GradeCell(GradeGroupAverage(
+        Average(average, group_values_.ratio[k], member_counter_), ratio)));
   }
   AppendRow(std::move(row));
 }
@@ -251,7 +266,8 @@ void GroupRatioBuilder::AddGroupStandardRow() {
 // No verdict without a scored member, nor without full marks to grade by.
 void GroupRatioBuilder::AddOverallVerdict() {
   if (group_scored_ == 0) return;
-  Variant grade = GradeScore(GroupAverageScore());
+  Variant grade =
+      GradeAverageScore(Average(GroupAverageScore(), group_values_.score, group_scored_));
   if (grade.IsNull()) return;
   table_.verdict = std::string("集团的") + family_.aspect + "总体评价为" + grade.Text() + "。";
 }
@@ -259,9 +275,9 @@ void GroupRatioBuilder::AddOverallVerdict() {
 // An industry average of 0 or less is poor whatever its tiers, except the
 // debt ratio, where a low value is good. Null when the industry's tiers
 // cannot grade it.
-Variant GroupRatioBuilder::GradeIndustryAverage(double average, const GroupRatio& ratio,
+Variant GroupRatioBuilder::GradeIndustryAverage(const AgainstTier& average, const GroupRatio& ratio,
                                                 const std::string& industry_code) {
-  if (ratio.grading == RatioGrading::kHigherBetter && average <= 0) return kGradeWords[4];
+  if (ratio.grading == RatioGrading::kHigherBetter && average(0) <= 0) return kGradeWords[4];
   Recordset& standards = in_.standards;
   standards.SetFilter("");
   standards.SetFilter("code=" + FilterLiteral(industry_code));
@@ -273,7 +289,7 @@ Variant GroupRatioBuilder::GradeIndustryAverage(double average, const GroupRatio
 // The group's tiers are those of the consolidated company's industry, all of
 // its rows: a filter left by an earlier call (the group standard row sets
 // one) must not hide tiers. Without them the group is not graded.
-Variant GroupRatioBuilder::GradeGroupAverage(double average, const GroupRatio& ratio) {
+Variant GroupRatioBuilder::GradeGroupAverage(const AgainstTier& average, const GroupRatio& ratio) {
   Recordset& group_standards = in_.group_standards;
   if (group_standards.State() != Recordset::kStateOpen) return Variant::Null();
   group_standards.SetFilter("");

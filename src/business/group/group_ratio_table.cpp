@@ -26,6 +26,7 @@ bool GroupRatioBuilder::Size() {
   long industries = IndustryCount(standard_rows);
   table_.industries = Array<RatioItem>(0, static_cast<int>(industries));
   table_.industry_standards = Array<IndustryStandard>(0, static_cast<int>(industries));
+  industry_values_.resize(static_cast<std::size_t>(industries) + 1);
 
   coefficients_ = in_.members.Clone();
   standard_cursor_ = in_.standards.Clone();
@@ -75,7 +76,10 @@ void GroupRatioBuilder::SumGroupTotals() {
   for (scores.MoveFirst(); !scores.Eof(); scores.MoveNext()) {
     if (!IsMemberCode(scores.Field("code"))) continue;
     const Variant& score = scores.Field(family_.score_field);
-    if (!score.IsNull()) score_total_ += NumericValue(score).ToDouble();
+    if (score.IsNull()) continue;
+    double value = NumericValue(score).ToDouble();
+    score_total_ += value;
+    group_values_.score.Add(value);
   }
 
   Recordset& members = in_.members;
@@ -87,7 +91,9 @@ void GroupRatioBuilder::SumGroupTotals() {
     std::string industry = CatText(members.Field("industry_class"));
     for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
       const GroupRatio& ratio = family_.ratios[k];
-      ratio_total_[k] += RatioForSum(members.Field(ratio.field), code, ratio, in_.standards, industry);
+      double value = RatioForSum(members.Field(ratio.field), code, ratio, in_.standards, industry);
+      ratio_total_[k] += value;
+      group_values_.ratio[k].Add(value);
     }
   }
 }
@@ -110,19 +116,26 @@ void GroupRatioBuilder::WalkIndustries() {
       slot.name = current_name;
       slot.industry_code = code;
     }
-    AddToIndustrySums(table_.industries(count), code);
+    AddToIndustrySums(table_.industries(count), industry_values_[count], code);
   }
 }
 
 // A sum that no row reaches stays empty; a missing score counts 0.
-void GroupRatioBuilder::AddToIndustrySums(RatioItem& industry, const std::string& code) {
+void GroupRatioBuilder::AddToIndustrySums(RatioItem& industry, AverageValues& values,
+                                          const std::string& code) {
   Recordset& scores = in_.scores;
   scores.SetFilter("");
   scores.SetFilter("industry_class=" + FilterLiteral(code));
   for (; !scores.Eof(); scores.MoveNext()) {
     if (!IsMemberCode(scores.Field("code"))) continue;
     const Variant& score = scores.Field(family_.score_field);
-    industry.score = industry.score + (score.IsNull() ? Variant(0) : NumericValue(score));
+    if (score.IsNull()) {
+      industry.score = industry.score + Variant(0);
+      continue;
+    }
+    Variant value = NumericValue(score);
+    industry.score = industry.score + value;
+    values.score.Add(value.ToDouble());
   }
 
   Recordset& members = in_.members;
@@ -133,9 +146,10 @@ void GroupRatioBuilder::AddToIndustrySums(RatioItem& industry, const std::string
     if (!IsMemberCode(member_code)) continue;
     for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
       const GroupRatio& ratio = family_.ratios[k];
-      industry.ratio[k] =
-          industry.ratio[k] +
-          Variant(RatioForSum(members.Field(ratio.field), member_code, ratio, standard_cursor_, code));
+      double value =
+          RatioForSum(members.Field(ratio.field), member_code, ratio, standard_cursor_, code);
+      industry.ratio[k] = industry.ratio[k] + Variant(value);
+      values.ratio[k].Add(value);
     }
   }
 }

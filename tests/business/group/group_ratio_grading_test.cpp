@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "business/group/graded_average.h"
 #include "business/group/group_ratio_grading.h"
 #include "support/raised_kind.h"
 #include "support/recordset_builder.h"
@@ -39,6 +41,50 @@ INSTANTIATE_TEST_SUITE_P(
                       TierCase{0.07, "偏低", "良好"}, TierCase{0.01, "较差", "优秀"},
                       TierCase{-5.0, "较差", "优秀"},  // below the poor tier: still 较差
                       TierCase{kNull, "-", "-"}));
+
+struct AverageCase {
+  std::vector<double> values;
+  int count;
+  double tier;
+  int expected;  // the sign of average − tier
+};
+
+class GradedAverageTest : public ::testing::TestWithParam<AverageCase> {};
+
+// At a tier, just below and just above it, the average of the values as
+// read decides, whatever the floating-point average says.
+TEST_P(GradedAverageTest, ComparesTheAverageOfTheValuesAsRead) {
+  GradedAverage average;
+  double shown = 0;
+  for (double value : GetParam().values) {
+    average.Add(value);
+    shown += value;
+  }
+  shown /= GetParam().count;
+  EXPECT_EQ(average.Compare(shown, GetParam().count, GetParam().tier), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GradedAverageTest,
+    ::testing::Values(
+        // Exactly at the tier: floating point lands below (0.39999999999999997,
+        // 20.999999999999996) or above (0.20000000000000004).
+        AverageCase{{0.7, 0.1}, 2, 0.4, 0}, AverageCase{{10.2, 21.9, 30.9}, 3, 21, 0},
+        AverageCase{{0.1, 0.2, 0.3}, 3, 0.2, 0},
+        // A hair's breadth below and above.
+        AverageCase{{0.7, 0.09999999999999}, 2, 0.4, -1},
+        AverageCase{{0.7, 0.10000000000001}, 2, 0.4, 1},
+        // Far from the tier; the count need not be the number of values.
+        AverageCase{{0.5}, 1, 0.4, 1}, AverageCase{{-0.3, 0.1}, 2, 0, -1},
+        AverageCase{{0.3, 0.5}, 4, 0.2, 0}));
+
+// The tier tests take the comparison they are given at each tier.
+TEST(TierGradingTest, GradesByTheComparisonGiven) {
+  AgainstTier at_c2 = [](double tier) { return tier == 0.15 ? 0 : tier < 0.15 ? 1 : -1; };
+  EXPECT_EQ(GradeHigherBetter(at_c2, kDescending), "良好");
+  AgainstTier at_c2_ascending = [](double tier) { return tier == 0.1 ? 0 : tier < 0.1 ? 1 : -1; };
+  EXPECT_EQ(GradeLowerBetter(at_c2_ascending, kAscending), "良好");
+}
 
 struct CoefficientCase {
   Variant coefficient;

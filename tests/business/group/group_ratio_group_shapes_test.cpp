@@ -193,6 +193,26 @@ TEST(GroupRatioGroupShapesTest, GroupOfTheConsolidatedCompanyAlone) {
   EXPECT_EQ(SavedGroupNarrative(session), "其中集团内从成员公司看；");
 }
 
+// Averages are graded on the values as read: three members at 10.2, 21.9
+// and 30.9 average exactly 21, the excellent threshold at full marks 25,
+// and ratios of 1%, 3% and 26% exactly the middle tier 10%, although binary
+// floating point puts both averages a hair below.
+TEST(GroupRatioGroupShapesTest, AveragesExactlyAtAThresholdEarnItsGrade) {
+  GroupShape shape;
+  shape.Industry("I1", "制造业")
+      .Company("A", "甲", "I1", 10.2, 0.01, 0.2)
+      .Company("B", "乙", "I1", 21.9, 0.03, 0.2)
+      .Company("C", "丙", "I1", 30.9, 0.26, 1);
+  GroupRatioInput in = shape.Input("", GroupTiers());
+  ReportSession session = GroupReport();
+  ASSERT_TRUE(RunGroupRatio(session, &CReportBusiness::AnalyseGroupRatio1, in));
+  std::vector<Cells> rows = SavedGroupRows(session);
+  ASSERT_EQ(rows.size(), 9u);
+  EXPECT_EQ(rows[4], (Cells{"平均值", "21.00", "优秀", "10.00%", "中等", "10.00%", "中等"}));
+  EXPECT_EQ(rows[7], (Cells{"集团内所有公司平均", "21.00", "优秀", "10.00%", "中等", "10.00%", "中等"}));
+  EXPECT_EQ(SavedGroupNarrative(session).rfind("集团的财务效益状况总体评价为优秀。", 0), 0u);
+}
+
 // Every tier walk starts afresh. A tier that has no row (its record class
 // blank-padded, "C4 ") or no value leaves the average ungraded, "-", instead
 // of borrowing the tier read last for another ratio or industry or failing
