@@ -1,5 +1,7 @@
 #include "platform/number_text.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -52,6 +54,69 @@ namespace {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number text past the ends of the double range, taken apart: its
+// significant digits and the power of ten of the first of them.
+struct Magnitude {
+  std::string digits;  // from the first non-zero digit, without trailing zeros
+  long long power = 0;
+};
+
+// `clean` is "[-]digits[.digits][e[-]digits]" with a non-zero digit.
+Magnitude MagnitudeOf(std::string_view clean) {
+  if (!clean.empty() && clean.front() == '-') clean.remove_prefix(1);
+  const std::size_t e = clean.find('e');
+  const std::string_view mantissa = clean.substr(0, e);
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view digits = clean.substr(e + 1);
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    // Far beyond every double either way: more digits change nothing.
+    for (char c : digits) exponent = std::min<long long>(exponent * 10 + (c - '0'), 1'000'000'000);
+    if (negative) exponent = -exponent;
+  }
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t lead = mantissa.find_first_not_of("0.");
+  Magnitude magnitude;
+  magnitude.power = exponent + (lead < point ? static_cast<long long>(point - lead) - 1
+                                             : -static_cast<long long>(lead - point));
+  for (std::size_t i = lead; i < mantissa.size(); ++i) {
+    if (mantissa[i] != '.') magnitude.digits += mantissa[i];
+  }
+  while (magnitude.digits.back() == '0') magnitude.digits.pop_back();
+  return magnitude;
+}
+
+// The largest double shown to 15 significant digits, as a formatted cell
+// shows it: 1.79769313486232e308, a little more than the double itself.
+constexpr std::string_view kLargestShownDigits = "179769313486232";
+constexpr long long kLargestPower = 308;
+
+// A number text from_chars found out of the double range. Below the
+// smallest double it is 0, as in every floating-point reading. Above the
+// largest one it is an overflow, except for two texts a formatted number
+// gives near the end of the range, which read as what they show: a
+// percentage whose value is in range once divided by 100, and the largest
+// double rounded up to 15 digits, which reads as the largest double.
+double OutOfRange(const std::string& clean, bool percent, std::string_view text) {
+  Magnitude magnitude = MagnitudeOf(clean);
+  if (magnitude.power < 0) return 0;
+  const bool negative = clean.front() == '-';
+  if (percent) {
+    // Divided by shifting the point: the text itself is out of range.
+    const std::string hundredth = (negative ? "-0." : "0.") + magnitude.digits + "e" +
+                                  std::to_string(magnitude.power - 1);
+    double value = 0;
+    const auto result = std::from_chars(hundredth.data(), hundredth.data() + hundredth.size(), value);
+    if (result.ec == std::errc()) return value;
+    magnitude.power -= 2;
+  }
+  if (magnitude.power == kLargestPower && magnitude.digits <= kLargestShownDigits) {
+    return negative ? -DBL_MAX : DBL_MAX;
+  }
+  throw Error(ErrorKind::kOverflow, "Overflow: \"" + std::string(text) + "\"");
+}
 
 }  // namespace
 
@@ -107,9 +172,7 @@ double ParseNumber(std::string_view text) {
   const char* first = clean.data();
   const char* last = clean.data() + clean.size();
   auto result = std::from_chars(first, last, value);
-  if (result.ec == std::errc::result_out_of_range) {
-    throw Error(ErrorKind::kOverflow, "Overflow: \"" + std::string(text) + "\"");
-  }
+  if (result.ec == std::errc::result_out_of_range) return OutOfRange(clean, percent, text);
   if (result.ec != std::errc() || result.ptr != last) NotANumber(text);
   return percent ? value / 100 : value;
 }

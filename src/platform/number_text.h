@@ -31,7 +31,11 @@ std::string GeneralNumberText(double value);
 // with grouping commas ignored, an optional point (a bare trailing point is
 // allowed), an optional exponent, and an optional trailing "%" that divides
 // by 100. "", "-", "×" and every other text raise a type mismatch. This is
-// also how a displayed cell text is read back.
+// also how a displayed cell text is read back, so every text FormatByPattern
+// gives reads back: the largest double shown to 15 digits
+// ("1.79769313486232e308") reads as the largest double, and a percentage
+// whose hundredth is a double reads as that. A text too small for a double
+// ("1e-400") reads as 0; one too large raises an overflow.
 double ParseNumber(std::string_view text);
 
 }  // namespace qvr

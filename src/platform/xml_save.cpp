@@ -77,10 +77,9 @@ std::string RoundTrip(xmlCharEncodingHandler* handler, const std::string& text) 
 
 // libxml2 writes a character its output encoding lacks as a character
 // reference, which reads back in a text but breaks a name. So every name
-// must come back whole from the encoding: a reference would not. UTF-8
-// carries every name.
+// must come back whole from the encoding: a reference would not. (UTF-8
+// carries every name.)
 void RequireNamesWritable(xmlDoc* doc, const std::string& encoding, const std::string& path) {
-  if (::strcasecmp(encoding.c_str(), "UTF-8") == 0) return;
   xmlCharEncodingHandler* handler = xmlFindCharEncodingHandler(encoding.c_str());
   if (handler == nullptr) RaiseCannotWrite("Unknown encoding " + encoding, path);
   // One line per name: a line feed survives every encoding and appears in
@@ -98,6 +97,35 @@ void RequireNamesWritable(xmlDoc* doc, const std::string& encoding, const std::s
   RaiseCannotWrite("The name " + names.substr(first, names.find('\n', first) - first) +
                        " cannot be written in the encoding " + encoding,
                    path);
+}
+
+// Some encodings libxml2 writes cannot be read back: in UTF-7 even the
+// declaration is encoded, so no reader finds it, and some converters stop
+// at the first character they lack instead of writing a reference to it.
+// A small document in the encoding, with characters from every plane and
+// the ones XML escapes, shows whether the reader gets back what the writer
+// wrote; the document's own texts then fare alike.
+void RequireReadableEncoding(const std::string& encoding, const std::string& path) {
+  static constexpr char kProbe[] = "a\u00e9\u4e2d\ud55c\U0001f600&<>\"'\r\n\tz";
+  xmlDoc* probe = xmlNewDoc(BAD_CAST "1.0");
+  xmlNode* root = xmlNewDocNode(probe, nullptr, BAD_CAST "a", nullptr);
+  xmlDocSetRootElement(probe, root);
+  xmlSetProp(root, BAD_CAST "b", BAD_CAST kProbe);
+  xmlAddChild(root, xmlNewDocText(probe, BAD_CAST kProbe));
+  xmlChar* bytes = nullptr;
+  int size = 0;
+  xmlDocDumpMemoryEnc(probe, &bytes, &size, encoding.c_str());
+  xmlFreeDoc(probe);
+  xmlDoc* reread = bytes == nullptr ? nullptr
+                                    : xmlReadMemory(reinterpret_cast<const char*>(bytes), size,
+                                                    nullptr, nullptr, XML_PARSE_NONET);
+  xmlFree(bytes);
+  xmlNode* back = reread != nullptr ? xmlDocGetRootElement(reread) : nullptr;
+  const bool readable = back != nullptr && xmlStrEqual(back->name, BAD_CAST "a") &&
+                        TakeXmlString(xmlGetProp(back, BAD_CAST "b")) == kProbe &&
+                        TakeXmlString(xmlNodeGetContent(back)) == kProbe;
+  xmlFreeDoc(reread);
+  if (!readable) RaiseCannotWrite("A document in the encoding " + encoding + " cannot be read back", path);
 }
 
 // Where libxml2's serializer sends the document: straight to the file, in
@@ -129,7 +157,10 @@ void Document::Save(const std::string& path) const {
   // as a reference; UTF-8 is what such a document means.
   const std::string encoding = doc_->encoding != nullptr ? Encoding() : "UTF-8";
   LibxmlMessages messages;
-  RequireNamesWritable(doc_, encoding, path);
+  if (::strcasecmp(encoding.c_str(), "UTF-8") != 0) {
+    RequireReadableEncoding(encoding, path);
+    RequireNamesWritable(doc_, encoding, path);
+  }
 
   // The writers accept only text XML can carry, so nothing else can keep the
   // written file from reading back.

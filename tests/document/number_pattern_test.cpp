@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -227,6 +228,28 @@ TEST(ParseNumberTest, ReadsDisplayedTexts) {
                                          {"12,345.67%", 123.4567}}) {
     SCOPED_TRACE(c.text);
     EXPECT_DOUBLE_EQ(ParseNumber(c.text), c.expected);
+  }
+}
+
+// Near the ends of the double range a formatted text still reads back, a
+// text too small for a double is 0, and only a text past the largest
+// double's displayed form overflows.
+TEST(ParseNumberTest, EndsOfTheDoubleRange) {
+  const double largest = std::numeric_limits<double>::max();
+  for (double value : {largest, -largest, largest / 100, 5e306, -1.2e308}) {
+    for (const std::string pattern : {"#,##0.00", "0.00%", "0", ""}) {
+      const std::string shown = FormatByPattern(value, pattern);
+      SCOPED_TRACE(pattern + " " + shown);
+      const double read = ParseNumber(shown);
+      EXPECT_NEAR(read / value, 1, 1e-14);
+    }
+  }
+  for (const char* tiny : {"1e-400", "-1e-400", "2e-324", "1e-99999999999999999999%"}) {
+    EXPECT_EQ(ParseNumber(tiny), 0) << tiny;
+  }
+  EXPECT_EQ(ParseNumber("1e309%"), 1e307);
+  for (const char* huge : {"1.8e308", "-1.79769313486233e308", "1e311%", "1e99999999999999999999"}) {
+    EXPECT_EQ(RaisedKind([&] { ParseNumber(huge); }), ErrorKind::kOverflow) << huge;
   }
 }
 

@@ -170,8 +170,8 @@ TEST(XmlSaveBytesTest, SavedBytesAreLibxml2sOwnSerialisation) {
 }
 
 // libxml2 would write a character the encoding lacks as a reference, which
-// no parser reads back in a name.
-TEST(XmlSaveBytesTest, NamesTheEncodingCannotCarryAreRefused) {
+// no parser reads back in a name; and it writes UTF-7 files no parser reads.
+TEST(XmlSaveBytesTest, WhatTheEncodingCannotCarryIsRefused) {
   struct Case {
     const char* encoding;
     const char* element;
@@ -182,7 +182,9 @@ TEST(XmlSaveBytesTest, NamesTheEncodingCannotCarryAreRefused) {
       {"GB2312", "한", "a", false},       {"GB2312", "a", "한", false},
       {"GB2312", "a", "p:한", false},     {"ISO-8859-1", "中", "a", false},
       {"GB2312", "中文", "属性", true},   {"ISO-8859-1", "é", "ü", true},
-      {"UTF-16", "中", "한", true},
+      {"UTF-16", "中", "한", true},       {"UTF-7", "a", "b", false},
+      // iconv takes this name but stops at the first character it lacks.
+      {"ISO8-859-1", "a", "b", false},
   };
   ScratchDirectory dir;
   for (const Case& c : cases) {
