@@ -62,7 +62,9 @@ bool CReportBusiness::BrowseElseAccount(const std::string& AnalyseID, Recordset&
                                         Recordset& RstToc, std::string strSelPeriod,
                                         const std::string& AnalyseStandard,
                                         std::string& isHaveError, bool isAnalyse) {
-  return RunMethod({"BrowseElseAccount", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
+  return RunMethod({"BrowseElseAccount", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}},
+                    OnFailure::kFalse, isAnalyse},
+                   [&] {
     // The host clears its filters before the call, so this counts all rows.
     if (Rst.RecordCount() == 0 || RstToc.RecordCount() == 0) return false;
 

@@ -73,7 +73,7 @@ bool CReportBusiness::BrowseErrorItem(const std::string& AnalyseID, Recordset& R
                                       std::string /*strSelPeriod*/,
                                       const std::string& AnalyseStandard, std::string& isHaveError,
                                       bool isAnalyse) {
-  return RunMethod({"BrowseErrorItem", AnalyseID, {{"Rst", &Rst}}}, [&] {
+  return RunMethod({"BrowseErrorItem", AnalyseID, {{"Rst", &Rst}}, OnFailure::kFalse, isAnalyse}, [&] {
     // The host clears its filters before the call, so this counts all rows.
     if (Rst.RecordCount() == 0) return false;
 

@@ -211,6 +211,21 @@ TEST(MethodBoundaryTest, CallThatWritesNothingNeedsNoDocument) {
   CapturedDiagnostics diagnostics;
   EXPECT_TRUE(business.BrowseProfit("R1", rst, "2003年", "B", anomaly, false));
   EXPECT_EQ(anomaly, "");
+
+  // The two checks that read the balances directly keep their verdict too.
+  Recordset balances = RecordsetBuilder({"RecordClass", "zor", "zTCA"}).Row({"B", 30, 100}).Build();
+  Recordset previous = RecordsetBuilder({"Recordclass", "zor"}).Row({"B", 20}).Build();
+  std::string else_account;
+  EXPECT_TRUE(business.BrowseElseAccount("R3", balances, previous, "2003年", "B", else_account,
+                                         false));
+  EXPECT_EQ(else_account, "其他应收款可能有问题");
+  Recordset error_items =
+      RecordsetBuilder({"RecordClass", "zNLCAT", "zNLFATD", "zPRYEX", "zDFFA", "zSFPY"})
+          .Row({"B", 0, 0, 500, 0, 0})
+          .Build();
+  std::string error_item;
+  EXPECT_TRUE(business.BrowseErrorItem("R4", error_items, "2003年", "B", error_item, false));
+  EXPECT_EQ(error_item, "报表存在异常的科目");
   EXPECT_TRUE(diagnostics.messages().empty());
 
   // The evaluation reads its recordsets: a closed one raises its own error.
