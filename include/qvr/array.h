@@ -1,6 +1,8 @@
 #ifndef QVR_ARRAY_H_
 #define QVR_ARRAY_H_
 
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,15 +44,27 @@ class Array {
   T& operator()(int i, int j) { return cells_[Offset(i, j)]; }
 
  private:
-  static int Extent(int lower, int upper) { return upper >= lower ? upper - lower + 1 : 0; }
+  // Cells from `lower` to `upper`, computed wide: the difference of two
+  // ints need not fit in one.
+  static std::int64_t Extent(int lower, int upper) {
+    return upper >= lower ? std::int64_t{upper} - lower + 1 : 0;
+  }
 
   void Allocate() {
-    if (upper1_ < lower1_ - 1 || (dims_ == 2 && upper2_ < lower2_ - 1)) {
+    if (std::int64_t{upper1_} < std::int64_t{lower1_} - 1 ||
+        (dims_ == 2 && std::int64_t{upper2_} < std::int64_t{lower2_} - 1)) {
       throw Error(ErrorKind::kSubscriptOutOfRange, "Subscript out of range");
     }
-    std::size_t size = Extent(lower1_, upper1_);
+    // Each extent and the number of cells must fit in an int, the type
+    // bounds and counts are given in; both extents fit in 32 bits, so their
+    // product fits in 64.
+    std::int64_t size = Extent(lower1_, upper1_);
     if (dims_ == 2) size *= Extent(lower2_, upper2_);
-    cells_.assign(size, T());
+    if (size > INT_MAX || Extent(lower1_, upper1_) > INT_MAX ||
+        (dims_ == 2 && Extent(lower2_, upper2_) > INT_MAX)) {
+      throw Error(ErrorKind::kOverflow, "Overflow: the array bounds give too many cells");
+    }
+    cells_.assign(static_cast<std::size_t>(size), T());
   }
   void CheckDimension(int dimension) const {
     if (dimension < 1 || dimension > dims_) {
@@ -61,14 +75,14 @@ class Array {
     if (dims_ != 1 || i < lower1_ || i > upper1_) {
       throw Error(ErrorKind::kSubscriptOutOfRange, "Subscript out of range");
     }
-    return static_cast<std::size_t>(i - lower1_);
+    return static_cast<std::size_t>(std::int64_t{i} - lower1_);
   }
   std::size_t Offset(int i, int j) const {
     if (dims_ != 2 || i < lower1_ || i > upper1_ || j < lower2_ || j > upper2_) {
       throw Error(ErrorKind::kSubscriptOutOfRange, "Subscript out of range");
     }
-    return static_cast<std::size_t>(i - lower1_) * Extent(lower2_, upper2_) +
-           static_cast<std::size_t>(j - lower2_);
+    return static_cast<std::size_t>((std::int64_t{i} - lower1_) * Extent(lower2_, upper2_) +
+                                    (std::int64_t{j} - lower2_));
   }
 
   int dims_ = 0;

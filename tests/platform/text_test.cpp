@@ -1,12 +1,17 @@
 #include "platform/text.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "qvr/array.h"
 #include "qvr/error.h"
+#include "support/raised_kind.h"
 
 namespace qvr {
 namespace {
+
+using test_support::RaisedKind;
 
 TEST(TextTest, CountsCodePointsNotBytes) {
   const std::string text = "流动比率、速动比率";
@@ -83,6 +88,23 @@ TEST(ArrayTest, BoundsAreExplicitAndChecked) {
   Array<int> empty(1, 0);
   EXPECT_EQ(empty.UBound(), 0);
   EXPECT_THROW(empty(1), Error);
+}
+
+// Bounds far apart give more cells than an int counts: an overflow, worked
+// out without overflowing. Bounds the wrong way round stay out of range.
+TEST(ArrayTest, BoundsThatGiveTooManyCellsRaiseOverflow) {
+  const auto raised = [](auto make) { return RaisedKind([&] { make(); }); };
+  EXPECT_EQ(raised([] { Array<int>(INT_MIN, 5); }), ErrorKind::kOverflow);
+  EXPECT_EQ(raised([] { Array<int>(-2, INT_MAX); }), ErrorKind::kOverflow);
+  EXPECT_EQ(raised([] { Array<int>(INT_MIN, INT_MAX, 1, 0); }), ErrorKind::kOverflow);
+  EXPECT_EQ(raised([] { Array<int>(0, 65535, 0, 65535); }), ErrorKind::kOverflow);
+  EXPECT_NO_THROW((Array<int>(INT_MIN, INT_MIN)));
+  EXPECT_EQ(raised([] { Array<int>(INT_MAX, INT_MAX - 2); }), ErrorKind::kSubscriptOutOfRange);
+
+  Array<int> at_the_ends(INT_MAX - 1, INT_MAX, INT_MIN, INT_MIN + 1);
+  at_the_ends(INT_MAX, INT_MIN + 1) = 4;
+  EXPECT_EQ(at_the_ends(INT_MAX, INT_MIN + 1), 4);
+  EXPECT_EQ(raised([&] { at_the_ends(INT_MIN, INT_MIN); }), ErrorKind::kSubscriptOutOfRange);
 }
 
 }  // namespace
