@@ -1,7 +1,9 @@
 // The group contribution (sales) against the number of member companies,
 // each spread of their amounts: distinct, all tied, ten amounts. Spread 0 =
-// distinct, 1 = all tied, 2 = ten amounts.
+// distinct, 1 = all tied, 2 = ten amounts. Beside it, the floor: libxml2
+// alone appending the same table.
 
+#include "business/group/group_contribution.h"
 #include "group_shapes.h"
 
 namespace {
@@ -14,5 +16,14 @@ void BM_GroupContribution(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_GroupContribution)->Apply(qvr::bench::GroupShapeArguments);
+
+void BM_GroupContributionLibxmlTable(benchmark::State& state) {
+  qvr::bench::ContributionInputs group = qvr::bench::MakeContributionGroup(
+      qvr::bench::IndustriesOf(state), qvr::bench::SpreadOf(state));
+  qvr::bench::TimeLibxmlTable(
+      state, qvr::GroupContributionKeys(),
+      qvr::AnalyseGroupContribution(qvr::GroupAmount::kSales, group.standards, group.income)->rows);
+}
+BENCHMARK(BM_GroupContributionLibxmlTable)->Apply(qvr::bench::GroupShapeArguments);
 
 }  // namespace

@@ -1,7 +1,12 @@
 // The group ratio distribution (its first aspect) against the number of
 // member companies, each spread of their scores and ratios: distinct, all
 // tied, ten values. Spread 0 = distinct, 1 = all tied, 2 = ten values.
+// Beside it, the floor: libxml2 alone appending the same table.
 
+#include <string>
+
+#include "business/group/group_ratio_family.h"
+#include "business/group/group_ratio_table.h"
 #include "group_shapes.h"
 
 namespace {
@@ -14,5 +19,17 @@ void BM_GroupRatio(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_GroupRatio)->Apply(qvr::bench::GroupShapeArguments);
+
+void BM_GroupRatioLibxmlTable(benchmark::State& state) {
+  qvr::bench::GroupInputs group =
+      qvr::bench::MakeGroup(qvr::bench::IndustriesOf(state), qvr::bench::SpreadOf(state));
+  const std::string no_consolidated;
+  qvr::GroupRatioInputs inputs{group.standards, group.members,    group.scores,
+                               group.group_standards, group.parameters, 25,
+                               no_consolidated};
+  qvr::bench::TimeLibxmlTable(state, qvr::GroupRatioKeys(qvr::kFinancialBenefitFamily),
+                              qvr::BuildGroupRatioTable(qvr::kFinancialBenefitFamily, inputs)->rows);
+}
+BENCHMARK(BM_GroupRatioLibxmlTable)->Apply(qvr::bench::GroupShapeArguments);
 
 }  // namespace

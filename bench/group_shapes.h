@@ -2,12 +2,15 @@
 #define QVR_BENCH_GROUP_SHAPES_H_
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "group_inputs.h"
+#include "libxml_floor.h"
 #include "qvr/report_business.h"
 
 // One call of a group analysis on 1,000 to 32,000 members, writing its
@@ -26,19 +29,74 @@ inline void GroupShapeArguments(benchmark::internal::Benchmark* b) {
   b->ArgNames({"spread", "members"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
+// Minor page faults of this process so far: pages it touched for the first
+// time. On a virtual machine each can cost tens of microseconds, enough to
+// dominate a call that builds a large document, so the counter shows it.
+inline double MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_minflt);
+}
+
+// The page faults of the timed calls, reported per member and call.
+class FaultCount {
+ public:
+  void Start() { before_ = MinorFaults(); }
+  void Stop() { faults_ += MinorFaults() - before_; }
+  void Report(benchmark::State& state) const {
+    state.counters["faults_per_member"] = benchmark::Counter(
+        faults_ / static_cast<double>(state.range(1)), benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  double before_ = 0;
+  double faults_ = 0;
+};
+
+inline std::string BenchDocumentPath() {
+  std::filesystem::create_directories(QVR_BENCH_OUT_DIR);
+  return (std::filesystem::path(QVR_BENCH_OUT_DIR) / "report.xml").string();
+}
+
 // Runs `call(business)` once per iteration on a business object that holds a
-// newly laid-out document.
+// newly laid-out document. Counter faults_per_member: see FaultCount.
 template <typename Call>
 void TimeWritingCalls(benchmark::State& state, Call call) {
-  std::filesystem::create_directories(QVR_BENCH_OUT_DIR);
-  const std::string path = (std::filesystem::path(QVR_BENCH_OUT_DIR) / "report.xml").string();
+  const std::string path = BenchDocumentPath();
   CReportBusiness business;
+  FaultCount faults;
   for (auto _ : state) {
     state.PauseTiming();
     business.setObjCxml(std::shared_ptr<CXml>(LaidOutGroupDocument(path)));
+    faults.Start();
     state.ResumeTiming();
     if (!call(business)) state.SkipWithError("the analysis refused its data");
+    state.PauseTiming();
+    faults.Stop();
+    state.ResumeTiming();
   }
+  faults.Report(state);
+}
+
+// The floor of the same calls: libxml2 alone appending the table that the
+// call writes (`rows`, under the key names) to the same laid-out document.
+inline void TimeLibxmlTable(benchmark::State& state, const std::vector<std::string>& keys,
+                            const std::vector<std::vector<std::string>>& rows) {
+  const std::string path = BenchDocumentPath();
+  LaidOutGroupDocument(path);  // leaves the laid-out copy at `path`
+  std::unique_ptr<LibxmlTable> table;
+  FaultCount faults;
+  for (auto _ : state) {
+    state.PauseTiming();
+    table = std::make_unique<LibxmlTable>(path);
+    faults.Start();
+    state.ResumeTiming();
+    table->Append("SECONDOFREPORT", "A11", keys, rows);
+    state.PauseTiming();
+    faults.Stop();
+    state.ResumeTiming();
+  }
+  faults.Report(state);
 }
 
 inline Spread SpreadOf(const benchmark::State& state) { return static_cast<Spread>(state.range(0)); }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
 #include <memory>
@@ -51,6 +52,35 @@ void ParseAndSave(const std::string& source, const std::string& target, SaveMode
     SaveSafely(doc.get(), target);
   } else if (xmlSaveFormatFileEnc(target.c_str(), doc.get(), EncodingOf(*doc), /*format=*/0) < 0) {
     Fail("cannot write", target);
+  }
+}
+
+struct LibxmlTable::Document {
+  DocPtr doc;
+};
+
+LibxmlTable::LibxmlTable(const std::string& path) : document_(std::make_unique<Document>()) {
+  document_->doc.reset(xmlReadFile(path.c_str(), nullptr, kParseOptions));
+  if (document_->doc == nullptr) Fail("cannot parse", path);
+}
+
+LibxmlTable::~LibxmlTable() = default;
+
+void LibxmlTable::Append(const std::string& row_name, const std::string& tab_id,
+                         const std::vector<std::string>& keys,
+                         const std::vector<std::vector<std::string>>& rows) {
+  xmlDoc* doc = document_->doc.get();
+  xmlNode* root = xmlDocGetRootElement(doc);
+  auto name = [](const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); };
+  for (const std::vector<std::string>& cells : rows) {
+    xmlNode* row = xmlNewDocNode(doc, nullptr, name(row_name), nullptr);
+    xmlSetProp(row, name("tabID"), name(tab_id));
+    xmlAddChild(root, row);
+    for (std::size_t j = 0; j < keys.size() && j < cells.size(); ++j) {
+      xmlNode* cell = xmlNewDocNode(doc, nullptr, name(keys[j]), nullptr);
+      xmlAddChild(cell, xmlNewDocTextLen(doc, name(cells[j]), static_cast<int>(cells[j].size())));
+      xmlAddChild(row, cell);
+    }
   }
 }
 

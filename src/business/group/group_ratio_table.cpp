@@ -44,6 +44,7 @@ bool GroupRatioBuilder::Size() {
   table_size_ = static_cast<std::size_t>(
       Variant(standard_rows / static_cast<double>(kTierRowsPerIndustry) * 3 + member_rows + (has_consolidated ? 2 : 3))
           .ToInteger());
+  table_.rows.reserve(table_size_);
   return true;
 }
 
