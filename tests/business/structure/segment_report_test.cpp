@@ -9,6 +9,7 @@
 #include "qvr/recordset.h"
 #include "qvr/report_business.h"
 #include "support/fixtures.h"
+#include "business/structure/segment_fields.h"
 #include "support/recordset_builder.h"
 #include "support/report_session.h"
 
@@ -22,9 +23,7 @@ using test_support::ReportSession;
 using test_support::SectionElement;
 using test_support::TextElement;
 
-const std::vector<std::string> kFields = {
-    "RecordClass", "fbname",   "ZFBYYWSR",  "ZFBDWYYSR", "ZFBJYYSR", "ZFBXSCBHJ", "ZFBDWXSCB",
-    "ZFBJXSCB",    "ZFBQJFYHJ", "ZFBYYLRHJ", "ZFBZCZE",  "ZFBFZZE"};
+const std::vector<std::string>& kFields = test_support::kSegmentFields;
 
 // A segment with a revenue and an operating profit; the other amounts Null.
 struct Segment {

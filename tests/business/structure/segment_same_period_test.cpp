@@ -8,6 +8,7 @@
 #include "qvr/recordset.h"
 #include "qvr/report_business.h"
 #include "support/fixtures.h"
+#include "business/structure/segment_fields.h"
 #include "support/recordset_builder.h"
 #include "support/report_session.h"
 
@@ -19,11 +20,7 @@ using test_support::kNull;
 using test_support::RecordsetBuilder;
 using test_support::ReportSession;
 
-// The fields of the segment report, which include those of the margin
-// factors.
-const std::vector<std::string> kFields = {
-    "RecordClass", "fbname",   "ZFBYYWSR",  "ZFBDWYYSR", "ZFBJYYSR", "ZFBXSCBHJ", "ZFBDWXSCB",
-    "ZFBJXSCB",    "ZFBQJFYHJ", "ZFBYYLRHJ", "ZFBZCZE",  "ZFBFZZE"};
+const std::vector<std::string>& kFields = test_support::kSegmentFields;
 
 // One segment of revenue 10000 with its external and internal gross
 // profits and its period expenses; operating profit is their net.
