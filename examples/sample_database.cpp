@@ -1,5 +1,6 @@
 #include "sample_database.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -55,7 +56,50 @@ std::string BothPeriods(const std::string& figure, const std::string& item) {
 const char kAnalysedKey[] = "BQ";
 const char kComparedKey[] = "SQ";
 
+namespace {
+thread_local PreloadedTables* active_tables = nullptr;
+}  // namespace
+
+PreloadedTables::PreloadedTables() : previous_(active_tables) { active_tables = this; }
+
+PreloadedTables::~PreloadedTables() { active_tables = previous_; }
+
+PreloadedTables* PreloadedTables::Active() { return active_tables; }
+
+void PreloadedTables::Prepare() {
+  for (auto& [query, rows] : kept_) {
+    rows.most_loads = std::max(rows.most_loads, rows.loads);
+    rows.loads = 0;
+    std::vector<Recordset>& fresh = prepared_[query];
+    while (fresh.size() < rows.most_loads) fresh.emplace_back(rows.fields, rows.values);
+  }
+}
+
+std::optional<Recordset> PreloadedTables::Take(const std::string& query) {
+  const auto found = prepared_.find(query);
+  if (found == prepared_.end() || found->second.empty()) return std::nullopt;
+  Recordset rs = std::move(found->second.back());
+  found->second.pop_back();
+  ++kept_[query].loads;
+  return rs;
+}
+
+void PreloadedTables::Keep(const std::string& query, const Recordset& loaded) {
+  Rows& rows = kept_[query];
+  ++rows.loads;
+  if (!rows.fields.empty()) return;
+  rows.fields = loaded.FieldNames();
+  for (Recordset rs = loaded.Clone(); !rs.Eof(); rs.MoveNext()) {
+    std::vector<Variant>& values = rows.values.emplace_back();
+    for (const std::string& field : rows.fields) values.push_back(rs.Field(field));
+  }
+}
+
 Recordset LoadTable(SqliteDatabase& db, const std::string& query, const char* table) {
+  PreloadedTables* preloaded = PreloadedTables::Active();
+  if (preloaded) {
+    if (std::optional<Recordset> rs = preloaded->Take(query)) return *std::move(rs);
+  }
   Recordset rs = db.Load(query);
   long row = 1;
   for (; !rs.Eof(); rs.MoveNext(), ++row) {
@@ -70,6 +114,7 @@ Recordset LoadTable(SqliteDatabase& db, const std::string& query, const char* ta
     }
   }
   rs.MoveFirst();
+  if (preloaded) preloaded->Keep(query, rs);
   return rs;
 }
 

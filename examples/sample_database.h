@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,43 @@ SqliteDatabase OpenReportDatabase(const std::optional<std::string>& db_path,
 // raises, naming the table, field and row (counted from 1 in the order the
 // query reads them), so the section that reads it fails with that reason.
 Recordset LoadTable(SqliteDatabase& db, const std::string& query, const char* table);
+
+// The recordsets of LoadTable's queries, loaded ahead of the report, for a
+// program that writes the same report many times and measures the report
+// alone (the benchmarks): the database is a host's, not the report's work.
+// While one lives, LoadTable on its thread answers a query from it when it
+// holds a prepared recordset of that query, and otherwise loads it from the
+// database and keeps its rows. Prepare then makes a fresh recordset of the
+// kept rows for every time a query was loaded: fresh, so that every report
+// builds its own lookup indexes and starts with no filter set, as one that
+// loads from the database does.
+class PreloadedTables {
+ public:
+  PreloadedTables();
+  ~PreloadedTables();
+  PreloadedTables(const PreloadedTables&) = delete;
+  PreloadedTables& operator=(const PreloadedTables&) = delete;
+
+  // Fresh recordsets for the next report, as many of each query as one
+  // report so far has loaded at most.
+  void Prepare();
+
+ private:
+  friend Recordset LoadTable(SqliteDatabase& db, const std::string& query, const char* table);
+  struct Rows {
+    std::vector<std::string> fields;
+    std::vector<std::vector<Variant>> values;
+    std::size_t loads = 0;       // in the report being written
+    std::size_t most_loads = 0;  // in any one report so far
+  };
+  static PreloadedTables* Active();
+  std::optional<Recordset> Take(const std::string& query);
+  void Keep(const std::string& query, const Recordset& loaded);
+
+  std::map<std::string, Rows> kept_;
+  std::map<std::string, std::vector<Recordset>> prepared_;
+  PreloadedTables* previous_;
+};
 
 // The first row of a query that must have one; raises naming `table` when
 // the query selects none.
