@@ -30,31 +30,32 @@ std::vector<xml::Node> AttributedChildElements(xml::Node parent) {
   return found;
 }
 
-bool FirstAttributeMatches(xml::Node element, std::string_view wanted_id, IdMatch how) {
+bool FirstAttributeMatches(xml::Node element, std::string_view id, IdMatch how) {
   if (element.AttributeCount() == 0) return false;
   const std::string value = element.AttributeValue(0);
-  const std::string compared = how == IdMatch::kTrimmed ? NormalisedId(value) : UCase(value);
-  return compared == wanted_id;
+  const std::string_view compared = how == IdMatch::kTrimmed ? TrimmedView(value) : value;
+  return EqualIgnoringCase(compared, TrimmedView(id));
 }
 
 xml::Node FindSection(xml::Node root, std::string_view tag, std::string_view id, IdMatch how) {
-  const std::string wanted_tag = NormalisedId(tag);
-  const std::string wanted_id = NormalisedId(id);
+  const std::string_view wanted_tag = TrimmedView(tag);
   for (const xml::Node& child : AttributedChildElements(root)) {
-    if (NormalisedId(child.Name()) == wanted_tag && FirstAttributeMatches(child, wanted_id, how)) {
+    if (EqualIgnoringCase(TrimmedView(child.Name()), wanted_tag) &&
+        FirstAttributeMatches(child, id, how)) {
       return child;
     }
   }
   return xml::Node();
 }
 
-bool NamesRootParent(std::string_view name) { return LCase(Trim(name)) == "analysereport"; }
+bool NamesRootParent(std::string_view name) {
+  return EqualIgnoringCase(TrimmedView(name), "analysereport");
+}
 
 std::vector<xml::Node> FindSectionDivisions(xml::Node body, std::string_view id) {
   std::vector<xml::Node> divisions;
-  const std::string wanted_id = NormalisedId(id);
   for (const xml::Node& child : AttributedChildElements(body)) {
-    if (child.Name() == "div" && FirstAttributeMatches(child, wanted_id, IdMatch::kAsIs)) {
+    if (child.Name() == "div" && FirstAttributeMatches(child, id, IdMatch::kAsIs)) {
       divisions.push_back(child);
     }
   }

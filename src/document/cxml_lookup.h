@@ -25,10 +25,10 @@ std::string NormalisedId(std::string_view id);
 std::vector<xml::Node> AttributedChildElements(xml::Node parent);
 
 // True when the first attribute's value of `element`, upper-cased (and
-// trimmed for kTrimmed), equals `wanted_id`, an id already normalised with
-// NormalisedId (once per lookup, however many elements it passes and however
-// long the id). False for an element without attributes.
-bool FirstAttributeMatches(xml::Node element, std::string_view wanted_id, IdMatch how);
+// trimmed for kTrimmed), equals `id` trimmed and upper-cased. False for an
+// element without attributes. Neither text is copied, so a long id costs no
+// more than reading it once per element that could match.
+bool FirstAttributeMatches(xml::Node element, std::string_view id, IdMatch how);
 
 // Data document: the first direct child of `root` whose name, trimmed and
 // upper-cased, equals `tag` trimmed and upper-cased, and whose first

@@ -144,15 +144,14 @@ bool CXml::AnalysePartToXslForOutput(const std::string& ParentTagID, const std::
     xml::Document& doc = LoadedDocument();
     const int table_count = ElementTableColName.UBound(1);
     const std::string row_filter = IndicatorNameTest(ElementTableRowName);
-    const std::string child_id = document::NormalisedId(ChildTagID);
     // The first matching division that holds the sub-division gets the
     // presentation; the sub-division's own name is not looked at.
     for (xml::Node division :
          document::FindSectionDivisions(document::StylesheetBody(doc), ParentTagID)) {
       for (xml::Node child : document::AttributedChildElements(division)) {
-        if (!document::FirstAttributeMatches(child, child_id, document::IdMatch::kAsIs)) continue;
+        if (!document::FirstAttributeMatches(child, ChildTagID, document::IdMatch::kAsIs)) continue;
         AppendSectionLayout(
-            doc, child, child_id, table_count,
+            doc, child, document::NormalisedId(ChildTagID), table_count,
             {ElementTableColName, ElementTableColNameForDisplay, ElementTableTitleName},
             row_filter);
         return;

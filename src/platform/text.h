@@ -23,12 +23,16 @@ bool EndsWith(std::string_view text, std::string_view suffix);
 
 // Remove U+0020 blanks only: tabs, line breaks and U+3000 stay.
 std::string Trim(std::string_view text);
+// The same part of `text` as Trim, without copying it.
+std::string_view TrimmedView(std::string_view text);
 std::string LTrim(std::string_view text);
 std::string RTrim(std::string_view text);
 
 // ASCII letters only; every other character stays as it is.
 std::string UCase(std::string_view text);
 std::string LCase(std::string_view text);
+// UCase(a) == UCase(b), without copying either text.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
 // Code-point position (1-based) of the first occurrence of `needle` at or
 // after code point `start`; 0 when there is none.

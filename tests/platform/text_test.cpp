@@ -41,11 +41,19 @@ TEST(TextTest, TrimRemovesOnlyAsciiBlanks) {
   EXPECT_EQ(Trim("\r\nx "), "\r\nx");
   EXPECT_EQ(LTrim("  x "), "x ");
   EXPECT_EQ(RTrim("  x "), "  x");
+  EXPECT_EQ(TrimmedView("  a b  "), "a b");
+  EXPECT_EQ(TrimmedView("   "), "");
 }
 
 TEST(TextTest, CaseFoldsAsciiOnly) {
   EXPECT_EQ(UCase("zxg Ä 指标"), "ZXG Ä 指标");
   EXPECT_EQ(LCase("ZXG"), "zxg");
+  // EqualIgnoringCase(a, b) is UCase(a) == UCase(b).
+  const struct {
+    const char* a;
+    const char* b;
+  } pairs[] = {{"r2", "R2"}, {"R2", "R2 "}, {"Ä", "ä"}, {"指标a", "指标A"}, {"", ""}, {"[", "{"}};
+  for (const auto& [a, b] : pairs) EXPECT_EQ(EqualIgnoringCase(a, b), UCase(a) == UCase(b)) << a;
 }
 
 TEST(TextTest, SplitJoinAndReplace) {
