@@ -36,6 +36,19 @@ class Document;
 constexpr std::size_t kMaxTextBytes = 10'000'000;
 constexpr std::size_t kMaxAttributeValueBytes = 9'000'000;
 constexpr std::size_t kMaxNameBytes = 50'000;
+// A name holding any character outside ASCII is capped far lower. libxml2
+// 2.9.14, reading a file, scans a name within a window that holds at least
+// 250 bytes from where the name starts; when a later character of the name
+// starts exactly where the window ends, the refill hands its first byte back
+// as a character of its own and the name is misread, so the file does not
+// load. That can only happen to a character starting 250 or more bytes into
+// the name, and does not matter for ASCII characters, which are one byte.
+constexpr std::size_t kMaxNonAsciiNameBytes = 250;
+
+// The longest name a document accepts: kMaxNonAsciiNameBytes when `name`
+// holds a byte outside ASCII, kMaxNameBytes otherwise. Only what a document
+// writes is capped so; a stylesheet may still select a longer name.
+std::size_t MaxNameBytes(std::string_view name);
 
 enum class NodeKind { kElement, kText, kCData, kComment, kProcessingInstruction, kOther };
 

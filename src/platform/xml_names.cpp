@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -28,6 +29,12 @@ std::string TakeXmlString(xmlChar* text) {
   std::string copy(reinterpret_cast<const char*>(text));
   xmlFree(text);
   return copy;
+}
+
+std::size_t MaxNameBytes(std::string_view name) {
+  const bool ascii = std::all_of(name.begin(), name.end(),
+                                 [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+  return ascii ? kMaxNameBytes : kMaxNonAsciiNameBytes;
 }
 
 bool IsValidName(std::string_view name) {

@@ -39,11 +39,12 @@ void Document::RequireText(std::string_view text, std::size_t max_bytes) {
 }
 
 void Document::RequireName(std::string_view name, const char* what) {
-  if (name.size() > kMaxNameBytes) {
-    Refuse(ErrorKind::kInvalidXmlName, std::string("An ") + what + " name of " +
-                                           std::to_string(name.size()) +
-                                           " bytes is longer than an XML document can carry (" +
-                                           std::to_string(kMaxNameBytes) + " bytes)");
+  const std::size_t max_bytes = MaxNameBytes(name);
+  if (name.size() > max_bytes) {
+    Refuse(ErrorKind::kInvalidXmlName,
+           std::string("An ") + what + " name of " + std::to_string(name.size()) +
+               " bytes is longer than an XML document can carry (" + std::to_string(max_bytes) +
+               (max_bytes == kMaxNameBytes ? " bytes)" : " bytes for a name not all ASCII)"));
   }
   if (!IsValidName(name)) {
     Refuse(ErrorKind::kInvalidXmlName,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 
 #include "qvr/error.h"
 #include "support/fixtures.h"
@@ -218,6 +219,65 @@ TEST_F(XmlDomTest, TextsAndNamesOverTheLoaderLimitsAreRefused) {
   doc->Root().AppendChild(named);
   doc->Save(dir_.File("doc.xml"));
   EXPECT_EQ(Document::Load(dir_.File("doc.xml"))->Root().ChildElements().size(), 2u);
+}
+
+// libxml2 reads a file in chunks of 4,000 bytes and misreads a name when a
+// character outside ASCII starts where a chunk ends, 250 bytes or more into
+// the name. Each accepted name is saved 4,000 times, each copy one byte
+// further into its chunk than the one before, as element and attribute
+// name, and must read back through libxml2's own file reader and through
+// ours. Names over the cap are refused.
+TEST_F(XmlDomTest, NamesReadBackAtEveryPlaceInAFileChunk) {
+  const auto repeat = [](std::string_view unit, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += unit;
+    return text;
+  };
+  const std::string han = "中";      // 3 bytes
+  const std::string accented = "é";  // 2 bytes
+  struct NameCase {
+    std::string name;
+    bool accepted;
+  };
+  const std::vector<NameCase> cases = {
+      {"Z" + repeat(han, 83), true},   // 250 bytes, the cap
+      {"Z" + repeat(han, 84), false},  // a character starts at byte 250
+      {repeat(accented, 125), true},   // 250 bytes
+      {repeat(accented, 126), false},
+      {repeat("a", 247) + han, true},  // ends at the cap
+      {repeat("a", 250) + han, false},
+      {repeat("a", 600), true},        // ASCII only: not capped
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.name.size());
+    auto doc = LoadText("<r/>");
+    if (!c.accepted) {
+      EXPECT_EQ(RaisedKind([&] { doc->CreateElement(c.name); }), ErrorKind::kInvalidXmlName);
+      EXPECT_EQ(RaisedKind([&] { doc->Root().SetAttribute(c.name, ""); }),
+                ErrorKind::kInvalidXmlName);
+      continue;
+    }
+    // One copy, <NAME NAME="">x..</NAME>, takes 3 * size + 9 + padding
+    // bytes; an odd length not divisible by 5 is coprime to 4,000, so the
+    // copies start at every offset of a chunk.
+    std::size_t padding = 1;
+    while ((3 * c.name.size() + 9 + padding) % 2 == 0 ||
+           (3 * c.name.size() + 9 + padding) % 5 == 0) {
+      ++padding;
+    }
+    for (int i = 0; i < 4000; ++i) {
+      Node element = doc->CreateElement(c.name);
+      element.SetAttribute(c.name, "");
+      element.SetText(std::string(padding, 'x'));
+      doc->Root().AppendChild(element);
+    }
+    const std::string path = dir_.File("names.xml");
+    doc->Save(path);
+    xmlDoc* read = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR);
+    EXPECT_NE(read, nullptr);
+    xmlFreeDoc(read);
+    EXPECT_EQ(Document::Load(path)->Root().ChildElements().size(), 4000u);
+  }
 }
 
 // What is appended while recording comes out again on UndoRecorded, also

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qvr/report_business.h"
+#include "support/captured_diagnostics.h"
 #include "support/fixtures.h"
 #include "support/recordset_builder.h"
 #include "support/report_session.h"
@@ -356,6 +357,48 @@ TEST(BrowseElseAccountTest, PeriodTextNeedingKeyHelperRenders) {
   EXPECT_TRUE(test_support::ContainsInOrder(
       session.Render(), {"<TD>2003/12 Q4:末其他应收款</TD>", "<TD>30.00</TD><TD>40.00</TD>",
                          "<TD>30.00</TD><TD>100.00</TD><TD>0.30</TD>", kRelativeWarning}));
+}
+
+// The period text becomes part of a column key, an element name. A long one
+// the saved file could not be read back with fails the section, which stays
+// untouched, and the report still renders; a period as long as a key may be
+// writes the section.
+TEST(BrowseElseAccountTest, PeriodTooLongForAKeyFailsTheSection) {
+  const std::string longest_period = [] {
+    std::string period;
+    for (int i = 0; i < 78; ++i) period += "年";
+    return period;
+  }();
+  ReportSession session({{"R", "报表检查", "其他应收款"}});
+  CReportBusiness& business = session.business();
+  std::string anomaly;
+  Recordset rst = CurrentPeriod(30, 100);
+  Recordset rst_toc = PreviousPeriod(40);
+  std::string too_long;
+  for (int i = 0; i < 400; ++i) too_long += "期";
+  {
+    test_support::CapturedDiagnostics diagnostics;
+    EXPECT_FALSE(business.BrowseElseAccount("R1", rst, rst_toc, too_long, "B", anomaly, true));
+    ASSERT_EQ(diagnostics.messages().size(), 1u);
+    EXPECT_NE(diagnostics.messages()[0].find("An element name of 1216 bytes is longer"),
+              std::string::npos)
+        << diagnostics.messages()[0];
+  }
+  session.UseStyleBuilder();
+  EXPECT_FALSE(business.BrowseElseAccountXSL("R1", too_long, "2002年", "B"));
+  session.UseDataBuilder();
+  session.Save();
+  EXPECT_TRUE(session.SavedSection("R1").empty());
+  EXPECT_NO_THROW(session.Render());
+
+  Recordset rst_again = CurrentPeriod(30, 100);
+  Recordset rst_toc_again = PreviousPeriod(40);
+  EXPECT_TRUE(business.BrowseElseAccount("R1", rst_again, rst_toc_again, longest_period, "B",
+                                         anomaly, true));
+  session.Save();
+  const std::string key = "Z" + longest_period + "其他应收款";
+  ASSERT_EQ(key.size(), 250u);
+  EXPECT_EQ(session.SavedSection("R1").at(2).cells.at(0), std::make_pair(key, std::string("30.00")));
 }
 
 TEST(BrowseElseAccountTest, EndToEnd) {
