@@ -3,24 +3,30 @@
 
 #include <initializer_list>
 #include <string_view>
-#include <utility>
 
 #include "platform/xml_dom.h"
 
 // How the document builder adds to a document: it only ever appends.
 namespace qvr::document {
 
+// The names are the builder's own constants, or names from outside checked
+// once by xml::Document::CheckedName: the document does not check them on
+// every element. Values and texts are checked on every write.
+struct Attribute {
+  xml::Name name;
+  std::string_view value;
+};
 // Attributes in the order they are set, which is the order they are saved.
-using AttributeList = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+using AttributeList = std::initializer_list<Attribute>;
 
 // Creates the element `name` with `attributes`, appends it as the last child
 // of `parent` and returns it.
-xml::Node AppendElement(xml::Document& doc, xml::Node parent, std::string_view name,
+xml::Node AppendElement(xml::Document& doc, xml::Node parent, xml::Name name,
                         AttributeList attributes = {});
 
-// The same with a text. An element whose name, attributes or text are
-// refused is not appended.
-xml::Node AppendTextElement(xml::Document& doc, xml::Node parent, std::string_view name,
+// The same with a text. An element whose attributes or text are refused is
+// not appended.
+xml::Node AppendTextElement(xml::Document& doc, xml::Node parent, xml::Name name,
                             std::string_view text, AttributeList attributes = {});
 
 }  // namespace qvr::document

@@ -2,13 +2,29 @@
 // document through these two.
 #include "qvr/cxml.h"
 
+#include <string>
+#include <string_view>
+
 #include "document/cxml_append.h"
+#include "document/column_names.h"
 #include "document/cxml_lookup.h"
 #include "document/cxml_trap.h"
 #include "platform/text.h"
 #include "platform/xml_dom.h"
 
 namespace qvr {
+
+namespace {
+
+// The text of a table cell: a text cell's own, without a copy; any other
+// value's in `scratch`.
+std::string_view CellText(const Variant& cell, std::string& scratch) {
+  if (cell.IsString()) return cell.Text();
+  scratch = cell.ToString();
+  return scratch;
+}
+
+}  // namespace
 
 bool CXml::StrToXml(const std::string& ParentTagID, const std::string& ParentAttrID,
                     const std::string& ElementName, const std::string& ElementValue) {
@@ -19,7 +35,9 @@ bool CXml::StrToXml(const std::string& ParentTagID, const std::string& ParentAtt
                            ? root
                            : document::FindSection(root, ParentTagID, ParentAttrID,
                                                    document::IdMatch::kTrimmed);
-    if (parent) document::AppendTextElement(doc, parent, UCase(ElementName), ElementValue);
+    if (!parent) return;
+    const std::string name = UCase(ElementName);
+    document::AppendTextElement(doc, parent, doc.CheckedName(name), ElementValue);
   });
 }
 
@@ -42,13 +60,17 @@ bool CXml::TableToXmlNew(const std::string& ParentTagID, const std::string& Pare
     if (!parent) return;
     const std::string row_name = UCase(ElementName);
     const std::string tab_id = UCase(ElementAttrTabIdValue);
+    document::ColumnNames cell_names(doc, column_count, [&](int j) {
+      const std::string key = ElementChildName.Item(j).ToString();
+      return under_root ? UCase(key) : key;
+    });
+    const xml::Name row_element = doc.CheckedName(row_name);  // there is a row 1
+    std::string cell_text;
     for (int i = 1; i <= row_count; ++i) {
       const Collection& cells = ElementValue(i);
-      xml::Node row = document::AppendElement(doc, parent, row_name, {{"tabID", tab_id}});
+      xml::Node row = document::AppendElement(doc, parent, row_element, {{"tabID", tab_id}});
       for (int j = 1; j <= column_count; ++j) {
-        const std::string key = ElementChildName.Item(j).ToString();
-        document::AppendTextElement(doc, row, under_root ? UCase(key) : key,
-                                    cells.Item(j).ToString());
+        document::AppendTextElement(doc, row, cell_names(j), CellText(cells.Item(j), cell_text));
       }
     }
   });

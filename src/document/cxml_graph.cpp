@@ -187,16 +187,16 @@ bool CXml::GraphDataToXml(const std::string& ParentTagID, const std::string& Par
     xml::Node graph = document::FindSection(document::RootElement(doc), ParentTagID,
                                             ParentTagIDAttr, document::IdMatch::kAsIs);
     if (!graph) return;
-    graph.SetAttribute("Title", series(kSeriesCaptionEntry, 1));
+    graph.SetKnownAttribute("Title", series(kSeriesCaptionEntry, 1));
     if (const auto code = document::SeriesChartCode(sGraphType)) {
-      graph.SetAttribute("GraphType", *code);
+      graph.SetKnownAttribute("GraphType", *code);
     }
-    graph.SetAttribute("Graph", sGraphType);
+    graph.SetKnownAttribute("Graph", sGraphType);
     const std::string child_count = std::to_string(last_series - 1);
     for (int i = 1; i <= row_count; ++i) {
-      xml::Node row = document::AppendElement(
-          doc, graph, document::kGraphRowPrefix + rows(document::kRowCaptionEntry, i),
-          {{"ChildCount", child_count}});
+      const std::string row_name = document::kGraphRowPrefix + rows(document::kRowCaptionEntry, i);
+      xml::Node row = document::AppendElement(doc, graph, doc.CheckedName(row_name),
+                                              {{"ChildCount", child_count}});
       for (int k = kFirstSeries; k <= last_series; ++k) {
         xml::Node value = doc.CreateElement(series(kSeriesCaptionEntry, k));
         value.SetText(SeriesValueText(Rst, SourceOfSeries(series, k, rows, i, DivCode, IndusCode)));
@@ -219,15 +219,15 @@ bool CXml::GraphPieDataToXml(const std::string& ParentTagID, const std::string& 
     xml::Node graph = document::FindSection(document::RootElement(doc), ParentTagID,
                                             ParentTagIDAttr, document::IdMatch::kAsIs);
     if (!graph) return;
-    graph.SetAttribute("Title", slices.Title());
+    graph.SetKnownAttribute("Title", slices.Title());
     if (const auto code = document::PieChartCode(sGraphType)) {
-      graph.SetAttribute("GraphType", *code);
+      graph.SetKnownAttribute("GraphType", *code);
     }
     const std::string child_count = std::to_string(slices.SliceCount());
     for (int i = 1; i <= row_count; ++i) {
-      xml::Node row = document::AppendElement(
-          doc, graph, document::kGraphRowPrefix + rows(document::kRowCaptionEntry, i),
-          {{"ChildCount", child_count}});
+      const std::string row_name = document::kGraphRowPrefix + rows(document::kRowCaptionEntry, i);
+      xml::Node row = document::AppendElement(doc, graph, doc.CheckedName(row_name),
+                                              {{"ChildCount", child_count}});
       const std::optional<PieSums> actual = SumPieSliceValues(kActualClass, rows, i, slices, Rst);
       const std::optional<PieSums> budget = SumPieSliceValues(kBudgetClass, rows, i, slices, Rst);
       for (int s = 1; s <= slices.SliceCount(); ++s) {

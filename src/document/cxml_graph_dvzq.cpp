@@ -256,9 +256,10 @@ bool GraphSeriesRowsToXml(xml::Document& doc, Array<std::string>& rows, Array<st
     for (int o = axes.First(layout->outer); o <= axes.Last(layout->outer); ++o) {
       xml::Node row_element;
       if (!steps.Run([&] {
-            row_element = document::AppendElement(
-                doc, graph, document::kGraphRowPrefix + axes.Caption(layout->outer, o),
-                {{"ChildCount", std::to_string(child_count)}});
+            const std::string row_name =
+                document::kGraphRowPrefix + axes.Caption(layout->outer, o);
+            row_element = document::AppendElement(doc, graph, doc.CheckedName(row_name),
+                                                  {{"ChildCount", std::to_string(child_count)}});
           })) {
         continue;  // its value elements would have nowhere to go
       }
@@ -296,11 +297,11 @@ bool CXml::GraphDataToXml_For_Q470DVZQ(
     xml::Node graph = document::FindSection(document::RootElement(doc), ParentTagID,
                                             ParentTagIDAttr, document::IdMatch::kAsIs);
     if (!graph) return;
-    graph.SetAttribute("Title", "");
+    graph.SetKnownAttribute("Title", "");
     if (const auto code = document::AlternateChartCode(sGraphType)) {
-      graph.SetAttribute("GraphType", *code);
+      graph.SetKnownAttribute("GraphType", *code);
     }
-    graph.SetAttribute("Graph", sGraphType);
+    graph.SetKnownAttribute("Graph", sGraphType);
     // Failing rows are skipped and reported there; the call still succeeds.
     GraphSeriesRowsToXml(doc, ElementAsRowValue, ChildElementAsColName, graph, Rst);
   });

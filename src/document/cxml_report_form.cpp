@@ -3,6 +3,7 @@
 // from the report-form recordset, with optional comparison columns.
 #include <string>
 
+#include "document/column_names.h"
 #include "document/cxml_append.h"
 #include "document/cxml_lookup.h"
 #include "document/cxml_trap.h"
@@ -100,16 +101,21 @@ bool CXml::TableToXmlForReportForm(const std::string& ParentTagID,
     xml::Node section = document::FindSection(document::RootElement(doc), ParentTagID,
                                               ParentTagIDAttr, document::IdMatch::kAsIs);
     if (!section) return;
+    if (rows < 1) return;
     const std::string row_name = UCase(ElementID);
     const std::string tab_id = UCase(ElementIDAttr);
+    const xml::Name row_element = doc.CheckedName(row_name);
+    document::ColumnNames value_names(doc, value_columns,
+                                      [&](int k) { return columns.ValueCellName(k); });
+    document::ColumnNames comparison_names(doc, value_columns, document::ComparisonCellName);
     for (int i = 1; i <= rows; ++i) {
-      xml::Node row = document::AppendElement(doc, section, row_name, {{"tabID", tab_id}});
+      xml::Node row = document::AppendElement(doc, section, row_element, {{"tabID", tab_id}});
       document::AppendTextElement(doc, row, document::kRowTitleCellName,
                                   Trim(ElementAsRowValue(document::kRowCaptionEntry, i)));
       ComparisonColumns comparisons(code);
       std::string previous;  // the figure of the column before, in the same group
       for (int k = 1; k <= value_columns; ++k) {
-        xml::Node cell = doc.CreateElement(columns.ValueCellName(k));
+        xml::Node cell = doc.CreateKnownElement(value_names(k));
         const std::string row_key = Trim(ElementAsRowValue(document::kRowKeyEntry, i));
         const std::string figure = FigureText(Rst, columns, k, row_key);
         // The base is read again for every column, and its filter is the one
@@ -125,7 +131,7 @@ bool CXml::TableToXmlForReportForm(const std::string& ParentTagID,
         const std::string comparison = code == ComparisonCode::kBase
                                            ? document::ComparisonText(code, figure, base)
                                            : document::ComparisonText(code, previous, figure);
-        document::AppendTextElement(doc, row, document::ComparisonCellName(k), comparison);
+        document::AppendTextElement(doc, row, comparison_names(k), comparison);
         previous = figure;
       }
     }

@@ -74,10 +74,18 @@ Node Document::Root() {
 }
 
 Node Document::CreateElement(std::string_view name) {
+  return CreateKnownElement(CheckedName(std::string(name)));
+}
+
+Name Document::CheckedName(const std::string& name) {
   // libxml2 would take any string as a name and write a file no parser reads.
   RequireName(name, "element");
-  const std::string name_text(name);
-  xmlNode* element = xmlNewDocNode(doc_, nullptr, XmlChars(name_text), nullptr);
+  return Name(name);
+}
+
+Node Document::CreateKnownElement(Name name) {
+  xmlNode* element =
+      xmlNewDocNode(doc_, nullptr, reinterpret_cast<const xmlChar*>(name.c_str()), nullptr);
   if (element == nullptr) throw std::bad_alloc();
   unplaced_.insert(element);
   return Node(this, element);

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/xml_name.h"
 #include "qvr/error.h"
 
 // libxml2's own types, named here only so that a handle can point at them;
@@ -94,6 +95,8 @@ class Node {
   // longer than kMaxAttributeValueBytes; both count as refusals of the
   // document.
   void SetAttribute(std::string_view name, std::string_view value);
+  // The same with a name known to be valid, which is not checked again.
+  void SetKnownAttribute(xml::Name name, std::string_view value);
 
   // The text of all text descendants, in document order.
   std::string Text() const;
@@ -140,6 +143,13 @@ class Document {
   // invalid XML name when `name` is not a valid XML name, and counts it as a
   // refusal.
   Node CreateElement(std::string_view name);
+  // The same with a name known to be valid, which is not checked again.
+  Node CreateKnownElement(Name name);
+  // `name` as a known element name, checked once here as CreateElement
+  // checks it (and raising, a refusal, as it does), for a writer that
+  // creates many elements of a name from outside. The Name points into
+  // `name`.
+  Name CheckedName(const std::string& name);
 
   // Recording, so that what a caller wrote can be taken back as a whole:
   // from StartRecording on, the document notes every element appended to

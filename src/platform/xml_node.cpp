@@ -120,15 +120,22 @@ std::optional<std::string> Node::Attribute(std::string_view name) const {
 }
 
 void Node::SetAttribute(std::string_view name, std::string_view value) {
+  ElementOrRaise();
+  const std::string name_text(name);
+  owner_->RequireName(name_text, "attribute");
+  SetKnownAttribute(xml::Name(name_text), value);
+}
+
+void Node::SetKnownAttribute(xml::Name name, std::string_view value) {
   xmlNode* element = ElementOrRaise();
-  owner_->RequireName(name, "attribute");
   owner_->RequireText(value, kMaxAttributeValueBytes);
   // xmlSetProp stores the value as one text node, never reading entity
   // references out of it.
-  const std::string name_text(name);
   const std::string value_text(value);
-  if (xmlSetProp(element, XmlChars(name_text), XmlChars(value_text)) == nullptr) {
-    throw Error(ErrorKind::kInvalidArgument, "Cannot set the attribute " + name_text);
+  if (xmlSetProp(element, reinterpret_cast<const xmlChar*>(name.c_str()), XmlChars(value_text)) ==
+      nullptr) {
+    throw Error(ErrorKind::kInvalidArgument,
+                "Cannot set the attribute " + std::string(name.view()));
   }
 }
 
