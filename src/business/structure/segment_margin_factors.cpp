@@ -111,7 +111,7 @@ bool CReportBusiness::AnalyseFbRatio(const std::string& AnalyseID, Recordset& Rs
                                      const std::string& AnalyseStandard,
                                      const std::string& CompareStandard, std::int16_t ywOrdq) {
   return RunMethod({"AnalyseFbRatio", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
-    std::string kind_word = SegmentKindWord(ywOrdq);
+    const SegmentGroupKeys group_keys(SegmentKindWord(ywOrdq), Period, PeriodToC);
     std::vector<SegmentRatios> analysis, comparison;
     if (!ReadSegmentPairs(Rst, RstToc, AnalyseStandard, CompareStandard, ReadSegmentRatios,
                           MissingSegmentRatios, analysis, comparison)) {
@@ -124,7 +124,7 @@ bool CReportBusiness::AnalyseFbRatio(const std::string& AnalyseID, Recordset& Rs
     std::string narrative;
     for (std::size_t i = 0; i < analysis.size(); ++i) {
       int position = static_cast<int>(i) + 1;
-      AppendSegmentGroupKeys(keys, kind_word, Period, PeriodToC, position, "差值");
+      group_keys.Append(keys, position, "差值");
       for (std::size_t r = 0; r < rows.size(); ++r) {
         const Variant& a = analysis[i].*kRatioRows[r].field;
         const Variant& c = comparison[i].*kRatioRows[r].field;

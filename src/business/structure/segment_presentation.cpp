@@ -26,13 +26,13 @@ TablePresentation SegmentGroups(Recordset& rst, Recordset& self_stand,
                                 const std::string& period, const std::string& compare_period,
                                 const std::string& record_class, const std::string& compare_class,
                                 std::int16_t ywOrdq, const GroupColumn& third) {
-  std::string kind_word = SegmentKindWord(ywOrdq);
+  const SegmentGroupKeys group_keys(SegmentKindWord(ywOrdq), period, compare_period);
   TablePresentation table{{"指标名称"}, {"项目名称"}, SegmentTableTitle(ywOrdq)};
   SelectClassRows(rst, record_class);
   long count = rst.RecordCount();
   for (int position = 1; position <= count; ++position) {
     std::string name = CatText(rst.Field("fbname"));
-    AppendSegmentGroupKeys(table.keys, kind_word, period, compare_period, position, third.key);
+    group_keys.Append(table.keys, position, third.key);
     table.captions.push_back(name + "(" + period + GetStandardLabel(record_class, self_stand) + ")");
     table.captions.push_back(name + "(" + compare_period +
                              GetStandardLabel(compare_class, self_stand) + ")");

@@ -49,13 +49,12 @@ struct SegmentTable {
 };
 
 // Column groups in the order of the host's rows, then the totals.
-SegmentTable BuildSegmentTable(const SegmentPeriods& segments, const std::string& kind_word,
-                               const std::string& period, const std::string& compare_period) {
+SegmentTable BuildSegmentTable(const SegmentPeriods& segments, const SegmentGroupKeys& group_keys) {
   SegmentTable table{{"指标名称"}, {}};
   for (const char* title : kFigureTitles) table.rows.push_back({title});
   int position = 1;
   for (std::size_t i = 0; i < segments.analysis.size(); ++i, ++position) {
-    AppendSegmentGroupKeys(table.keys, kind_word, period, compare_period, position, kChangeKey);
+    group_keys.Append(table.keys, position, kChangeKey);
     AppendGroup(table.rows, segments.analysis[i].figures.data(),
                 segments.comparison[i].figures.data());
   }
@@ -87,7 +86,8 @@ bool CReportBusiness::AnalyseFb(const std::string& AnalyseID, Recordset& Rst,
     segments.totals = SegmentTotals(segments.analysis);
     segments.compare_totals = SegmentTotals(segments.comparison);
     // The table follows the host's order; the narrative then ranks.
-    SegmentTable table = BuildSegmentTable(segments, kind_word, Period, PeriodToC);
+    SegmentTable table =
+        BuildSegmentTable(segments, SegmentGroupKeys(kind_word, Period, PeriodToC));
     std::string narrative = SegmentConcentrationNarrative(segments, Period, PeriodToC);
 
     CXml& builder = Cxml();

@@ -25,19 +25,22 @@ std::string SegmentKindWord(std::int16_t ywOrdq) {
   }
 }
 
-void AppendSegmentGroupKeys(std::vector<std::string>& keys, const std::string& kind_word,
-                            const std::string& period, const std::string& compare_period,
-                            int position, const std::string& third_key) {
-  std::string number = std::to_string(position);
-  std::string analysis_key = ColumnKey(kind_word + period + number);
-  std::string comparison_key = ColumnKey(kind_word + compare_period + number);
+SegmentGroupKeys::SegmentGroupKeys(const std::string& kind_word, const std::string& period,
+                                   const std::string& compare_period)
+    : analysis_stem_(ColumnKey(kind_word + period)),
+      comparison_stem_(ColumnKey(kind_word + compare_period)) {
   // Equal period texts (actuals against the budget of the same year) would
   // give both columns one key, and every value would show twice.
-  if (comparison_key == analysis_key) {
-    comparison_key = ColumnKey(kind_word + compare_period + kComparisonKeyMark + number);
+  if (comparison_stem_ == analysis_stem_) {
+    comparison_stem_ = ColumnKey(kind_word + compare_period + kComparisonKeyMark);
   }
-  keys.push_back(analysis_key);
-  keys.push_back(comparison_key);
+}
+
+void SegmentGroupKeys::Append(std::vector<std::string>& keys, int position,
+                              const std::string& third_key) const {
+  const std::string number = std::to_string(position);
+  keys.push_back(analysis_stem_ + number);
+  keys.push_back(comparison_stem_ + number);
   keys.push_back(third_key + number);
 }
 

@@ -17,15 +17,29 @@ namespace qvr {
 // without them is cut off in its first row.
 std::string SegmentKindWord(std::int16_t ywOrdq);
 
-// Appends the keys of the column group of the segment at `position` (from
-// 1): its analysis-period and comparison-period columns (kind word, period
-// text and position, made a valid element name; when both come out the
-// same, the comparison-period key gets "比较期" before the position), then
-// `third_key` numbered by the position. The analyses and their
+// The keys of the segments' column groups. The analyses and their
 // presentations append the same keys for the same rows.
-void AppendSegmentGroupKeys(std::vector<std::string>& keys, const std::string& kind_word,
-                            const std::string& period, const std::string& compare_period,
-                            int position, const std::string& third_key);
+class SegmentGroupKeys {
+ public:
+  // The period texts are made element names here, once: a long period then
+  // costs its length once, not once per segment.
+  SegmentGroupKeys(const std::string& kind_word, const std::string& period,
+                   const std::string& compare_period);
+
+  // Appends the keys of the column group of the segment at `position` (from
+  // 1): its analysis-period and comparison-period columns (kind word, period
+  // text and position, made a valid element name; when both come out the
+  // same, the comparison-period key gets "比较期" before the position), then
+  // `third_key` numbered by the position.
+  void Append(std::vector<std::string>& keys, int position, const std::string& third_key) const;
+
+ private:
+  // The keys without the position. The position's digits are name
+  // characters that no byte before them can absorb, so the key of the whole
+  // text is the stem's key followed by the digits.
+  std::string analysis_stem_;
+  std::string comparison_stem_;
+};
 
 // The title of the segment tables in the presentation.
 std::string SegmentTableTitle(std::int16_t ywOrdq);

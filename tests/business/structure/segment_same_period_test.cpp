@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "business/core/column_key.h"
+#include "business/structure/segment_rows.h"
 #include "qvr/recordset.h"
 #include "qvr/report_business.h"
 #include "support/fixtures.h"
@@ -71,6 +73,34 @@ TEST(SegmentSamePeriodTest, ComparisonColumnsKeepTheirOwnKeysAndValues) {
                                       "8.70%"}));
   EXPECT_EQ(RenderedRow(html, "营业利润率"),
             (std::vector<std::string>{"25.00%", "23.00%", "2.00%"}));
+}
+
+// The period texts are made names once; each key must still be the key of
+// its whole text, whatever the period's last bytes.
+TEST(SegmentGroupKeysTest, EveryKeyIsTheKeyOfItsWholeText) {
+  const struct {
+    std::string period;
+    std::string compare_period;
+  } cases[] = {
+      {"2023年", "2022年"},
+      {"2023年", "2023年"},          // equal: the comparison key is marked
+      {"2023:Q1 ", "２０２２"},      // characters no name keeps
+      {"2023\xE5", "2022\xE5\xB9"},  // cut off inside a character
+      {"", ""},
+  };
+  for (const auto& [period, compare_period] : cases) {
+    const SegmentGroupKeys group_keys("地区", period, compare_period);
+    std::vector<std::string> keys;
+    for (int position : {1, 2, 10}) group_keys.Append(keys, position, "差值");
+    std::vector<std::string> expected;
+    for (const char* number : {"1", "2", "10"}) {
+      const std::string analysis = ColumnKey("地区" + period + number);
+      std::string comparison = ColumnKey("地区" + compare_period + number);
+      if (comparison == analysis) comparison = ColumnKey("地区" + compare_period + "比较期" + number);
+      expected.insert(expected.end(), {analysis, comparison, std::string("差值") + number});
+    }
+    EXPECT_EQ(keys, expected) << period << " / " << compare_period;
+  }
 }
 
 }  // namespace
