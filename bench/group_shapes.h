@@ -58,6 +58,12 @@ inline std::string BenchDocumentPath() {
   return (std::filesystem::path(QVR_BENCH_OUT_DIR) / "report.xml").string();
 }
 
+// Both measurements below free the previous iteration's document before they
+// load the next one, as a host does between reports. The order decides what
+// the timed call finds in the heap: memory freed just before it is reused
+// without touching fresh pages, memory handed back to the system is not. The
+// same order in both keeps the library and its floor on the same footing.
+
 // Runs `call(business)` once per iteration on a business object that holds a
 // newly laid-out document. Counter faults_per_member: see FaultCount.
 template <typename Call>
@@ -67,6 +73,7 @@ void TimeWritingCalls(benchmark::State& state, Call call) {
   FaultCount faults;
   for (auto _ : state) {
     state.PauseTiming();
+    business.setObjCxml(nullptr);
     business.setObjCxml(std::shared_ptr<CXml>(LaidOutGroupDocument(path)));
     faults.Start();
     state.ResumeTiming();
@@ -88,6 +95,7 @@ inline void TimeLibxmlTable(benchmark::State& state, const std::vector<std::stri
   FaultCount faults;
   for (auto _ : state) {
     state.PauseTiming();
+    table.reset();
     table = std::make_unique<LibxmlTable>(path);
     faults.Start();
     state.ResumeTiming();
