@@ -155,7 +155,7 @@ bool RunGroupContribution(CXml& builder, GroupAmount amount, const std::string& 
   std::optional<GroupContributionSection> section =
       AnalyseGroupContribution(amount, industries, members);
   if (!section) return false;
-  WriteGroupContribution(builder, section_id, amount, *section);
+  WriteGroupContribution(builder, section_id, amount, std::move(*section));
   return true;
 }
 
@@ -237,10 +237,10 @@ std::optional<GroupContributionSection> AnalyseGroupContribution(GroupAmount amo
 }
 
 void WriteGroupContribution(CXml& builder, const std::string& section_id, GroupAmount amount,
-                            const GroupContributionSection& section) {
+                            GroupContributionSection section) {
   WriteSectionTitle(builder, section_id, "");
   WriteSectionIntroduction(builder, section_id, TextsOf(amount).introduction);
-  WriteSectionTable(builder, section_id, 1, GroupContributionKeys(), section.rows);
+  WriteSectionTable(builder, section_id, 1, GroupContributionKeys(), std::move(section.rows));
   WriteSectionNarrative(builder, section_id, section.narrative);
 }
 

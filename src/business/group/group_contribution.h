@@ -52,9 +52,10 @@ std::optional<GroupContributionSection> AnalyseGroupContribution(GroupAmount amo
                                                                  Recordset& industries,
                                                                  Recordset& members);
 
-// Writes the section: empty title, introduction, table 1, narrative.
+// Writes the section: empty title, introduction, table 1, narrative. The
+// rows are taken over.
 void WriteGroupContribution(CXml& builder, const std::string& section_id, GroupAmount amount,
-                            const GroupContributionSection& section);
+                            GroupContributionSection section);
 
 // Lays out the section's table in the stylesheet.
 void PresentGroupContribution(CXml& builder, const std::string& section_id, GroupAmount amount);

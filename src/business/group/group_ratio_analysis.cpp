@@ -2,6 +2,9 @@
 // evaluation, and their presentations.
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "business/core/method_boundary.h"
 #include "business/core/statement_check_form.h"
@@ -27,10 +30,14 @@ bool AnalyseGroupRatio(CXml& builder, const GroupRatioFamily& family,
     DescribeRatio(*table, family, k, narrative);
   }
   CloseClauses(narrative, "。");
+  // The lists the narrative read are let go before the rows are written, so
+  // the document's new nodes can reuse their memory.
+  std::vector<std::vector<std::string>> rows = std::move(table->rows);
+  table.reset();
 
   WriteSectionTitle(builder, section_id, "");
   WriteSectionIntroduction(builder, section_id, family.introduction);
-  WriteSectionTable(builder, section_id, 1, GroupRatioKeys(family), table->rows);
+  WriteSectionTable(builder, section_id, 1, GroupRatioKeys(family), std::move(rows));
   WriteSectionNarrative(builder, section_id, narrative);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "business/group/company_rows.h"
 #include "business/group/graded_average.h"
 #include "business/group/group_ratio_family.h"
 #include "business/group/group_ratio_grading.h"
@@ -29,6 +30,9 @@ class GroupRatioBuilder {
   void WalkIndustries();
   void AddIndustryBlocks();
   void AddConsolidatedRow();
+  // Leaves the host's score recordset on the last company's score row, as
+  // reading each score through a filter on its code does.
+  void LeaveScoreFilter();
   void AddGroupAverageRow();
   void AddGroupStandardRow();
   void AddOverallVerdict();
@@ -59,6 +63,9 @@ class GroupRatioBuilder {
   void AddIndustryStandardRow(int slot, const std::string& industry_code);
   void AppendCompanyCells(std::vector<std::string>& row, const std::string& code,
                           RatioItem* item);
+  const Variant& ScoreOf(const std::string& code);
+  const CompanyRows& CoefficientRows();
+  const Variant& CoefficientThroughFilter(const std::string& code, const char* field);
   Variant GradeScore(const Variant& score) const;
   Variant GradeAverageScore(const AgainstTier& average) const;
   Variant GradeIndustryAverage(const AgainstTier& average, const GroupRatio& ratio,
@@ -73,6 +80,11 @@ class GroupRatioBuilder {
   int columns_;
   GradeThresholds percentages_;
   Recordset coefficients_;     // second cursor over the members' rows: their "C" rows
+  // The companies' score rows and "C" rows, gathered at their first use.
+  std::optional<CompanyRows> score_rows_;
+  std::optional<CompanyRows> coefficient_rows_;
+  // The last company whose score was read; nothing before the first.
+  std::optional<std::string> last_scored_code_;
   Recordset standard_cursor_;  // second cursor over the tier rows, for lookups during the walk
   GroupRatioTable table_;
   std::size_t table_size_ = 0;

@@ -111,30 +111,70 @@ GroupRatioBuilder::IndustryCounts GroupRatioBuilder::AddMemberRows(
 // company's "b" row. Fills `item` when given.
 void GroupRatioBuilder::AppendCompanyCells(std::vector<std::string>& row, const std::string& code,
                                            RatioItem* item) {
-  in_.scores.SetFilter("");
-  in_.scores.SetFilter("code=" + FilterLiteral(code));
-  Variant score = in_.scores.Field(family_.score_field);
+  const Variant& score = ScoreOf(code);
   row.push_back(FormatOrDash(score, kScorePattern));
   Variant score_grade = GradeScore(score);
   row.push_back(GradeCell(score_grade));
 
-  coefficients_.SetFilter("");
-  coefficients_.SetFilter("code=" + FilterLiteral(code) + " and recordclass='C'");
+  const Variant* const* coefficients = CoefficientRows().Find(code);
   for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
     const GroupRatio& ratio = family_.ratios[k];
-    Variant value = in_.members.Field(ratio.field);
-    std::string grade = GradeWordOfScore(coefficients_.Field(ratio.field));
+    const Variant& value = in_.members.Field(ratio.field);
+    std::string grade = GradeWordOfScore(coefficients != nullptr
+                                             ? *coefficients[k]
+                                             : CoefficientThroughFilter(code, ratio.field));
     row.push_back(FormatOrDash(value, ratio.pattern));
     row.push_back(grade);
     if (item != nullptr) {
       item->ratio[k] = value;
-      item->ratio_grade[k] = grade;
+      item->ratio_grade[k] = std::move(grade);
     }
   }
   if (item != nullptr) {
     item->score = score;
-    item->score_grade = score_grade;
+    item->score_grade = std::move(score_grade);
   }
+}
+
+// The company's score: the first score row of its code. A company without
+// one meets the error that reading it through a filter on its code raises.
+const Variant& GroupRatioBuilder::ScoreOf(const std::string& code) {
+  last_scored_code_ = code;
+  if (!score_rows_) {
+    Recordset rows = in_.scores.Clone();
+    score_rows_.emplace(rows, std::vector<const char*>{family_.score_field});
+  }
+  if (const Variant* const* values = score_rows_->Find(code)) return *values[0];
+  LeaveScoreFilter();
+  return in_.scores.Field(family_.score_field);
+}
+
+// The companies' tier coefficients, one per ratio: the first "C" row of
+// each code.
+const CompanyRows& GroupRatioBuilder::CoefficientRows() {
+  if (!coefficient_rows_) {
+    Recordset rows = in_.members.Clone();
+    rows.SetFilter("recordclass='C'");
+    std::vector<const char*> fields;
+    for (const GroupRatio& ratio : family_.ratios) fields.push_back(ratio.field);
+    coefficient_rows_.emplace(rows, fields);
+  }
+  return *coefficient_rows_;
+}
+
+// A company without a "C" row meets the error that reading its coefficient
+// through a filter raises.
+const Variant& GroupRatioBuilder::CoefficientThroughFilter(const std::string& code,
+                                                          const char* field) {
+  coefficients_.SetFilter("");
+  coefficients_.SetFilter("code=" + FilterLiteral(code) + " and recordclass='C'");
+  return coefficients_.Field(field);
+}
+
+void GroupRatioBuilder::LeaveScoreFilter() {
+  if (!last_scored_code_) return;
+  in_.scores.SetFilter("");
+  in_.scores.SetFilter("code=" + FilterLiteral(*last_scored_code_));
 }
 
 // The grade of a company's score, or of an average score; missing (Null)

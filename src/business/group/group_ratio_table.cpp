@@ -184,6 +184,7 @@ std::optional<GroupRatioTable> BuildGroupRatioTable(const GroupRatioFamily& fami
   builder.WalkIndustries();
   builder.AddIndustryBlocks();
   builder.AddConsolidatedRow();
+  builder.LeaveScoreFilter();
   builder.AddGroupAverageRow();
   builder.AddGroupStandardRow();
   builder.AddOverallVerdict();

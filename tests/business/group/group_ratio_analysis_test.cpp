@@ -8,6 +8,7 @@
 
 #include "business/group/group_ratio_session.h"
 #include "qvr/report_business.h"
+#include "support/captured_diagnostics.h"
 #include "support/fixtures.h"
 #include "support/recordset_builder.h"
 #include "support/report_session.h"
@@ -15,6 +16,7 @@
 namespace qvr {
 namespace {
 
+using test_support::CapturedDiagnostics;
 using test_support::Cells;
 using test_support::ContainsInOrder;
 using test_support::GroupRatioInput;
@@ -355,6 +357,79 @@ TEST_F(GroupRatioAnalysisTest, InconsistentInputWritesNothing) {
     in_.hb_code = "H";
     c.spoil(*this);
     EXPECT_FALSE(Analyse());
+  }
+  EXPECT_EQ(Saved().size(), 0u);
+}
+
+// A company's score and coefficient rows are those a filter on its code
+// finds: its code ignoring ASCII case and trailing blanks, the first of
+// several rows.
+TEST_F(GroupRatioAnalysisTest, FindsEachCompanysRowsAsAFilterOnItsCode) {
+  in_.members = RecordsetBuilder(
+                    {"recordclass", "code", "stock_abbr", "industry_class", "rose", "oppm3"})
+                    .Row({"b", "A", "甲", "I1", 0.26, 0.22})
+                    .Row({"C", "a  ", "甲", "I1", 1, 0.6})
+                    .Row({"b", "B", " 乙 ", "I1", kNull, 0.16})
+                    .Row({"C", "b", "乙", "I1", 0.8, 0.4})
+                    .Row({"C", "A", "甲", "I1", 0.2, 0.2})
+                    .Row({"b", "C", "丙", "I2", 0.05, 0.3})
+                    .Row({"C", " C", "丙", "I2", 1, 1})
+                    .Row({"C", "C", "丙", "I2", 0.4, 1})
+                    .Row({"b", "H", "集团", "I1", 0.12, 0.2})
+                    .Row({"C", "H", "集团", "I1", 0.6, 0.6})
+                    .Build();
+  in_.scores = RecordsetBuilder({"code", "industry_class", "total_a"})
+                   .Row({kNull, "I1", 1})
+                   .Row({"a ", "I1", 22})
+                   .Row({"B", "I1", 16})
+                   .Row({"C", "I2", kNull})
+                   .Row({"h", "I1", 19})
+                   .Row({"H", "I1", 5})
+                   .Build();
+  ASSERT_TRUE(Analyse());
+  EXPECT_EQ(SavedRows(), kRows);
+  EXPECT_EQ(SavedNarrative(), kNarrative);
+  EXPECT_EQ(in_.scores.Filter(), "code='H'");
+}
+
+// A company without a score row or a coefficient row fails the section with
+// the recordset's own reason.
+TEST_F(GroupRatioAnalysisTest, ACompanyWithoutItsRowFailsNamingTheRecordset) {
+  struct Case {
+    const char* reason;
+    std::function<void(GroupRatioAnalysisTest&)> spoil;
+  };
+  const Case cases[] = {
+      {"no current record for field total_a in RstEF",
+       [](GroupRatioAnalysisTest& t) {
+         t.in_.scores = RecordsetBuilder({"code", "industry_class", "total_a"})
+                            .Row({"A", "I1", 22})
+                            .Row({"C", "I2", 10})
+                            .Row({"H", "I1", 19})
+                            .Build();
+       }},
+      {"no current record for field rose in RstRatioRank",
+       [](GroupRatioAnalysisTest& t) {
+         t.in_.members = RecordsetBuilder(
+                             {"recordclass", "code", "stock_abbr", "industry_class", "rose", "oppm3"})
+                             .Row({"b", "A", "甲", "I1", 0.26, 0.22})
+                             .Row({"C", "A", "甲", "I1", 1, 0.6})
+                             .Row({"b", "C", "丙", "I2", 0.05, 0.3})
+                             .Build();
+         t.in_.hb_code = "";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    in_.members = Members();
+    in_.scores = Scores();
+    in_.hb_code = "H";
+    c.spoil(*this);
+    CapturedDiagnostics diagnostics;
+    EXPECT_FALSE(Analyse());
+    ASSERT_EQ(diagnostics.messages().size(), 1u);
+    EXPECT_NE(diagnostics.messages()[0].find(c.reason), std::string::npos)
+        << diagnostics.messages()[0];
   }
   EXPECT_EQ(Saved().size(), 0u);
 }

@@ -1,0 +1,24 @@
+#include "business/group/company_rows.h"
+
+#include <optional>
+
+#include "platform/recordset_index.h"
+
+namespace qvr {
+
+CompanyRows::CompanyRows(Recordset& rows, const std::vector<const char*>& fields)
+    : width_(fields.size()) {
+  for (; !rows.Eof(); rows.MoveNext()) {
+    std::optional<std::string> code = FieldMatchKey(rows.Field("code"));
+    if (!code || first_by_code_.count(*code) != 0) continue;
+    first_by_code_.emplace(std::move(*code), values_.size());
+    for (const char* field : fields) values_.push_back(&rows.Field(field));
+  }
+}
+
+const Variant* const* CompanyRows::Find(std::string_view code) const {
+  auto found = first_by_code_.find(MatchKey(code));
+  return found == first_by_code_.end() ? nullptr : values_.data() + found->second;
+}
+
+}  // namespace qvr
