@@ -57,7 +57,7 @@ void AppendHeaderRow(xml::Document& doc, xml::Node table, const ReportFormColumn
 
 void AppendCellTemplate(xml::Document& doc, xml::Node row, const std::string& cell_name) {
   document::AppendElement(doc, row, "xsl:apply-templates",
-                          {{"select", document::ChildStep(cell_name)}});
+                          {{"select", document::ChildStep(doc, cell_name)}});
 }
 
 // The row-title template selects "Z" & the caption as the host passed it.
@@ -65,7 +65,7 @@ void AppendCellTemplate(xml::Document& doc, xml::Node row, const std::string& ce
 // them still selects its cells and is written unchanged.
 void AppendRowTitleTemplate(xml::Document& doc, xml::Node row, const ReportFormColumns& columns) {
   const std::string select = std::string(document::kCellNamePrefix) + columns.RowTitleCaption();
-  document::ChildStep(RTrim(select));
+  document::ChildStep(doc, RTrim(select));
   document::AppendElement(doc, row, "xsl:apply-templates", {{"select", select}});
 }
 

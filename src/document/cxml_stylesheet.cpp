@@ -71,7 +71,7 @@ void AppendTable(xml::Document& doc, xml::Node parent, const std::string& id, in
   xml::Node data_row =
       document::AppendElement(doc, rows, "TR", {{"style", document::kDataRowStyle}});
   for (int j = 1; j <= keys.Count(); ++j) {
-    AppendApplyTemplates(doc, data_row, document::ChildStep(keys.Item(j).ToString()));
+    AppendApplyTemplates(doc, data_row, document::ChildStep(doc, keys.Item(j).ToString()));
   }
 }
 

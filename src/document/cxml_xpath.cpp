@@ -22,10 +22,9 @@ std::string XPathLiteral(std::string_view text) {
   return joined + ")";
 }
 
-std::string ChildStep(std::string_view name) {
+std::string ChildStep(xml::Document& doc, std::string_view name) {
   if (!xml::IsValidName(name) || name.find(':') != std::string_view::npos) {
-    throw Error(ErrorKind::kInvalidXmlName,
-                "Not an element name a stylesheet can select: " + std::string(name));
+    doc.RefuseName("Not an element name a stylesheet can select", name);
   }
   return std::string(name);
 }

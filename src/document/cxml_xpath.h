@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/xml_dom.h"
+
 // The XPath texts the stylesheet writers put into select and test
 // attributes. Whatever a caller passes, they keep the stylesheet valid XSLT.
 namespace qvr::document {
@@ -13,10 +15,11 @@ namespace qvr::document {
 // holds an apostrophe, and a concat() of pieces when it holds both.
 std::string XPathLiteral(std::string_view text);
 
-// `name` as a step that selects the children of that name. Raises invalid
-// XML name when it is not a valid XML name without a prefix: such a select
-// would make the whole stylesheet unusable, and no element could match it.
-std::string ChildStep(std::string_view name);
+// `name` as a step that selects the children of that name, to be written
+// into `doc`. The document refuses it (see xml::Document::RefuseName) when
+// it is not a valid XML name without a prefix: such a select would make the
+// whole stylesheet unusable, and no element could match it.
+std::string ChildStep(xml::Document& doc, std::string_view name);
 
 }  // namespace qvr::document
 

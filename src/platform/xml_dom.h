@@ -151,6 +151,13 @@ class Document {
   // `name`.
   Name CheckedName(const std::string& name);
 
+  // Refuses a name that a caller is about to write into a text or an
+  // attribute value (an XPath step, say) by a rule of its own: raises invalid
+  // XML name ("<reason>: <the name, quoted and shortened>") and counts it as
+  // a refusal, so a recording caller takes its writes back as for a name the
+  // document refused itself.
+  [[noreturn]] void RefuseName(std::string_view reason, std::string_view name);
+
   // Recording, so that what a caller wrote can be taken back as a whole:
   // from StartRecording on, the document notes every element appended to
   // its tree (one pointer each) and the first text or name it refuses.

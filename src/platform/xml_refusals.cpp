@@ -24,6 +24,10 @@ void Document::Refuse(ErrorKind kind, std::string description) {
   throw refusal;
 }
 
+void Document::RefuseName(std::string_view reason, std::string_view name) {
+  Refuse(ErrorKind::kInvalidXmlName, std::string(reason) + ": " + QuotedForMessage(name));
+}
+
 void Document::RequireText(std::string_view text, std::size_t max_bytes) {
   if (text.size() > max_bytes) {
     Refuse(ErrorKind::kInvalidArgument,

@@ -401,6 +401,29 @@ TEST(BrowseElseAccountTest, PeriodTooLongForAKeyFailsTheSection) {
   EXPECT_EQ(session.SavedSection("R1").at(2).cells.at(0), std::make_pair(key, std::string("30.00")));
 }
 
+// A period so long that its key is no name a stylesheet can select: the
+// presentation, which traps nothing, raises and leaves the stylesheet as it
+// was, not with half a section.
+TEST(BrowseElseAccountTest, PeriodTooLongToSelectLeavesThePresentationUntouched) {
+  ReportSession session({{"R", "报表检查", "其他应收款"}});
+  CReportBusiness& business = session.business();
+  std::string too_long;
+  for (int i = 0; i < 17000; ++i) too_long += "期";
+  session.UseStyleBuilder();
+  {
+    test_support::CapturedDiagnostics diagnostics;
+    EXPECT_THROW(business.BrowseElseAccountXSL("R1", too_long, "2002年", "B"), Error);
+    ASSERT_EQ(diagnostics.messages().size(), 1u);
+    EXPECT_NE(diagnostics.messages()[0].find("Not an element name a stylesheet can select"),
+              std::string::npos)
+        << diagnostics.messages()[0];
+  }
+  session.Save();
+  EXPECT_EQ(session.SavedDivision("R1").find("<TR"), std::string::npos)
+      << session.SavedDivision("R1");
+  EXPECT_NO_THROW(session.Render());
+}
+
 TEST(BrowseElseAccountTest, EndToEnd) {
   ReportSession session({{"T", "报告说明", "说明"}, {"R", "报表检查", "其他应收款"}});
   CReportBusiness& business = session.business();
