@@ -13,9 +13,10 @@ namespace {
 
 // Child element `index` (0-based) of `parent`; raises when there is none.
 xml::Node ChildElementAt(xml::Node parent, std::size_t index, const std::string& what) {
-  const std::vector<xml::Node> elements = parent.ChildElements();
-  if (index >= elements.size()) RaiseMissing(what);
-  return elements[index];
+  xml::Node element = parent.FirstChildElement();
+  for (std::size_t i = 0; element && i < index; ++i) element = element.NextSiblingElement();
+  if (!element) RaiseMissing(what);
+  return element;
 }
 
 }  // namespace
@@ -24,23 +25,26 @@ std::string NormalisedId(std::string_view id) { return UCase(Trim(id)); }
 
 std::vector<xml::Node> AttributedChildElements(xml::Node parent) {
   std::vector<xml::Node> found;
-  for (const xml::Node& child : parent.ChildElements()) {
-    if (child.AttributeCount() > 0) found.push_back(child);
+  for (xml::Node child = parent.FirstChildElement(); child; child = child.NextSiblingElement()) {
+    if (child.HasAttributes()) found.push_back(child);
   }
   return found;
 }
 
 bool FirstAttributeMatches(xml::Node element, std::string_view id, IdMatch how) {
-  if (element.AttributeCount() == 0) return false;
-  const std::string value = element.AttributeValue(0);
+  if (!element.HasAttributes()) return false;
+  std::string scratch;
+  const std::string_view value = element.AttributeValueView(0, scratch);
   const std::string_view compared = how == IdMatch::kTrimmed ? TrimmedView(value) : value;
   return EqualIgnoringCase(compared, TrimmedView(id));
 }
 
 xml::Node FindSection(xml::Node root, std::string_view tag, std::string_view id, IdMatch how) {
   const std::string_view wanted_tag = TrimmedView(tag);
-  for (const xml::Node& child : AttributedChildElements(root)) {
-    if (EqualIgnoringCase(TrimmedView(child.Name()), wanted_tag) &&
+  std::string scratch;
+  for (xml::Node child = root.FirstChildElement(); child; child = child.NextSiblingElement()) {
+    if (child.HasAttributes() &&
+        EqualIgnoringCase(TrimmedView(child.NameView(scratch)), wanted_tag) &&
         FirstAttributeMatches(child, id, how)) {
       return child;
     }
@@ -52,19 +56,34 @@ bool NamesRootParent(std::string_view name) {
   return EqualIgnoringCase(TrimmedView(name), "analysereport");
 }
 
+namespace {
+
+// The first division of the section `id` among `child` and its following
+// siblings; null when there is none.
+xml::Node NextSectionDivision(xml::Node child, std::string_view id) {
+  std::string scratch;
+  for (; child; child = child.NextSiblingElement()) {
+    if (child.HasAttributes() && child.NameView(scratch) == "div" &&
+        FirstAttributeMatches(child, id, IdMatch::kAsIs)) {
+      return child;
+    }
+  }
+  return xml::Node();
+}
+
+}  // namespace
+
 std::vector<xml::Node> FindSectionDivisions(xml::Node body, std::string_view id) {
   std::vector<xml::Node> divisions;
-  for (const xml::Node& child : AttributedChildElements(body)) {
-    if (child.Name() == "div" && FirstAttributeMatches(child, id, IdMatch::kAsIs)) {
-      divisions.push_back(child);
-    }
+  for (xml::Node division = NextSectionDivision(body.FirstChildElement(), id); division;
+       division = NextSectionDivision(division.NextSiblingElement(), id)) {
+    divisions.push_back(division);
   }
   return divisions;
 }
 
 xml::Node FindSectionDivision(xml::Node body, std::string_view id) {
-  const std::vector<xml::Node> divisions = FindSectionDivisions(body, id);
-  return divisions.empty() ? xml::Node() : divisions.front();
+  return NextSectionDivision(body.FirstChildElement(), id);
 }
 
 xml::Node RootElement(xml::Document& doc) {

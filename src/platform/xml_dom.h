@@ -45,6 +45,7 @@ constexpr std::size_t kMaxNameBytes = 50'000;
 // load. That can only happen to a character starting 250 or more bytes into
 // the name, and does not matter for ASCII characters, which are one byte.
 constexpr std::size_t kMaxNonAsciiNameBytes = 250;
+static_assert(name_grammar::kMaxSimpleNameBytes <= kMaxNonAsciiNameBytes);
 
 // The longest name a document accepts: kMaxNonAsciiNameBytes when `name`
 // holds a byte outside ASCII, kMaxNameBytes otherwise. Only what a document
@@ -76,16 +77,27 @@ class Node {
   std::vector<Node> Children() const;
   // The children that are elements, in document order.
   std::vector<Node> ChildElements() const;
+  // The first child that is an element, and the next sibling that is one;
+  // null when there is none. A walk with them builds no list.
+  Node FirstChildElement() const;
+  Node NextSiblingElement() const;
   // The parent element; null for the root element and for a new element that
   // has not been appended yet.
   Node Parent() const;
 
   // Attributes in document order; namespace declarations are not attributes.
   int AttributeCount() const;
+  bool HasAttributes() const;
   // The name and value of attribute `index` (0 = the first); raises
   // subscript out of range when there is no such attribute.
   std::string AttributeName(int index) const;
   std::string AttributeValue(int index) const;
+  // The same as Name and AttributeValue, without a copy where the document
+  // holds the text in one piece, and copied into `scratch` otherwise: for
+  // lookups that compare many nodes. The view lasts until the node or
+  // `scratch` changes.
+  std::string_view NameView(std::string& scratch) const;
+  std::string_view AttributeValueView(int index, std::string& scratch) const;
   // The value of the attribute named `name`, if the element has one.
   std::optional<std::string> Attribute(std::string_view name) const;
   // An existing attribute keeps its place and takes the new value; a new one

@@ -12,6 +12,9 @@ class Node;
 
 namespace name_grammar {
 
+// Constant names are short, well within every limit a document sets on names.
+constexpr std::size_t kMaxSimpleNameBytes = 64;
+
 constexpr bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 constexpr bool IsAsciiNameStart(char c) { return IsAsciiLetter(c) || c == '_' || c == ':'; }
@@ -41,10 +44,10 @@ constexpr std::size_t IdeographAt(std::string_view text, std::size_t at) {
   return code >= 0x4E00 && code <= 0x9FA5 ? 3 : 0;
 }
 
-// True when `text` is a name made of ASCII name characters and CJK
+// True when `text` is a short name made of ASCII name characters and CJK
 // ideographs only: the library's own names, which need no more to be valid.
 constexpr bool IsSimpleName(std::string_view text) {
-  if (text.empty()) return false;
+  if (text.empty() || text.size() > kMaxSimpleNameBytes) return false;
   for (std::size_t at = 0; at < text.size();) {
     if (const std::size_t length = IdeographAt(text, at)) {
       at += length;

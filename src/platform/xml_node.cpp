@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 
 #include "platform/xml_dom.h"
 #include "platform/xml_libxml.h"
@@ -86,6 +87,20 @@ std::vector<Node> Node::ChildElements() const {
   return elements;
 }
 
+Node Node::FirstChildElement() const {
+  if (!IsElement()) return Node();
+  xmlNode* child = node_->children;
+  while (child != nullptr && child->type != XML_ELEMENT_NODE) child = child->next;
+  return child != nullptr ? Wrap(child) : Node();
+}
+
+Node Node::NextSiblingElement() const {
+  if (node_ == nullptr) RaiseMisuse("The node handle is null");
+  xmlNode* sibling = node_->next;
+  while (sibling != nullptr && sibling->type != XML_ELEMENT_NODE) sibling = sibling->next;
+  return sibling != nullptr ? Wrap(sibling) : Node();
+}
+
 Node Node::Parent() const {
   if (node_ == nullptr) RaiseMisuse("The node handle is null");
   xmlNode* parent = node_->parent;
@@ -100,6 +115,29 @@ int Node::AttributeCount() const {
     ++count;
   }
   return count;
+}
+
+bool Node::HasAttributes() const { return IsElement() && node_->properties != nullptr; }
+
+std::string_view Node::NameView(std::string& scratch) const {
+  if (IsElement() && (node_->ns == nullptr || node_->ns->prefix == nullptr)) {
+    return reinterpret_cast<const char*>(node_->name);
+  }
+  scratch = Name();
+  return scratch;
+}
+
+std::string_view Node::AttributeValueView(int index, std::string& scratch) const {
+  xmlAttr* attribute = AttributeAt(ElementOrRaise(), index);
+  // A value read from a file or set by SetAttribute is one text node; one
+  // holding entity references is not, and is put together by libxml2.
+  const xmlNode* value = attribute->children;
+  if (value == nullptr) return std::string_view();
+  if (value->type == XML_TEXT_NODE && value->next == nullptr && value->content != nullptr) {
+    return reinterpret_cast<const char*>(value->content);
+  }
+  scratch = AttributeText(attribute);
+  return scratch;
 }
 
 std::string Node::AttributeName(int index) const {

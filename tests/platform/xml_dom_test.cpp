@@ -99,6 +99,30 @@ TEST_F(XmlDomTest, AttributesKeepDocumentOrderWithoutNamespaceDeclarations) {
   EXPECT_EQ(a.AttributeValue(1), "one");
 }
 
+// The views lookups compare read what Name and AttributeValue read, whether
+// the document holds the text in one piece or not (an entity reference in a
+// value, a prefixed name), and the walk over child elements passes over
+// other nodes.
+TEST_F(XmlDomTest, ViewsAndElementWalkReadWhatTheCopiesRead) {
+  auto doc = LoadText(
+      "<!DOCTYPE r [<!ENTITY e \"ent\">]>"
+      "<r xmlns:p=\"urn:p\">text<!--c--><a v=\"  x&amp;y \" w=\"\"/>more<?pi?>"
+      "<p:b v=\"1&e;2\"/><c/></r>");
+  std::vector<std::string> names;
+  std::string scratch;
+  for (Node child = doc->Root().FirstChildElement(); child; child = child.NextSiblingElement()) {
+    names.emplace_back(child.NameView(scratch));
+    EXPECT_EQ(child.NameView(scratch), child.Name());
+    EXPECT_EQ(child.HasAttributes(), child.AttributeCount() > 0);
+    for (int i = 0; i < child.AttributeCount(); ++i) {
+      EXPECT_EQ(child.AttributeValueView(i, scratch), child.AttributeValue(i));
+    }
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "p:b", "c"}));
+  EXPECT_EQ(doc->Root().ChildElements()[1].AttributeValueView(0, scratch), "1ent2");
+  EXPECT_FALSE(doc->Root().ChildElements()[2].FirstChildElement());
+}
+
 TEST_F(XmlDomTest, LoadFailsForWhatIsNotAWellFormedFile) {
   std::filesystem::create_directory(dir_.File("folder"));
   struct Case {

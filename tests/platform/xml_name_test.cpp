@@ -33,10 +33,12 @@ TEST(XmlNameTest, ConstantNamesAreNamesTheDocumentAccepts) {
       "\xE4\xB8",      // an ideograph cut short
       "a\xff",         std::string_view("a\0b", 3),
   };
+  const std::string too_long(name_grammar::kMaxSimpleNameBytes + 1, 'n');
   for (std::string_view name : not_simple) {
     SCOPED_TRACE(std::string(name));
     EXPECT_FALSE(name_grammar::IsSimpleName(name));
   }
+  EXPECT_FALSE(name_grammar::IsSimpleName(too_long));
   static_assert(Name("xsl:apply-templates").view() == "xsl:apply-templates");
 }
 
