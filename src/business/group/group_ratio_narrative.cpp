@@ -1,6 +1,7 @@
 #include "business/group/group_ratio_narrative.h"
 
 #include <array>
+#include <string_view>
 #include <unordered_set>
 
 #include "business/core/display_helpers.h"
@@ -27,6 +28,15 @@ void EndingAtAFailure(Describe describe) {
 constexpr char kSharePattern[] = "#,###0.00%";
 constexpr char kClauseEnd[] = "，";
 constexpr char kListSeparator[] = "、";
+
+// Removes `ending` from the end of `text` where it stands there, in place: a
+// narrative that lists thousands of tied members is long, and it is closed
+// several times. True when it was removed.
+bool DropEnding(std::string& text, std::string_view ending) {
+  if (!EndsWith(text, ending)) return false;
+  text.resize(text.size() - ending.size());
+  return true;
+}
 
 // The position of a grade word in kGradeWords, or -1 for anything else
 // ("-", "", Null, empty).
@@ -129,7 +139,7 @@ void DescribeIndustryScores(const Array<RatioItem>& industries, const std::strin
     names[index] += CatText(industries(i).name) + kListSeparator;
   }
   for (int i = 0; i < 5; ++i) {
-    if (EndsWith(names[i], kListSeparator)) names[i] = DropLast(names[i]);
+    DropEnding(names[i], kListSeparator);
     if (names[i].empty()) continue;
     // Only the best grade names the aspect.
     narrative += i == 0 ? names[i] + "的" + aspect + "为优秀，"
@@ -210,7 +220,9 @@ void DescribeExtremeIndustry(const GroupRatioTable& table, int index, const std:
     const IndustryStandard& standard = table.industry_standards(i);
     if (CatText(standard.name) != name) continue;
     narrative += opening;
-    if (standard.ratio[index].IsNull()) continue;
+    // A standard given as missing ("-", so shown in the table) has nothing
+    // to compare with, as one that is Null.
+    if (IsMissing(standard.ratio[index])) continue;
     double standard_value = Number(standard.ratio[index]);
     narrative += value > standard_value    ? words.higher
                  : value == standard_value ? "同时等于行业的平均标准值，"
@@ -218,12 +230,17 @@ void DescribeExtremeIndustry(const GroupRatioTable& table, int index, const std:
   }
 }
 
+constexpr char kIndustriesOpening[] = "其中集团内";
+constexpr char kMembersOpening[] = "从成员公司看，";
+// The two openings as they stand when nothing follows either.
+constexpr char kBareOpenings[] = "其中集团内从成员公司看；";
+
 void DescribeAspectScoreUntrapped(const GroupRatioTable& table, const std::string& aspect,
                                   std::string& narrative) {
-  narrative += "其中集团内";
+  narrative += kIndustriesOpening;
   DescribeIndustryScores(table.industries, aspect, narrative);
   CloseClauses(narrative, "；");
-  narrative += "从成员公司看，";
+  narrative += kMembersOpening;
   DescribeMemberScores(table.members, aspect, narrative);
   CloseClauses(narrative, "；");
   GradeCounts counts =
@@ -287,12 +304,16 @@ void DescribeRatioUntrapped(const GroupRatioTable& table, const GroupRatioFamily
 }  // namespace
 
 void CloseClauses(std::string& narrative, const char* mark) {
-  if (EndsWith(narrative, kClauseEnd)) narrative = DropLast(narrative) + mark;
+  if (DropEnding(narrative, kClauseEnd)) narrative += mark;
 }
 
 void DescribeAspectScore(const GroupRatioTable& table, const std::string& aspect,
                          std::string& narrative) {
+  const std::size_t start = narrative.size();
   EndingAtAFailure([&] { DescribeAspectScoreUntrapped(table, aspect, narrative); });
+  // With no industry graded and no member scored nothing follows the two
+  // openings, and on their own they are no sentence: they are not written.
+  if (std::string_view(narrative).substr(start) == kBareOpenings) narrative.resize(start);
 }
 
 void DescribeRatio(const GroupRatioTable& table, const GroupRatioFamily& family, int index,

@@ -12,15 +12,17 @@
 namespace qvr {
 
 // Industries per score grade, the highest and lowest scoring members, and
-// the members' count and share per grade. A run-time failure (a score that
-// is no number) ends the sentences where they stand and is not passed on.
+// the members' count and share per grade; nothing at all when no industry
+// is graded and no member scored. A run-time failure (a score that is no
+// number) ends the sentences where they stand and is not passed on.
 void DescribeAspectScore(const GroupRatioTable& table, const std::string& aspect,
                          std::string& narrative);
 
 // Ratio `index` (0 the first, 1 the second) of the family: the group average
 // against the group's standard, the highest and lowest industry against
 // their own standard, the industries per grade, the highest and lowest
-// member, and the members per grade. A run-time failure (a value or
+// member, and the members per grade. An industry standard that is missing
+// (Null or "-") is compared with nothing. A run-time failure (a value or
 // standard that is no number) ends the first ratio's sentences where they
 // stand and is not passed on; the second ratio's failure is raised.
 void DescribeRatio(const GroupRatioTable& table, const GroupRatioFamily& family, int index,

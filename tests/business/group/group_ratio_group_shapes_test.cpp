@@ -103,6 +103,12 @@ std::string NarrativeOfEqualRatios(const std::string& score_sentences,
   return narrative.replace(narrative.size() - std::string("，").size(), std::string::npos, "。");
 }
 
+// The score sentences of 制造业 with members 甲 (22, "优秀") and 乙 (16, "中等").
+const char kScoresOfAAndB[] =
+    "集团的财务效益状况总体评价为良好。其中集团内制造业评价为良好；从成员公司看，甲的财务效益"
+    "状况得分最高，乙得分最低；财务效益状况优秀的成员公司有1个，占总数的50.00%，财务效益状况"
+    "中等的成员公司有1个，占总数的50.00%。";
+
 const GroupRatioMethod kMethods[] = {
     &CReportBusiness::AnalyseGroupRatio1, &CReportBusiness::AnalyseGroupRatio2,
     &CReportBusiness::AnalyseGroupRatio3, &CReportBusiness::AnalyseGroupRatio4};
@@ -166,9 +172,43 @@ TEST(GroupRatioGroupShapesTest, IndustryOfTheConsolidatedCompanyAloneHasNoAverag
            "50.00%，";
   };
   std::string narrative = NarrativeOfEqualRatios(
-      "集团的财务效益状况总体评价为良好。其中集团内制造业评价为良好；从成员公司看，甲的财务效益"
-      "状况得分最高，乙得分最低；财务效益状况优秀的成员公司有1个，占总数的50.00%，财务效益状况"
-      "中等的成员公司有1个，占总数的50.00%。",
+      kScoresOfAAndB,
+      ratio_sentences);
+  EXPECT_EQ(SavedGroupNarrative(session), narrative);
+}
+
+// An industry whose middle tier is given as the missing mark "-" shows "-"
+// as its standard and is not graded; its sentences compare it with nothing,
+// and the section is written whole.
+TEST(GroupRatioGroupShapesTest, MiddleTierGivenAsMissingIsComparedWithNothing) {
+  GroupShape shape;
+  shape.Tier("C1", "I1", "制造业", 0.2).Tier("C2", "I1", "制造业", 0.15);
+  shape.Tier("C3", "I1", "制造业", "-").Tier("C4", "I1", "制造业", 0.05);
+  shape.Tier("C5", "I1", "制造业", 0);
+  shape.Company("A", "甲", "I1", 22, 0.16, 0.8).Company("B", "乙", "I1", 16, 0.12, 0.6);
+  GroupRatioInput in = shape.Input("");
+  ReportSession session = GroupReport();
+  ASSERT_TRUE(RunGroupRatio(session, &CReportBusiness::AnalyseGroupRatio1, in));
+  EXPECT_EQ(SavedGroupRows(session),
+            (std::vector<Cells>{
+                {"制造业", "", "", "", "", "", ""},
+                {"┗━甲", "22.00", "优秀", "16.00%", "良好", "16.00%", "良好"},
+                {"┗━乙", "16.00", "中等", "12.00%", "中等", "12.00%", "中等"},
+                {"平均值", "19.00", "良好", "14.00%", "-", "14.00%", "-"},
+                {"行业平均标准值", "×", "×", "-", "×", "-", "×"},
+                {"集团合并报表(无)", "-", "-", "-", "-", "-", "-"},
+                {"集团内所有公司平均", "19.00", "良好", "14.00%", "-", "14.00%", "-"},
+                {"行业平均标准值", "×", "×", "-", "×", "-", "×"},
+            }));
+  auto ratio_sentences = [](const std::string& ratio) {
+    return "构成财务效益状况指标之一的" + ratio + "集团平均值为14.00%。其中，集团内的制造业的该"
+           "比率平均值在集团内所有行业中是最高的，而集团内的制造业的该比率平均值为最低的；从集团"
+           "内各成员公司的该比率取值来看，甲公司以16.00%占有集团内第一的位置，乙公司的该比率却在"
+           "集团居于末位。该比率评价为良好的成员公司有1个，占总数的50.00%，该比率评价为中等的成员"
+           "公司有1个，占总数的50.00%，";
+  };
+  std::string narrative = NarrativeOfEqualRatios(
+      kScoresOfAAndB,
       ratio_sentences);
   EXPECT_EQ(SavedGroupNarrative(session), narrative);
 }
@@ -190,7 +230,7 @@ TEST(GroupRatioGroupShapesTest, GroupOfTheConsolidatedCompanyAlone) {
                 {"集团内所有公司平均", "-", "-", "-", "-", "-", "-"},
                 {"行业平均标准值", "×", "×", "10.00%", "×", "10.00%", "×"},
             }));
-  EXPECT_EQ(SavedGroupNarrative(session), "其中集团内从成员公司看；");
+  EXPECT_EQ(SavedGroupNarrative(session), "");
 }
 
 // Averages are graded on the values as read: three members at 10.2, 21.9

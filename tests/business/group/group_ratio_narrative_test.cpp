@@ -65,13 +65,21 @@ TEST(DescribeAspectScoreTest, NamesIndustriesExtremesAndShares) {
             "成员公司有1个，占总数的25.00%。");
 }
 
-TEST(DescribeAspectScoreTest, NothingGradedLeavesTheTwoOpenings) {
+// The openings stand only where something follows them: nothing when no
+// industry is graded and no member scored, the member sentences right after
+// both when only the members have something to say.
+TEST(DescribeAspectScoreTest, OpeningsOnlyBeforeSentences) {
   GroupRatioTable table = Table("-", "-");
   table.industries = List({Item("A", kNull, kNull)});
   table.members = List({Item("X", kNull, "-")});
   std::string narrative = "集团的财务效益状况总体评价为良好。";
   DescribeAspectScore(table, "财务效益状况", narrative);
-  EXPECT_EQ(narrative, "集团的财务效益状况总体评价为良好。其中集团内从成员公司看；");
+  EXPECT_EQ(narrative, "集团的财务效益状况总体评价为良好。");
+
+  table.members = List({Item("X", 20, kNull), Item("Y", 10, kNull)});
+  narrative.clear();
+  DescribeAspectScore(table, "财务效益状况", narrative);
+  EXPECT_EQ(narrative, "其中集团内从成员公司看，X的财务效益状况得分最高，Y得分最低；");
 }
 
 // Every tied member is named, in list order; a name that stands inside
@@ -141,16 +149,19 @@ INSTANTIATE_TEST_SUITE_P(
         GroupAverageCase{"3.00%", "-", "构成财务效益状况指标之一的净资产收益率集团平均值为3.00%。"},
         GroupAverageCase{"-", "5.00%", ""}));
 
-TEST(DescribeRatioTest, OneIndustryIsHighestAndLowestAndNullStandardHasNoComparison) {
-  GroupRatioTable table = Table("3.00%", "-");
-  table.industries = List({Item("P", kNull, kNull, 0.03, "中等")});
-  SetStandards(table, {{"P", kNull}});
-  std::string narrative;
-  DescribeRatio(table, kFinancialBenefitFamily, 0, narrative);
-  EXPECT_EQ(narrative,
-            "构成财务效益状况指标之一的净资产收益率集团平均值为3.00%。其中，集团内的P的该比率平均值在"
-            "集团内所有行业中是最高的，而集团内的P的该比率平均值为最低的；该比率为中等的集团内行业有"
-            "1个，占总数的100.00%。");
+// A missing standard, Null or the mark "-", is compared with nothing.
+TEST(DescribeRatioTest, OneIndustryIsHighestAndLowestAndMissingStandardHasNoComparison) {
+  for (const Variant& missing : {Variant::Null(), Variant("-")}) {
+    GroupRatioTable table = Table("3.00%", "-");
+    table.industries = List({Item("P", kNull, kNull, 0.03, "中等")});
+    SetStandards(table, {{"P", missing}});
+    std::string narrative;
+    DescribeRatio(table, kFinancialBenefitFamily, 0, narrative);
+    EXPECT_EQ(narrative,
+              "构成财务效益状况指标之一的净资产收益率集团平均值为3.00%。其中，集团内的P的该比率平均值在"
+              "集团内所有行业中是最高的，而集团内的P的该比率平均值为最低的；该比率为中等的集团内行业有"
+              "1个，占总数的100.00%。");
+  }
 }
 
 TEST(DescribeRatioTest, TurnoverShowsTheTopMemberInTimes) {
