@@ -188,6 +188,7 @@ std::string ReadWholeFile(const std::string& path) {
 ReplacementFile::ReplacementFile(const std::string& path) : target_(ReplacedFile(path)) {
   RequireWritable(target_);
   RemoveLeftoversOfKilledSaves(target_);
+  buffer_.reserve(kWriteBufferSize);
   fd_ = OpenUnnamedNextTo(target_);
   if (fd_ < 0) fd_ = CreateNamedNextTo(target_, &temporary_);
   struct stat existing;
@@ -197,12 +198,22 @@ ReplacementFile::ReplacementFile(const std::string& path) : target_(ReplacedFile
 ReplacementFile::~ReplacementFile() { Discard(); }
 
 void ReplacementFile::Write(std::string_view bytes) {
-  buffer_.append(bytes);
-  if (buffer_.size() >= kWriteBufferSize) FlushBuffer();
+  // The buffer is filled up to its size and never grows, so no byte is
+  // copied more than once on its way to the system.
+  if (buffer_.size() + bytes.size() > kWriteBufferSize) FlushBuffer();
+  if (bytes.size() >= kWriteBufferSize) {
+    WriteAll(bytes);
+  } else {
+    buffer_.append(bytes);
+  }
 }
 
 void ReplacementFile::FlushBuffer() {
-  std::string_view rest = buffer_;
+  WriteAll(buffer_);
+  buffer_.clear();
+}
+
+void ReplacementFile::WriteAll(std::string_view rest) {
   while (!rest.empty()) {
     const ssize_t written = Injected(SaveStep::kWrite) ? -1 : ::write(fd_, rest.data(), rest.size());
     if (written < 0) {
@@ -211,7 +222,6 @@ void ReplacementFile::FlushBuffer() {
     }
     rest.remove_prefix(static_cast<std::size_t>(written));
   }
-  buffer_.clear();
 }
 
 void ReplacementFile::Commit() {

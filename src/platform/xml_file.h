@@ -44,6 +44,7 @@ class ReplacementFile {
 
  private:
   void FlushBuffer();
+  void WriteAll(std::string_view bytes);
   void Discard();
 
   std::string target_;     // the file replaced (a link's destination)
