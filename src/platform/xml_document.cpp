@@ -47,10 +47,15 @@ Document::Document(xmlDoc* doc) : doc_(doc) {
   InitialiseLibxml();
   if (doc_ == nullptr) doc_ = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
   if (doc_ == nullptr) throw std::bad_alloc();
+  unplaced_ = xmlNewDocFragment(doc_);
+  if (unplaced_ == nullptr) {
+    xmlFreeDoc(doc_);
+    throw std::bad_alloc();
+  }
 }
 
 Document::~Document() {
-  for (xmlNode* element : unplaced_) xmlFreeNode(element);
+  xmlFreeNode(unplaced_);
   xmlFreeDoc(doc_);
 }
 
@@ -87,7 +92,7 @@ Node Document::CreateKnownElement(Name name) {
   xmlNode* element =
       xmlNewDocNode(doc_, nullptr, reinterpret_cast<const xmlChar*>(name.c_str()), nullptr);
   if (element == nullptr) throw std::bad_alloc();
-  unplaced_.insert(element);
+  xmlAddChild(unplaced_, element);
   return Node(this, element);
 }
 

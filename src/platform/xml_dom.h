@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/xml_name.h"
@@ -212,8 +211,9 @@ class Document {
   void RecordAppend(_xmlNode* parent, _xmlNode* child);
 
   _xmlDoc* doc_;
-  // Elements created and not appended yet; freed with the document.
-  std::unordered_set<_xmlNode*> unplaced_;
+  // Holds the elements created and not appended yet, as its children, so
+  // that they are freed with the document; it is no part of the tree.
+  _xmlNode* unplaced_;
   bool recording_ = false;
   // Elements appended to the tree while recording, oldest first.
   std::vector<_xmlNode*> recorded_;

@@ -203,14 +203,14 @@ void Node::SetText(std::string_view text) {
 
 void Node::AppendChild(Node child) {
   xmlNode* parent = ElementOrRaise();
-  if (child.owner_ != owner_ || owner_->unplaced_.count(child.node_) == 0) {
+  if (child.owner_ != owner_ || child.node_ == nullptr || child.node_->parent != owner_->unplaced_) {
     RaiseMisuse("Only a new element of the same document can be appended");
   }
   for (xmlNode* ancestor = parent; ancestor != nullptr; ancestor = ancestor->parent) {
     if (ancestor == child.node_) RaiseMisuse("An element cannot be appended inside itself");
   }
+  xmlUnlinkNode(child.node_);
   xmlAddChild(parent, child.node_);
-  owner_->unplaced_.erase(child.node_);
   owner_->RecordAppend(parent, child.node_);
 }
 
