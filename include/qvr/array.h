@@ -64,7 +64,7 @@ class Array {
         (dims_ == 2 && Extent(lower2_, upper2_) > INT_MAX)) {
       throw Error(ErrorKind::kOverflow, "Overflow: the array bounds give too many cells");
     }
-    cells_.assign(static_cast<std::size_t>(size), T());
+    cells_.resize(static_cast<std::size_t>(size));
   }
   void CheckDimension(int dimension) const {
     if (dimension < 1 || dimension > dims_) {

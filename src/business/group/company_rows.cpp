@@ -6,8 +6,10 @@
 
 namespace qvr {
 
-CompanyRows::CompanyRows(Recordset& rows, const std::vector<const char*>& fields)
-    : width_(fields.size()) {
+CompanyRows::CompanyRows(Recordset& rows, const std::vector<const char*>& fields) {
+  const auto row_count = static_cast<std::size_t>(rows.RecordCount());
+  first_by_code_.reserve(row_count);
+  values_.reserve(row_count * fields.size());
   for (; !rows.Eof(); rows.MoveNext()) {
     std::optional<std::string> code = FieldMatchKey(rows.Field("code"));
     if (!code || first_by_code_.count(*code) != 0) continue;

@@ -30,7 +30,6 @@ class CompanyRows {
   const Variant* const* Find(std::string_view code) const;
 
  private:
-  std::size_t width_;
   std::unordered_map<std::string, std::size_t> first_by_code_;  // into values_
   std::vector<const Variant*> values_;
 };

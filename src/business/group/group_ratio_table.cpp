@@ -52,7 +52,8 @@ bool GroupRatioBuilder::Size() {
 // without a code (a missing code is never "different").
 bool GroupRatioBuilder::IsMemberCode(const Variant& code) const {
   if (code.IsNull()) return false;
-  return LCase(Trim(code.ToString())) != LCase(consolidated_code_);
+  if (code.IsString()) return !EqualIgnoringCase(TrimmedView(code.Text()), consolidated_code_);
+  return !EqualIgnoringCase(TrimmedView(code.ToString()), consolidated_code_);
 }
 
 // A member's missing ratio enters a sum as the standard value of its own
