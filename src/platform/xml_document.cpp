@@ -79,7 +79,8 @@ Node Document::Root() {
 }
 
 Node Document::CreateElement(std::string_view name) {
-  return CreateKnownElement(CheckedName(std::string(name)));
+  const std::string text(name);
+  return CreateKnownElement(CheckedName(text));
 }
 
 Name Document::CheckedName(const std::string& name) {

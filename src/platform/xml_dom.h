@@ -161,6 +161,7 @@ class Document {
   // creates many elements of a name from outside. The Name points into
   // `name`.
   Name CheckedName(const std::string& name);
+  Name CheckedName(std::string&& name) = delete;  // the Name would outlive it
 
   // Refuses a name that a caller is about to write into a text or an
   // attribute value (an XPath step, say) by a rule of its own: raises invalid
