@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <algorithm>
+
 #include "qvr/error.h"
 
 namespace qvr {
@@ -164,6 +166,29 @@ std::string Join(const std::vector<std::string>& parts, std::string_view separat
     result.append(parts[i]);
   }
   return result;
+}
+
+std::string Concat(std::initializer_list<std::string_view> parts) {
+  std::string result;
+  AppendAll(result, parts);
+  return result;
+}
+
+void AppendAll(std::string& text, std::initializer_list<std::string_view> parts) {
+  std::size_t size = text.size();
+  for (std::string_view part : parts) size += part.size();
+  if (size <= text.capacity()) {
+    for (std::string_view part : parts) text.append(part);
+    return;
+  }
+  // Growing to at least double keeps a text appended to again and again
+  // linear in its final length. The parts are copied before the old text
+  // is let go, so a part may be a view of the text itself.
+  std::string grown;
+  grown.reserve(std::max(size, 2 * text.capacity()));
+  grown.append(text);
+  for (std::string_view part : parts) grown.append(part);
+  text.swap(grown);
 }
 
 std::string ChrW(char32_t cp) {

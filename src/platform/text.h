@@ -1,6 +1,7 @@
 #ifndef QVR_PLATFORM_TEXT_H_
 #define QVR_PLATFORM_TEXT_H_
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,13 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
 
 // Parts joined with a separator between them.
 std::string Join(const std::vector<std::string>& parts, std::string_view separator);
+
+// The parts one after another, made in one allocation. Chaining `+` on
+// long texts copies the text made so far at each step, and each copy takes
+// fresh memory.
+std::string Concat(std::initializer_list<std::string_view> parts);
+// Appends the parts to `text` without making a temporary of them first.
+void AppendAll(std::string& text, std::initializer_list<std::string_view> parts);
 
 // The UTF-8 text of one code point.
 std::string ChrW(char32_t code_point);

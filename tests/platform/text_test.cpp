@@ -60,6 +60,11 @@ TEST(TextTest, SplitJoinAndReplace) {
   EXPECT_TRUE(Split("", "、").empty());
   EXPECT_EQ(Split("a、b、", "、"), (std::vector<std::string>{"a", "b", ""}));
   EXPECT_EQ(Join({"a", "b"}, "、"), "a、b");
+  EXPECT_EQ(Concat({"期", "", "a"}), "期a");
+  std::string text = "x";
+  AppendAll(text, {text, "长"});  // a part may be the text itself
+  AppendAll(text, {"y"});
+  EXPECT_EQ(text, "xx长y");
   EXPECT_EQ(Replace("a、b、c", "、", ","), "a,b,c");
   EXPECT_EQ(Replace("aaa", "aa", "b"), "ba");
   EXPECT_EQ(ChrW(0x25C6), "◆");

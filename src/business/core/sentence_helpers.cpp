@@ -1,5 +1,7 @@
 #include "business/core/sentence_helpers.h"
 
+#include <string_view>
+
 #include "business/core/display_helpers.h"
 #include "document/number_pattern.h"
 #include "platform/number_text.h"
@@ -34,7 +36,9 @@ std::string StandardWord(const std::string& label) {
 
 }  // namespace
 
-bool IsSamePeriod(const std::string& Period) { return LCase(Period) == kSamePeriodMarker; }
+bool IsSamePeriod(const std::string& Period) {
+  return EqualIgnoringCase(Period, kSamePeriodMarker);
+}
 
 bool NoteMissingItem(const Variant& a, const Variant& b, const std::string& name,
                      std::string& list) {
@@ -54,38 +58,31 @@ int DescribePeriodChange(const Variant& current, const Variant& previous, const 
   Variant cur = NumericValue(current);
   Variant prev = NumericValue(previous);
 
-  std::string head;
-  std::string rising;
-  std::string falling;
-  if (IsSamePeriod(Period)) {
-    head = name + "与" + PeriodToC + "同期相比";
-    rising = "高出";
-    falling = "低出";
-  } else {
-    head = Period + "的" + name + "与" + PeriodToC + "相比";
-    rising = "增加了";
-    falling = "减少了";
-  }
+  // The head names the analysis period unless it is the same-period
+  // marker; the parts go into the sentence as they are, uncopied.
+  const bool same_period = IsSamePeriod(Period);
+  const std::string_view period_part = same_period ? std::string_view() : Period;
+  const std::string_view period_joint = same_period ? "" : "的";
+  const std::string_view head_end = same_period ? "同期相比" : "相比";
 
   int direction = Direction(cur, prev);
   if (direction == 0) {
-    sentence += head + "持平；";
+    AppendAll(sentence, {period_part, period_joint, name, "与", PeriodToC, head_end, "持平；"});
     return 0;
   }
+  const std::string_view change_word = direction > 0 ? (same_period ? "高出" : "增加了")
+                                                     : (same_period ? "低出" : "减少了");
   Variant change = cur - prev;
-  std::string piece = head + (direction > 0 ? rising : falling) +
-                      FormatByPattern(Absolute(change), pattern) + unit;
-  if (prev == Variant(0)) {
-    piece += "。";
-  } else {
+  const std::string amount = FormatByPattern(Absolute(change), pattern);
+  std::string ending = "。";
+  if (!(prev == Variant(0))) {
     Variant rate = Absolute(change / prev);
-    if (ParseNumber(FormatByPattern(rate, kRateTestPattern)) == 0) {
-      piece += "。";
-    } else {
-      piece += "，变化幅度达" + FormatByPattern(rate, kRatePattern) + "。";
+    if (ParseNumber(FormatByPattern(rate, kRateTestPattern)) != 0) {
+      ending = "，变化幅度达" + FormatByPattern(rate, kRatePattern) + "。";
     }
   }
-  sentence += piece;
+  AppendAll(sentence, {period_part, period_joint, name, "与", PeriodToC, head_end, change_word,
+                       amount, unit, ending});
   return direction;
 }
 

@@ -105,7 +105,7 @@ void PresentStatementCheck(const StatementCheck& check, const std::string& secti
   for (const CheckItem& item : check.items) {
     table.captions.push_back(item.caption != nullptr ? item.caption : item.name);
   }
-  PresentSectionTables(builder, section_id, {table});
+  PresentSectionTable(builder, section_id, std::move(table));
 }
 
 void SelectRecordClassWithTrailingBlank(Recordset& rst, const std::string& field,
@@ -149,18 +149,24 @@ void WriteSectionNarrative(CXml& builder, const std::string& section_id, const s
 }
 
 void PresentSectionTables(CXml& builder, const std::string& section_id,
-                          const std::vector<TablePresentation>& tables) {
+                          std::vector<TablePresentation> tables) {
   int count = static_cast<int>(tables.size());
   Array<Collection> keys(1, count);
   Array<Collection> captions(1, count);
   Collection titles;
   for (int f = 1; f <= count; ++f) {
-    const TablePresentation& table = tables[f - 1];
-    keys(f) = ToCollection(table.keys);
-    captions(f) = ToCollection(table.captions);
-    titles.Add(table.title);
+    TablePresentation& table = tables[f - 1];
+    keys(f) = TakeCollection(table.keys);
+    captions(f) = TakeCollection(table.captions);
+    titles.Add(std::move(table.title));
   }
   builder.AnalysePartTableToXsl(section_id, keys, captions, titles);
+}
+
+void PresentSectionTable(CXml& builder, const std::string& section_id, TablePresentation table) {
+  std::vector<TablePresentation> tables;
+  tables.push_back(std::move(table));
+  PresentSectionTables(builder, section_id, std::move(tables));
 }
 
 }  // namespace qvr

@@ -91,8 +91,12 @@ struct TablePresentation {
   std::string title;
 };
 
+// The tables are taken over, their texts moved to the writer: a caller that
+// is done with them moves them in.
 void PresentSectionTables(CXml& builder, const std::string& section_id,
-                          const std::vector<TablePresentation>& tables);
+                          std::vector<TablePresentation> tables);
+// A presentation of one table. A braced list of one table would copy it.
+void PresentSectionTable(CXml& builder, const std::string& section_id, TablePresentation table);
 
 }  // namespace qvr
 

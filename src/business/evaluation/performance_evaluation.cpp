@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "business/core/method_boundary.h"
 #include "business/core/statement_check_form.h"
 #include "business/evaluation/evaluation_lookups.h"
@@ -93,7 +95,7 @@ bool CReportBusiness::EffAssessXSL(const std::string& AnalyseID) {
     };
     // The summary table's first column has no caption.
     tables[0].captions[0] = "";
-    PresentSectionTables(Cxml(), AnalyseID, tables);
+    PresentSectionTables(Cxml(), AnalyseID, std::move(tables));
     return true;
   });
 }

@@ -1,7 +1,10 @@
+#include <utility>
+
 #include "business/core/display_helpers.h"
 #include "business/core/method_boundary.h"
 #include "business/core/sentence_helpers.h"
 #include "business/core/statement_check_form.h"
+#include "platform/text.h"
 #include "qvr/report_business.h"
 
 namespace qvr {
@@ -62,9 +65,10 @@ bool CReportBusiness::EvaAssessXSL(const std::string& AnalyseID, const std::stri
     // title after "与同期".
     const char* joining = PeriodToC == kSamePeriodMarker ? "与同期" : "与";
     TablePresentation table{ValueCreationKeys(),
-                            {"", Period + kFinalAccountsCaption, PeriodToC + kFinalAccountsCaption},
-                            Period + joining + PeriodToC + "比较"};
-    PresentSectionTables(Cxml(), AnalyseID, {table});
+                            {"", Concat({Period, kFinalAccountsCaption}),
+                             Concat({PeriodToC, kFinalAccountsCaption})},
+                            Concat({Period, joining, PeriodToC, "比较"})};
+    PresentSectionTable(Cxml(), AnalyseID, std::move(table));
     return true;
   });
 }

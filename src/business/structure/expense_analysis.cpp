@@ -2,6 +2,7 @@
 // with its own wording.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "business/core/method_boundary.h"
@@ -82,7 +83,7 @@ void PresentExpenses(const ExpenseWording& wording, CXml& builder, Recordset& se
        compare_period + "(" + compare_label + ")", kShareCaption, "变化百分比",
        period + wording.rate_caption, compare_period + wording.rate_caption, "增加/减少百分点"},
       wording.table_title};
-  PresentSectionTables(builder, section_id, {table});
+  PresentSectionTable(builder, section_id, std::move(table));
 }
 
 }  // namespace

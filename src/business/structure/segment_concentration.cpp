@@ -94,8 +94,8 @@ bool AppendParagraph(const ParagraphWording& wording, SegmentPeriods& segments,
   if (IsMissing(segments.analysis.front().figures[figure])) return false;
   double total = segments.totals[figure];
   double compare_total = segments.compare_totals[figure];
-  narrative += wording.opening + period + wording.total_head +
-               FormatByPattern(total, kAmountPattern) + "元，其中";
+  AppendAll(narrative, {wording.opening, period, wording.total_head,
+                       FormatByPattern(total, kAmountPattern), "元，其中"});
   std::size_t count = LeadingCount(segments.analysis, figure);
   if (count == 0) return true;
 
@@ -117,15 +117,15 @@ bool AppendParagraph(const ParagraphWording& wording, SegmentPeriods& segments,
       compare_shares.push_back(FormatRatio(value, compare_total, kSharePattern));
     }
   }
-  std::string name_list = Join(names, kListSeparator);
-  narrative += name_list + wording.leading + Join(amounts, "元、") + wording.last_amount_tail +
-               Join(shares, kListSeparator) + wording.shares_tail;
-  narrative += kLineBreak + std::string(wording.compare_opening) + compare_period +
-               wording.compare_total_head + FormatByPattern(compare_total, kAmountPattern) +
-               "元，其中" + name_list + wording.compare_sum_head +
-               FormatRatio(compare_sum, compare_total, kSharePattern) + "，金额分别是" +
-               Join(compare_amounts, kListSeparator) + wording.compare_shares_head +
-               Join(compare_shares, kListSeparator);
+  const std::string name_list = Join(names, kListSeparator);
+  AppendAll(narrative, {name_list, wording.leading, Join(amounts, "元、"), wording.last_amount_tail,
+                        Join(shares, kListSeparator), wording.shares_tail});
+  AppendAll(narrative, {kLineBreak, wording.compare_opening, compare_period,
+                        wording.compare_total_head, FormatByPattern(compare_total, kAmountPattern),
+                        "元，其中", name_list, wording.compare_sum_head,
+                        FormatRatio(compare_sum, compare_total, kSharePattern), "，金额分别是",
+                        Join(compare_amounts, kListSeparator), wording.compare_shares_head,
+                        Join(compare_shares, kListSeparator)});
   return true;
 }
 
@@ -140,7 +140,8 @@ std::string SegmentConcentrationNarrative(SegmentPeriods& segments, const std::s
   if (!AppendParagraph(kOperatingProfit, segments, period, compare_period, narrative)) {
     return narrative;
   }
-  return narrative + kLineBreak + kTransferPriceNote;
+  AppendAll(narrative, {kLineBreak, kTransferPriceNote});
+  return narrative;
 }
 
 }  // namespace qvr

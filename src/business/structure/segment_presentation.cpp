@@ -3,12 +3,14 @@
 // and the standard.
 
 #include <string>
+#include <utility>
 
 #include "business/core/method_boundary.h"
 #include "business/core/sentence_helpers.h"
 #include "business/core/statement_check_form.h"
 #include "business/structure/segment_rows.h"
 #include "business/structure/structure_values.h"
+#include "platform/text.h"
 #include "qvr/report_business.h"
 
 namespace qvr {
@@ -30,12 +32,18 @@ TablePresentation SegmentGroups(Recordset& rst, Recordset& self_stand,
   TablePresentation table{{"指标名称"}, {"项目名称"}, SegmentTableTitle(ywOrdq)};
   SelectClassRows(rst, record_class);
   long count = rst.RecordCount();
+  // Without segments the standards are not named, so a standard that cannot
+  // be named fails only a table that would show it.
+  std::string label, compare_label;
+  if (count > 0) {
+    label = GetStandardLabel(record_class, self_stand);
+    compare_label = GetStandardLabel(compare_class, self_stand);
+  }
   for (int position = 1; position <= count; ++position) {
     std::string name = CatText(rst.Field("fbname"));
     group_keys.Append(table.keys, position, third.key);
-    table.captions.push_back(name + "(" + period + GetStandardLabel(record_class, self_stand) + ")");
-    table.captions.push_back(name + "(" + compare_period +
-                             GetStandardLabel(compare_class, self_stand) + ")");
+    table.captions.push_back(Concat({name, "(", period, label, ")"}));
+    table.captions.push_back(Concat({name, "(", compare_period, compare_label, ")"}));
     table.captions.push_back(third.caption);
     rst.MoveNext();
   }
@@ -57,8 +65,10 @@ bool CReportBusiness::AnalyseFbXSL(const std::string& AnalyseID, const std::stri
     int totals_position = static_cast<int>((table.keys.size() - 1) / 3) + 1;
     table.keys.insert(table.keys.end(), {"分析期合计", "比较期合计",
                                          kChange + std::to_string(totals_position)});
-    table.captions.insert(table.captions.end(), {Period + "合计", PeriodToC + "合计", kChange});
-    PresentSectionTables(Cxml(), AnalyseID, {table});
+    table.captions.push_back(Concat({Period, "合计"}));
+    table.captions.push_back(Concat({PeriodToC, "合计"}));
+    table.captions.push_back(kChange);
+    PresentSectionTable(Cxml(), AnalyseID, std::move(table));
     return true;
   });
 }
@@ -71,7 +81,7 @@ bool CReportBusiness::AnalyseFbRatioXSL(const std::string& AnalyseID, const std:
   return RunMethod({"AnalyseFbRatioXSL", AnalyseID, {{"Rst", &Rst}}}, [&] {
     TablePresentation table = SegmentGroups(Rst, SelfStand(), Period, PeriodToC, AnalyseStandard,
                                             CompareStandard, ywOrdq, {"差值", "差值"});
-    PresentSectionTables(Cxml(), AnalyseID, {table});
+    PresentSectionTable(Cxml(), AnalyseID, std::move(table));
     return true;
   });
 }

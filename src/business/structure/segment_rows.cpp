@@ -1,6 +1,7 @@
 #include "business/structure/segment_rows.h"
 
 #include "business/core/column_key.h"
+#include "platform/text.h"
 #include "qvr/error.h"
 
 namespace qvr {
@@ -27,21 +28,21 @@ std::string SegmentKindWord(std::int16_t ywOrdq) {
 
 SegmentGroupKeys::SegmentGroupKeys(const std::string& kind_word, const std::string& period,
                                    const std::string& compare_period)
-    : analysis_stem_(ColumnKey(kind_word + period)),
-      comparison_stem_(ColumnKey(kind_word + compare_period)) {
+    : analysis_stem_(ColumnKey(Concat({kind_word, period}))),
+      comparison_stem_(ColumnKey(Concat({kind_word, compare_period}))) {
   // Equal period texts (actuals against the budget of the same year) would
   // give both columns one key, and every value would show twice.
   if (comparison_stem_ == analysis_stem_) {
-    comparison_stem_ = ColumnKey(kind_word + compare_period + kComparisonKeyMark);
+    comparison_stem_ = ColumnKey(Concat({kind_word, compare_period, kComparisonKeyMark}));
   }
 }
 
 void SegmentGroupKeys::Append(std::vector<std::string>& keys, int position,
                               const std::string& third_key) const {
   const std::string number = std::to_string(position);
-  keys.push_back(analysis_stem_ + number);
-  keys.push_back(comparison_stem_ + number);
-  keys.push_back(third_key + number);
+  keys.push_back(Concat({analysis_stem_, number}));
+  keys.push_back(Concat({comparison_stem_, number}));
+  keys.push_back(Concat({third_key, number}));
 }
 
 std::string SegmentTableTitle(std::int16_t ywOrdq) {
