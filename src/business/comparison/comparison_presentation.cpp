@@ -1,9 +1,12 @@
 #include "business/comparison/comparison_presentation.h"
 
+#include <utility>
+
 #include "business/comparison/comparison_table.h"
 #include "business/comparison/factor_effects.h"
 #include "business/core/method_boundary.h"
 #include "business/core/sentence_helpers.h"
+#include "platform/text.h"
 #include "qvr/array.h"
 #include "qvr/report_business.h"
 
@@ -12,10 +15,10 @@ namespace qvr {
 namespace {
 
 // Every column but the two values is captioned by its key.
-Collection Captions(const std::string& current_caption, const std::string& previous_caption) {
+Collection Captions(std::string current_caption, std::string previous_caption) {
   Collection captions = ComparisonKeys();
-  captions.Item(kCurrentValueColumn) = current_caption;
-  captions.Item(kPreviousValueColumn) = previous_caption;
+  captions.Item(kCurrentValueColumn) = std::move(current_caption);
+  captions.Item(kPreviousValueColumn) = std::move(previous_caption);
   return captions;
 }
 
@@ -43,18 +46,20 @@ ComparisonPresentation::ComparisonPresentation(Collection titles, Collection per
 ComparisonPresentation ComparisonPresentation::ForPeriods(
     const std::string& Period, const std::string& PeriodToC, const std::string& AnalyseStandard,
     const std::string& CompareStandard, const std::string& IndusStandard, Recordset& self_stand) {
-  const std::string analysed = Period + "(" + GetStandardLabel(AnalyseStandard, self_stand) + ")";
-  const std::string compared =
-      PeriodToC + "(" + GetStandardLabel(CompareStandard, self_stand) + ")";
+  const std::string analysed =
+      Concat({Period, "(", GetStandardLabel(AnalyseStandard, self_stand), ")"});
+  std::string compared =
+      Concat({PeriodToC, "(", GetStandardLabel(CompareStandard, self_stand), ")"});
   const std::string standard_label = GetStandardLabel(IndusStandard, self_stand);
   // Only the comparison period is tested for the marker, and exactly, as
   // hosts pass it; the marker itself still stands in the title.
   const char* joining = PeriodToC == kSamePeriodMarker ? "与同期" : "与";
   // Title 2 always says "与同期" and has no ")" before "比较": hosts show it so.
-  Collection titles{analysed + joining + compared + "比较",
-                    analysed + "与同期" + standard_label + "比较"};
-  return ComparisonPresentation(std::move(titles), Captions(analysed, compared),
-                                Captions(analysed, Period + "(" + standard_label + ")"));
+  Collection titles;
+  titles.Add(Concat({analysed, joining, compared, "比较"}));
+  titles.Add(Concat({analysed, "与同期", standard_label, "比较"}));
+  return ComparisonPresentation(std::move(titles), Captions(analysed, std::move(compared)),
+                                Captions(analysed, Concat({Period, "(", standard_label, ")"})));
 }
 
 ComparisonPresentation ComparisonPresentation::Fixed() {
@@ -67,13 +72,13 @@ void ComparisonPresentation::AddPeriodTableColumn(const std::string& key,
   period_captions_.Add(caption);
 }
 
-void ComparisonPresentation::Write(CXml& builder, const std::string& AnalyseID) const {
+void ComparisonPresentation::Write(CXml& builder, const std::string& AnalyseID) && {
   Array<Collection> keys(1, 2);
-  keys(1) = period_keys_;
-  keys(2) = standard_keys_;
+  keys(1) = std::move(period_keys_);
+  keys(2) = std::move(standard_keys_);
   Array<Collection> captions(1, 2);
-  captions(1) = period_captions_;
-  captions(2) = standard_captions_;
+  captions(1) = std::move(period_captions_);
+  captions(2) = std::move(standard_captions_);
   builder.AnalysePartTableToXsl(AnalyseID, keys, captions, titles_);
 }
 
@@ -134,7 +139,7 @@ bool CReportBusiness::AnalyseNpmXSL(const std::string& AnalyseID, const std::str
     ComparisonPresentation presentation = ComparisonPresentation::ForPeriods(
         Period, PeriodToC, AnalyseStandard, CompareStandard, IndusStandard, SelfStand());
     presentation.AddPeriodTableColumn(kMarginEffectColumn, kMarginEffectColumn);
-    presentation.Write(Cxml(), AnalyseID);
+    std::move(presentation).Write(Cxml(), AnalyseID);
     return true;
   });
 }

@@ -30,7 +30,8 @@ class ComparisonPresentation {
   // A further column of table 1.
   void AddPeriodTableColumn(const std::string& key, const std::string& caption);
 
-  void Write(CXml& builder, const std::string& AnalyseID) const;
+  // Hands the texts over to the builder; the presentation is spent.
+  void Write(CXml& builder, const std::string& AnalyseID) &&;
 
  private:
   ComparisonPresentation(Collection titles, Collection period_captions,

@@ -8,6 +8,7 @@
 #include "business/core/sentence_helpers.h"
 #include "document/number_pattern.h"
 #include "platform/number_text.h"
+#include "platform/text.h"
 
 namespace qvr {
 
@@ -40,7 +41,7 @@ struct PeriodWording {
   PeriodWording(const std::string& Period, const std::string& PeriodToC)
       : same_period(IsSamePeriod(Period)),
         period(same_period ? "本期" : Period),
-        since(same_period ? "较" + PeriodToC + "同期" : "较前期"),
+        since(same_period ? Concat({"较", PeriodToC, "同期"}) : "较前期"),
         compared_with(PeriodToC) {}
 
   bool same_period;
@@ -58,12 +59,11 @@ bool HasMissingValue(const DupontMetricCells& cells) {
 std::string FactorSentence(const Factor& factor, const PeriodWording& wording) {
   const double current = ParseNumber(factor.cells->current);
   const double previous = ParseNumber(factor.cells->previous);
-  const std::string subject = wording.period + factor.cells->title;
   if (current == previous) {
     if (factor.rounded != 0) return "";
-    return subject + "无变化，" + kFactorWithoutInfluence;
+    return Concat({wording.period, factor.cells->title, "无变化，", kFactorWithoutInfluence});
   }
-  const std::string movement = current > previous ? "的增长" : "的下降";
+  const char* movement = current > previous ? "的增长" : "的下降";
   std::string effect;
   if (factor.rounded > 0) {
     effect = "对于股东权益报酬率变化的正面贡献为" + FormatByPattern(factor.contribution, "#0.00%") +
@@ -74,7 +74,7 @@ std::string FactorSentence(const Factor& factor, const PeriodWording& wording) {
   } else {
     effect = kFactorWithoutInfluence;
   }
-  return subject + wording.since + movement + effect;
+  return Concat({wording.period, factor.cells->title, wording.since, movement, effect});
 }
 
 // What raised, lowered or left return on equity unchanged, as a whole.
@@ -83,28 +83,28 @@ std::string Summary(double current_return, double previous_return, const std::st
                     const PeriodWording& wording) {
   const std::string& period_word = wording.period;
   const std::string neutral_clause =
-      neutral.empty() ? "" : "而" + period_word + neutral + kNoInfluence;
+      neutral.empty() ? "" : Concat({"而", period_word, neutral, kNoInfluence});
   if (current_return > previous_return) {
     if (raising.empty()) return "";
-    std::string text = period_word + raising + "对股东权益报酬率变化的正面贡献";
-    if (!lowering.empty()) text += "抵消了" + lowering + "的负面影响，";
-    text += "使得" + period_word + "股东权益报酬率较" + wording.compared_with +
-            (wording.same_period ? "同期上升。" : "增长。");
-    return text + neutral_clause;
+    std::string text = Concat({period_word, raising, "对股东权益报酬率变化的正面贡献"});
+    if (!lowering.empty()) AppendAll(text, {"抵消了", lowering, "的负面影响，"});
+    AppendAll(text, {"使得", period_word, "股东权益报酬率较", wording.compared_with,
+                     wording.same_period ? "同期上升。" : "增长。", neutral_clause});
+    return text;
   }
   if (current_return < previous_return) {
     if (lowering.empty()) return "";
-    std::string text = period_word + lowering + "对股东权益报酬率变化的负面影响";
-    if (!raising.empty()) text += "抵消了" + raising + "的正面贡献，";
-    text += "使得" + period_word + "股东权益报酬率较" + wording.compared_with +
-            (wording.same_period ? "同期下降。" : "下降。");
-    return text + neutral_clause;
+    std::string text = Concat({period_word, lowering, "对股东权益报酬率变化的负面影响"});
+    if (!raising.empty()) AppendAll(text, {"抵消了", raising, "的正面贡献，"});
+    AppendAll(text, {"使得", period_word, "股东权益报酬率较", wording.compared_with,
+                     wording.same_period ? "同期下降。" : "下降。", neutral_clause});
+    return text;
   }
   if (neutral.empty()) return "";
-  std::string text = period_word + neutral + kNoInfluence;
+  std::string text = Concat({period_word, neutral, kNoInfluence});
   if (!raising.empty() && !lowering.empty()) {
-    text += "而" + period_word + raising + "对股东权益报酬率变化的正面贡献正好抵消了" + lowering +
-            "的负面影响，使得股东权益报酬率无变化。";
+    AppendAll(text, {"而", period_word, raising, "对股东权益报酬率变化的正面贡献正好抵消了",
+                     lowering, "的负面影响，使得股东权益报酬率无变化。"});
   }
   return text;
 }
@@ -149,7 +149,8 @@ std::string DescribeDupontDecomposition(const DupontCells& cells, const std::str
     std::string& list = factor.rounded > 0 ? raising : factor.rounded < 0 ? lowering : neutral;
     AppendListItem(list, factor.cells->title);
   }
-  return text + Summary(roe1, roe2, raising, neutral, lowering, wording);
+  text += Summary(roe1, roe2, raising, neutral, lowering, wording);
+  return text;
 }
 
 }  // namespace qvr

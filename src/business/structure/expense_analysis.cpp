@@ -10,6 +10,7 @@
 #include "business/core/statement_check_form.h"
 #include "business/structure/expense_items.h"
 #include "business/structure/expense_narrative.h"
+#include "platform/text.h"
 #include "qvr/report_business.h"
 
 namespace qvr {
@@ -79,9 +80,10 @@ void PresentExpenses(const ExpenseWording& wording, CXml& builder, Recordset& se
   std::string compare_label = GetStandardLabel(compare_class, self_stand);
   TablePresentation table{
       ExpenseTableKeys(wording),
-      {"费用名称", period + "(" + label + ")", kShareCaption,
-       compare_period + "(" + compare_label + ")", kShareCaption, "变化百分比",
-       period + wording.rate_caption, compare_period + wording.rate_caption, "增加/减少百分点"},
+      {"费用名称", Concat({period, "(", label, ")"}), kShareCaption,
+       Concat({compare_period, "(", compare_label, ")"}), kShareCaption, "变化百分比",
+       Concat({period, wording.rate_caption}), Concat({compare_period, wording.rate_caption}),
+       "增加/减少百分点"},
       wording.table_title};
   PresentSectionTable(builder, section_id, std::move(table));
 }

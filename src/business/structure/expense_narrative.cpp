@@ -23,9 +23,9 @@ std::string TotalSentence(const ExpenseReading& reading, const ExpenseWording& w
   std::string rate = FormatChangeRate(reading.total, reading.compare_total, kChangeRatePattern);
   if (rate == kMissingMark) return "";
   std::string direction = ParseNumber(rate) < 0 ? ")减少了" + Mid(rate, 2) : ")增加了" + rate;
-  return periods.period + wording.total_opening + periods.label + ")总额为" +
-         GeneralNumberText(reading.total) + "元，比" + periods.compare_period +
-         wording.total_opening + periods.compare_label + direction + "。";
+  return Concat({periods.period, wording.total_opening, periods.label, ")总额为",
+                 GeneralNumberText(reading.total), "元，比", periods.compare_period,
+                 wording.total_opening, periods.compare_label, direction, "。"});
 }
 
 std::string MainItemsSentence(const std::vector<ExpenseItem>& items) {
@@ -61,13 +61,16 @@ std::string AmountChangeSentence(const std::vector<ExpenseItem>& items,
                                  const ExpensePeriods& periods) {
   std::vector<std::string> names = LeadingNames(items, &ExpenseItem::ChangeRate);
   if (names.empty()) return "";
-  std::string head = periods.period + "与" + periods.compare_period + "相比，各费用中变化最快的";
+  std::string sentence =
+      Concat({periods.period, "与", periods.compare_period, "相比，各费用中变化最快的"});
   std::string count = std::to_string(names.size());
   if (ListsSlowest(items)) {
-    return head + "前" + count + "项分别为" + Join(names, kListSeparator) + "，最慢的为" +
-           items.back().ItemName + "。";
+    AppendAll(sentence, {"前", count, "项分别为", Join(names, kListSeparator), "，最慢的为",
+                         items.back().ItemName, "。"});
+  } else {
+    AppendAll(sentence, {count, "项分别为", Join(names, kListSeparator), "。"});
   }
-  return head + count + "项分别为" + Join(names, kListSeparator) + "。";
+  return sentence;
 }
 
 std::string RateChangeSentence(const std::vector<ExpenseItem>& items,
@@ -76,11 +79,11 @@ std::string RateChangeSentence(const std::vector<ExpenseItem>& items,
   if (names.empty()) return "";
   std::string count = std::to_string(names.size());
   if (ListsSlowest(items)) {
-    return periods.period + wording.rate_change_top + count + "项为" +
-           Join(names, kListSeparator) + "，最慢的项目为" + items.back().ItemName + "。";
+    return Concat({periods.period, wording.rate_change_top, count, "项为",
+                   Join(names, kListSeparator), "，最慢的项目为", items.back().ItemName, "。"});
   }
-  return periods.period + wording.rate_change_few + count + "项为" +
-         Join(names, kListSeparator) + "。";
+  return Concat({periods.period, wording.rate_change_few, count, "项为",
+                 Join(names, kListSeparator), "。"});
 }
 
 }  // namespace

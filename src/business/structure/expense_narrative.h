@@ -2,6 +2,7 @@
 #define QVR_BUSINESS_STRUCTURE_EXPENSE_NARRATIVE_H_
 
 #include <string>
+#include <string_view>
 
 #include "business/structure/expense_items.h"
 
@@ -20,10 +21,11 @@ struct ExpenseWording {
   const char* rate_caption;         // presentation: after the period over the rate columns
 };
 
-// The period texts and standard labels the sentences name.
+// The period texts and standard labels the sentences name. The periods are
+// the caller's texts, seen, not copied.
 struct ExpensePeriods {
-  std::string period;
-  std::string compare_period;
+  std::string_view period;
+  std::string_view compare_period;
   std::string label;
   std::string compare_label;
 };

@@ -1,6 +1,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -185,7 +186,7 @@ TEST_F(ComparisonPresentationTest, FurtherColumnOfTableOne) {
   ComparisonPresentation presentation =
       ComparisonPresentation::ForPeriods("2003年", "2002年", "B", "B", "G", never_opened);
   presentation.AddPeriodTableColumn("影响", "影响说明");
-  presentation.Write(session_.style(), "R2");
+  std::move(presentation).Write(session_.style(), "R2");
   const std::vector<TableHead> heads = TableHeads(Division("R2"));
   ASSERT_EQ(heads.size(), 2u);
   std::vector<std::string> keys = kKeys;
