@@ -1,6 +1,9 @@
 // The other receivables check: their absolute size, their size relative to
 // total current assets, and their change against the comparison period.
 
+#include <utility>
+#include <vector>
+
 #include "business/core/column_key.h"
 #include "business/core/display_helpers.h"
 #include "business/core/displayed_amount.h"
@@ -8,6 +11,7 @@
 #include "business/core/statement_check_form.h"
 #include "document/number_pattern.h"
 #include "platform/exact_decimal.h"
+#include "platform/text.h"
 #include "qvr/report_business.h"
 
 namespace qvr {
@@ -44,7 +48,9 @@ constexpr char kChangeRatePattern[] = "#,###,#0.00%";
 
 // The column of the period's balance. The "Z" keeps the key from beginning
 // with the period text; the key helper makes any period text a valid name.
-std::string BalanceKey(const std::string& period) { return ColumnKey("Z" + period + "其他应收款"); }
+std::string BalanceKey(const std::string& period) {
+  return ColumnKey(Concat({"Z", period, "其他应收款"}));
+}
 
 // The relative test needs a positive balance: a zero balance is never high,
 // whatever total current assets show. It judges the amounts as read, exactly,
@@ -133,18 +139,17 @@ bool CReportBusiness::BrowseElseAccountXSL(const std::string& AnalyseID, const s
   return RunMethod(
       {"BrowseElseAccountXSL", AnalyseID, {}, OnFailure::kRaiseButFalseWithoutDocument}, [&] {
         std::string balance_key = BalanceKey(Period);
-        std::string balance_caption = Period + "其他应收款";
-        PresentSectionTables(
-            Cxml(), AnalyseID,
-            {
-                {{balance_key, kPreviousKey, kDifferenceKey, kChangeRateKey, kRelationKey},
-                 {balance_caption, PeriodToC + "其他应收款", kDifferenceKey, kChangeRateKey,
-                  kRelationKey},
-                 "其他应收款表1"},
-                {{balance_key, kCurrentAssetsKey, kRatioKey},
-                 {balance_caption, kCurrentAssetsKey, kRatioKey},
-                 "其他应收款表2"},
-            });
+        std::string balance_caption = Concat({Period, "其他应收款"});
+        // Pushed one by one: a braced list of the tables would copy them.
+        std::vector<TablePresentation> tables;
+        tables.push_back({{balance_key, kPreviousKey, kDifferenceKey, kChangeRateKey, kRelationKey},
+                          {balance_caption, Concat({PeriodToC, "其他应收款"}), kDifferenceKey,
+                           kChangeRateKey, kRelationKey},
+                          "其他应收款表1"});
+        tables.push_back({{balance_key, kCurrentAssetsKey, kRatioKey},
+                          {balance_caption, kCurrentAssetsKey, kRatioKey},
+                          "其他应收款表2"});
+        PresentSectionTables(Cxml(), AnalyseID, std::move(tables));
         return false;
       });
 }

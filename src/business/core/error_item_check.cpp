@@ -2,6 +2,7 @@
 // under the enterprise accounting system in force since 1 January 2001.
 
 #include <iterator>
+#include <utility>
 
 #include "business/core/display_helpers.h"
 #include "business/core/displayed_amount.h"
@@ -101,7 +102,7 @@ bool CReportBusiness::BrowseErrorItem(const std::string& AnalyseID, Recordset& R
     if (isAnalyse) {
       CXml& builder = Cxml();
       WriteSectionTitle(builder, AnalyseID, kTitle);
-      WriteSectionTable(builder, AnalyseID, 1, {kNameKey, kValueKey}, rows);
+      WriteSectionTable(builder, AnalyseID, 1, {kNameKey, kValueKey}, std::move(rows));
       WriteSectionNarrative(builder, AnalyseID, narrative);
     }
     return true;

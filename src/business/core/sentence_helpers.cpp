@@ -70,8 +70,8 @@ int DescribePeriodChange(const Variant& current, const Variant& previous, const 
     AppendAll(sentence, {period_part, period_joint, name, "与", PeriodToC, head_end, "持平；"});
     return 0;
   }
-  const std::string_view change_word = direction > 0 ? (same_period ? "高出" : "增加了")
-                                                     : (same_period ? "低出" : "减少了");
+  const std::string_view change_word =
+      direction > 0 ? (same_period ? "高出" : "增加了") : (same_period ? "低出" : "减少了");
   Variant change = cur - prev;
   const std::string amount = FormatByPattern(Absolute(change), pattern);
   std::string ending = "。";

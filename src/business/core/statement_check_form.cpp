@@ -49,12 +49,6 @@ std::vector<std::string> ItemNames(const StatementCheck& check) {
   return names;
 }
 
-Collection ToCollection(const std::vector<std::string>& texts) {
-  Collection collection;
-  for (const std::string& text : texts) collection.Add(text);
-  return collection;
-}
-
 // The texts moved into a collection; `texts` gives up its storage.
 Collection TakeCollection(std::vector<std::string>& texts) {
   Collection collection;
@@ -123,9 +117,8 @@ void WriteSectionIntroduction(CXml& builder, const std::string& section_id,
 }
 
 void WriteSectionTable(CXml& builder, const std::string& section_id, int table_number,
-                       const std::vector<std::string>& keys,
-                       std::vector<std::vector<std::string>> rows) {
-  const Collection key_collection = ToCollection(keys);
+                       std::vector<std::string> keys, std::vector<std::vector<std::string>> rows) {
+  const Collection key_collection = TakeCollection(keys);
   const std::string tab_id = section_id + std::to_string(table_number);
   // The writer gives every row of a call the width of the call's first row,
   // so a table whose rows differ in width goes in one call, as one table.

@@ -78,10 +78,10 @@ void WriteSectionTitle(CXml& builder, const std::string& section_id, const std::
 void WriteSectionIntroduction(CXml& builder, const std::string& section_id,
                               const std::string& text);
 // Table `table_number` of the section: keys and rows of cells in key order.
-// The rows are taken over: a caller that is done with them moves them in.
+// The keys and rows are taken over: a caller that is done with them moves
+// them in.
 void WriteSectionTable(CXml& builder, const std::string& section_id, int table_number,
-                       const std::vector<std::string>& keys,
-                       std::vector<std::vector<std::string>> rows);
+                       std::vector<std::string> keys, std::vector<std::vector<std::string>> rows);
 void WriteSectionNarrative(CXml& builder, const std::string& section_id, const std::string& text);
 
 // One table of a presentation.

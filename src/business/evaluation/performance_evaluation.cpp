@@ -28,11 +28,12 @@ void WriteEvaluationTable(CXml& builder, const std::string& section_id, int tabl
   for (const std::vector<std::string>& row : table.rows) {
     run.push_back(row);
     if (row.size() < table.keys.size()) {
-      WriteSectionTable(builder, section_id, table_number, table.keys, run);
+      WriteSectionTable(builder, section_id, table_number, table.keys, std::move(run));
       run.clear();
     }
   }
-  if (!run.empty()) WriteSectionTable(builder, section_id, table_number, table.keys, run);
+  if (!run.empty())
+    WriteSectionTable(builder, section_id, table_number, table.keys, std::move(run));
 }
 
 }  // namespace

@@ -64,10 +64,10 @@ bool CReportBusiness::EvaAssessXSL(const std::string& AnalyseID, const std::stri
     // Only an exact "zxg" is the same-period marker; it still stands in the
     // title after "与同期".
     const char* joining = PeriodToC == kSamePeriodMarker ? "与同期" : "与";
-    TablePresentation table{ValueCreationKeys(),
-                            {"", Concat({Period, kFinalAccountsCaption}),
-                             Concat({PeriodToC, kFinalAccountsCaption})},
-                            Concat({Period, joining, PeriodToC, "比较"})};
+    TablePresentation table{
+        ValueCreationKeys(),
+        {"", Concat({Period, kFinalAccountsCaption}), Concat({PeriodToC, kFinalAccountsCaption})},
+        Concat({Period, joining, PeriodToC, "比较"})};
     PresentSectionTable(Cxml(), AnalyseID, std::move(table));
     return true;
   });

@@ -78,13 +78,12 @@ void PresentExpenses(const ExpenseWording& wording, CXml& builder, Recordset& se
                      const std::string& compare_class) {
   std::string label = GetStandardLabel(record_class, self_stand);
   std::string compare_label = GetStandardLabel(compare_class, self_stand);
-  TablePresentation table{
-      ExpenseTableKeys(wording),
-      {"费用名称", Concat({period, "(", label, ")"}), kShareCaption,
-       Concat({compare_period, "(", compare_label, ")"}), kShareCaption, "变化百分比",
-       Concat({period, wording.rate_caption}), Concat({compare_period, wording.rate_caption}),
-       "增加/减少百分点"},
-      wording.table_title};
+  TablePresentation table{ExpenseTableKeys(wording),
+                          {"费用名称", Concat({period, "(", label, ")"}), kShareCaption,
+                           Concat({compare_period, "(", compare_label, ")"}), kShareCaption,
+                           "变化百分比", Concat({period, wording.rate_caption}),
+                           Concat({compare_period, wording.rate_caption}), "增加/减少百分点"},
+                          wording.table_title};
   PresentSectionTable(builder, section_id, std::move(table));
 }
 

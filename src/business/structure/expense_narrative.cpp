@@ -82,8 +82,8 @@ std::string RateChangeSentence(const std::vector<ExpenseItem>& items,
     return Concat({periods.period, wording.rate_change_top, count, "项为",
                    Join(names, kListSeparator), "，最慢的项目为", items.back().ItemName, "。"});
   }
-  return Concat({periods.period, wording.rate_change_few, count, "项为",
-                 Join(names, kListSeparator), "。"});
+  return Concat(
+      {periods.period, wording.rate_change_few, count, "项为", Join(names, kListSeparator), "。"});
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ bool AppendParagraph(const ParagraphWording& wording, SegmentPeriods& segments,
   double total = segments.totals[figure];
   double compare_total = segments.compare_totals[figure];
   AppendAll(narrative, {wording.opening, period, wording.total_head,
-                       FormatByPattern(total, kAmountPattern), "元，其中"});
+                        FormatByPattern(total, kAmountPattern), "元，其中"});
   std::size_t count = LeadingCount(segments.analysis, figure);
   if (count == 0) return true;
 
@@ -120,12 +120,12 @@ bool AppendParagraph(const ParagraphWording& wording, SegmentPeriods& segments,
   const std::string name_list = Join(names, kListSeparator);
   AppendAll(narrative, {name_list, wording.leading, Join(amounts, "元、"), wording.last_amount_tail,
                         Join(shares, kListSeparator), wording.shares_tail});
-  AppendAll(narrative, {kLineBreak, wording.compare_opening, compare_period,
-                        wording.compare_total_head, FormatByPattern(compare_total, kAmountPattern),
-                        "元，其中", name_list, wording.compare_sum_head,
-                        FormatRatio(compare_sum, compare_total, kSharePattern), "，金额分别是",
-                        Join(compare_amounts, kListSeparator), wording.compare_shares_head,
-                        Join(compare_shares, kListSeparator)});
+  AppendAll(narrative,
+            {kLineBreak, wording.compare_opening, compare_period, wording.compare_total_head,
+             FormatByPattern(compare_total, kAmountPattern), "元，其中", name_list,
+             wording.compare_sum_head, FormatRatio(compare_sum, compare_total, kSharePattern),
+             "，金额分别是", Join(compare_amounts, kListSeparator), wording.compare_shares_head,
+             Join(compare_shares, kListSeparator)});
   return true;
 }
 

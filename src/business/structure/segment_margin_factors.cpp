@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "business/core/display_helpers.h"
@@ -139,7 +140,7 @@ bool CReportBusiness::AnalyseFbRatio(const std::string& AnalyseID, Recordset& Rs
     CXml& builder = Cxml();
     WriteSectionTitle(builder, AnalyseID, "");
     WriteSectionIntroduction(builder, AnalyseID, "");
-    WriteSectionTable(builder, AnalyseID, 1, keys, rows);
+    WriteSectionTable(builder, AnalyseID, 1, std::move(keys), std::move(rows));
     WriteSectionNarrative(builder, AnalyseID, narrative);
     return true;
   });

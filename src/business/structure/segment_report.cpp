@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "business/core/display_helpers.h"
@@ -93,7 +94,7 @@ bool CReportBusiness::AnalyseFb(const std::string& AnalyseID, Recordset& Rst,
     CXml& builder = Cxml();
     WriteSectionTitle(builder, AnalyseID, "");
     WriteSectionIntroduction(builder, AnalyseID, Introduction(ywOrdq));
-    WriteSectionTable(builder, AnalyseID, 1, table.keys, table.rows);
+    WriteSectionTable(builder, AnalyseID, 1, std::move(table.keys), std::move(table.rows));
     WriteSectionNarrative(builder, AnalyseID, narrative);
     return true;
   });

@@ -1,12 +1,13 @@
+#include "business/comparison/comparison_presentation.h"
+
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "business/comparison/comparison_presentation.h"
 #include "qvr/recordset.h"
 #include "qvr/report_business.h"
 #include "support/recordset_builder.h"
