@@ -1,11 +1,14 @@
 // Every section of the sample company and group reports run with one long
-// text: its section id, or the periods it is handed. The figures are the
-// sample's; only the text grows. The time per byte (the bytes_per_second
+// text: its section id, or the periods it is handed, or (company sections)
+// the codes of the record class and of the standard it is handed. The
+// figures are the sample's; only the text grows. The time per byte (the bytes_per_second
 // counter) stays flat from 256 kB to 4 MB when the section's work is linear
 // in the length of its texts.
 //
 // A section with a long id finds no section of that name in the document and
-// fails; one with a long period writes it into the documents. Either way the
+// fails; one with a long period writes it into the documents; one with long
+// codes finds no figures of its record class, and names a standard it does
+// not know as the user-defined one. Either way the
 // time is the section's analysis and presentation alone: the templates are
 // loaded and laid out, and its figures read, outside the timed part.
 
@@ -33,7 +36,7 @@ namespace fs = std::filesystem;
 using qvr::sample::ReportEntry;
 using qvr::sample::Section;
 
-enum class LongText { kId, kPeriods };
+enum class LongText { kId, kPeriods, kCodes };
 
 // A text of `bytes` bytes made of a three-byte character, so every code
 // point counted is one the texts are cut at.
@@ -91,6 +94,10 @@ void BM_LongText(benchmark::State& state, Report report, std::size_t entry, std:
                                   qvr::Recordset(),
                                   qvr::Recordset(),
                                   section.chart ? (out / "chart.svg").string() : ""};
+    if (kind == LongText::kCodes) {
+      call.record_class = TextOfBytes(bytes);
+      call.standard = TextOfBytes(bytes);
+    }
     if (section.figures) {
       call.figures = section.figures(db, qvr::sample::Period::kAnalysed);
       call.compare_figures = section.figures(db, qvr::sample::Period::kCompared);
@@ -109,14 +116,17 @@ void BM_LongText(benchmark::State& state, Report report, std::size_t entry, std:
   qvr::SetClock(nullptr);
 }
 
-void RegisterReport(const char* report_name, Report report) {
+// The group sections read their codes from the database, not from the call.
+void RegisterReport(const char* report_name, Report report, std::vector<LongText> kinds) {
   for (std::size_t entry = 0; entry < report.entries.size(); ++entry) {
     const ReportEntry& owner = report.entries[entry];
     for (std::size_t index = 0; index < owner.sections.size(); ++index) {
       const std::string section = std::string(report_name) + "/" + std::to_string(entry + 1) +
                                   owner.sections[index].part + "_" + owner.sections[index].name;
-      for (LongText kind : {LongText::kId, LongText::kPeriods}) {
-        const std::string name = section + (kind == LongText::kId ? "/long_id" : "/long_periods");
+      for (LongText kind : kinds) {
+        const std::string name = section + (kind == LongText::kId        ? "/long_id"
+                                            : kind == LongText::kPeriods ? "/long_periods"
+                                                                         : "/long_codes");
         benchmark::RegisterBenchmark(name.c_str(), BM_LongText, report, entry, index, kind)
             ->RangeMultiplier(4)
             ->Range(256 << 10, 4 << 20)
@@ -129,8 +139,10 @@ void RegisterReport(const char* report_name, Report report) {
 
 // Registered before benchmark_main's main runs.
 const bool kRegistered = [] {
-  RegisterReport("company", {qvr::sample::SampleReportEntries(), qvr::sample::kCompanyScripts});
-  RegisterReport("group", {qvr::sample::GroupReportEntries(), qvr::sample::kGroupScripts});
+  RegisterReport("company", {qvr::sample::SampleReportEntries(), qvr::sample::kCompanyScripts},
+                 {LongText::kId, LongText::kPeriods, LongText::kCodes});
+  RegisterReport("group", {qvr::sample::GroupReportEntries(), qvr::sample::kGroupScripts},
+                 {LongText::kId, LongText::kPeriods});
   return true;
 }();
 

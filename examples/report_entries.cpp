@@ -11,10 +11,8 @@ namespace qvr::sample {
 
 namespace {
 
-// Record classes the report compares: the company's actual figures in both
-// periods, and the industry average as the standard.
+// The record class of the company's actual figures in the report form.
 const std::string kActual = "B";
-const std::string kIndustryAverage = "G";
 
 // The host's own text at the top of the company report.
 std::string CompanyIntroduction(const ReportHeader& h) {
@@ -30,8 +28,8 @@ SectionRun StatementCheck(Check check, Present present) {
   return [check, present](SectionCall& call) {
     std::string anomaly;
     call.UseData();
-    bool analysed =
-        (call.business.*check)(call.id, call.figures, call.header.period, kActual, anomaly, true);
+    bool analysed = (call.business.*check)(call.id, call.figures, call.header.period,
+                                           call.record_class, anomaly, true);
     call.UseStyle();
     (call.business.*present)(call.id);
     return analysed;
@@ -44,11 +42,12 @@ SectionRun ElseAccountCheck() {
   return [](SectionCall& call) {
     std::string anomaly;
     call.UseData();
-    bool analysed = call.business.BrowseElseAccount(call.id, call.figures, call.compare_figures,
-                                                    call.header.period, kActual, anomaly, true);
+    bool analysed =
+        call.business.BrowseElseAccount(call.id, call.figures, call.compare_figures,
+                                        call.header.period, call.record_class, anomaly, true);
     call.UseStyle();
     call.business.BrowseElseAccountXSL(call.id, call.header.period, call.header.compare_period,
-                                       kActual);
+                                       call.record_class);
     return analysed;
   };
 }
@@ -59,13 +58,14 @@ template <typename Analyse, typename Present>
 SectionRun Comparison(Analyse analyse, Present present) {
   return [analyse, present](SectionCall& call) {
     const ReportHeader& h = call.header;
-    std::string standard = kIndustryAverage;  // the analysis may cut a user-defined code
+    const std::string& actual = call.record_class;
+    std::string standard = call.standard;  // the analysis may cut a user-defined code
     call.UseData();
     bool analysed = (call.business.*analyse)(call.id, call.figures, h.period, call.compare_figures,
-                                             h.compare_period, kActual, kActual, standard);
+                                             h.compare_period, actual, actual, standard);
     call.UseStyle();
     bool presented =
-        (call.business.*present)(call.id, h.period, h.compare_period, kActual, kActual, standard);
+        (call.business.*present)(call.id, h.period, h.compare_period, actual, actual, standard);
     return analysed && presented;
   };
 }
@@ -76,11 +76,12 @@ template <typename Analyse, typename Present>
 SectionRun PeriodPair(Analyse analyse, Present present) {
   return [analyse, present](SectionCall& call) {
     const ReportHeader& h = call.header;
+    const std::string& actual = call.record_class;
     call.UseData();
     bool analysed = (call.business.*analyse)(call.id, call.figures, h.period, call.compare_figures,
-                                             h.compare_period, kActual, kActual);
+                                             h.compare_period, actual, actual);
     call.UseStyle();
-    bool presented = (call.business.*present)(call.id, h.period, h.compare_period, kActual, kActual);
+    bool presented = (call.business.*present)(call.id, h.period, h.compare_period, actual, actual);
     return analysed && presented;
   };
 }
@@ -95,12 +96,13 @@ template <typename Analyse, typename Present>
 SectionRun Segment(Analyse analyse, Present present, std::int16_t segments) {
   return [analyse, present, segments](SectionCall& call) {
     const ReportHeader& h = call.header;
+    const std::string& actual = call.record_class;
     call.UseData();
     bool analysed = (call.business.*analyse)(call.id, call.figures, h.period, call.compare_figures,
-                                             h.compare_period, kActual, kActual, segments);
+                                             h.compare_period, actual, actual, segments);
     call.UseStyle();
-    bool presented = (call.business.*present)(call.id, h.period, h.compare_period, kActual,
-                                              kActual, call.figures, segments);
+    bool presented = (call.business.*present)(call.id, h.period, h.compare_period, actual, actual,
+                                              call.figures, segments);
     return analysed && presented;
   };
 }

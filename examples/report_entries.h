@@ -24,6 +24,10 @@ struct SectionCall {
   Recordset figures;            // the analysis period's figures
   Recordset compare_figures;    // the comparison period's figures, read by the same query
   std::string picture;          // the file a chart section's picture is drawn into
+  // The record class of the company's actual figures, in both periods, and
+  // the code of the standard they are compared with: the industry average.
+  std::string record_class = "B";
+  std::string standard = "G";
 
   // The business object writes into the builder it was handed last: the data
   // document's for an analysis, the stylesheet's for a presentation.

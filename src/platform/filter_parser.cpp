@@ -56,14 +56,15 @@ class FilterReader {
     std::size_t open = pos_++;
     std::string literal;
     for (;;) {
-      if (AtEnd()) {
+      // The text up to the next apostrophe goes in at once.
+      std::size_t quote = filter_.find('\'', pos_);
+      if (quote == std::string_view::npos) {
         pos_ = open;
         Fail("unbalanced quote");
       }
-      char c = filter_[pos_++];
-      if (c != '\'') {
-        literal += c;
-      } else if (!AtEnd() && filter_[pos_] == '\'') {
+      literal.append(filter_.substr(pos_, quote - pos_));
+      pos_ = quote + 1;
+      if (!AtEnd() && filter_[pos_] == '\'') {
         literal += '\'';
         ++pos_;
       } else {

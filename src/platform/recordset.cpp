@@ -146,6 +146,13 @@ void Recordset::SetFilter(const std::string& filter) {
   CheckOpen();
   // Work out the whole selection before touching any member, so a filter
   // that raises leaves the previous filter and position as they were.
+  // The rows never change, so the filter in force selects what it selected:
+  // selecting one record class again and again costs a comparison of the
+  // texts, not a parse and a lookup of a long code each time.
+  if (filter == filter_) {
+    position_ = 0;
+    return;
+  }
   std::shared_ptr<const std::vector<std::size_t>> selected;
   if (!filter.empty()) {
     auto lists = table_->Candidates(ParseFilter(filter), filter);
@@ -231,7 +238,15 @@ const void* RecordsetSource(const Recordset& recordset) {
 }
 
 std::string FilterLiteral(const std::string& value) {
-  return "'" + Replace(value, "'", "''") + "'";
+  std::string literal;
+  literal.reserve(value.size() + 2);
+  literal += '\'';
+  for (char c : value) {
+    literal += c;
+    if (c == '\'') literal += c;
+  }
+  literal += '\'';
+  return literal;
 }
 
 }  // namespace qvr

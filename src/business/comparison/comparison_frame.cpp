@@ -1,6 +1,7 @@
 #include "business/comparison/comparison_frame.h"
 
 #include "business/core/display_helpers.h"
+#include "platform/text.h"
 
 namespace qvr {
 
@@ -34,22 +35,23 @@ ComparisonSources::ComparisonSources(Recordset& Rst, Recordset& RstToc,
                                      const std::string& IndusStandard)
     : rst_(Rst),
       rst_toc_(RstToc),
-      analyse_standard_(AnalyseStandard),
-      compare_standard_(CompareStandard),
+      analysis_filter_(RecordClassFilter(kAnalysisField, Concat({AnalyseStandard, " "}))),
+      comparison_filter_(RecordClassFilter(kOtherField, Concat({CompareStandard, " "}))),
+      standard_filter_(RecordClassFilter(kOtherField, Concat({IndusStandard, " "}))),
       indus_standard_(IndusStandard) {}
 
 Recordset& ComparisonSources::Select(ValueSource source) const {
   switch (source) {
     case ValueSource::kAnalysis:
-      SelectRecordClass(rst_, kAnalysisField, analyse_standard_ + " ");
+      rst_.SetFilter(analysis_filter_);
       return rst_;
     case ValueSource::kComparison:
-      SelectRecordClass(rst_toc_, kOtherField, compare_standard_ + " ");
+      rst_toc_.SetFilter(comparison_filter_);
       return rst_toc_;
     case ValueSource::kStandard:
       break;
   }
-  SelectRecordClass(rst_, kOtherField, indus_standard_ + " ");
+  rst_.SetFilter(standard_filter_);
   return rst_;
 }
 

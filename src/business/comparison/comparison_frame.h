@@ -74,8 +74,10 @@ class ComparisonSources {
  private:
   Recordset& rst_;
   Recordset& rst_toc_;
-  const std::string analyse_standard_;
-  const std::string compare_standard_;
+  // Made once: every read selects its source's class again.
+  const std::string analysis_filter_;
+  const std::string comparison_filter_;
+  const std::string standard_filter_;
   const std::string indus_standard_;
 };
 

@@ -1,6 +1,7 @@
 #include "business/core/display_helpers.h"
 
 #include "document/number_pattern.h"
+#include "platform/text.h"
 #include "qvr/error.h"
 
 namespace qvr {
@@ -55,7 +56,11 @@ std::string RatioVersusOne(const Variant& a, const Variant& b) {
 }
 
 void SelectRecordClass(Recordset& rst, const std::string& field, const std::string& code) {
-  rst.SetFilter(field + "=" + FilterLiteral(code));
+  rst.SetFilter(RecordClassFilter(field, code));
+}
+
+std::string RecordClassFilter(const std::string& field, const std::string& code) {
+  return Concat({field, "=", FilterLiteral(code)});
 }
 
 Variant FieldOrNull(const Recordset& rst, const std::string& field) {

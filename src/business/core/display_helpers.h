@@ -30,6 +30,9 @@ std::string RatioVersusOne(const Variant& a, const Variant& b);
 // quoted, so a code holding an apostrophe selects only its own rows) and
 // leaves it set on the host's recordset.
 void SelectRecordClass(Recordset& rst, const std::string& field, const std::string& code);
+// The filter text SelectRecordClass sets, for a caller that selects the same
+// class again and again.
+std::string RecordClassFilter(const std::string& field, const std::string& code);
 // The value of `field` in the first selected row, or Null when the
 // selection is empty.
 Variant FieldOrNull(const Recordset& rst, const std::string& field);
