@@ -39,7 +39,10 @@ bool InRanges(char32_t c, const Range (&ranges)[N]) {
 
 bool IsAsciiLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool IsNameStart(char32_t c) { return IsAsciiLetter(c) || c == '_' || InRanges(c, kNameStart); }
+// The CJK ideographs are tested first: period texts are mostly made of them.
+bool IsNameStart(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FA5) || IsAsciiLetter(c) || c == '_' || InRanges(c, kNameStart);
+}
 
 bool IsNameChar(char32_t c) {
   return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || InRanges(c, kNameRest);
@@ -78,17 +81,21 @@ std::size_t DecodeAt(const std::string& text, std::size_t offset, char32_t& c) {
 std::string ColumnKey(const std::string& key) {
   std::string result;
   result.reserve(key.size());
+  // Kept characters go in a run at a time: a long period text is mostly
+  // one run.
+  std::size_t run = 0;
   for (std::size_t offset = 0; offset < key.size();) {
     char32_t c;
     std::size_t length = DecodeAt(key, offset, c);
     bool allowed = offset == 0 ? IsNameStart(c) : IsNameChar(c);
-    if (allowed) {
-      result.append(key, offset, length);
-    } else {
+    if (!allowed) {
+      result.append(key, run, offset - run);
       result.push_back(kReplacement);
+      run = offset + length;
     }
     offset += length;
   }
+  result.append(key, run, key.size() - run);
   return result;
 }
 
