@@ -32,9 +32,9 @@ SegmentGroupKeys::SegmentGroupKeys(const std::string& kind_word, const std::stri
       comparison_stem_(ColumnKey(Concat({kind_word, compare_period}))) {
   // Equal period texts (actuals against the budget of the same year) would
   // give both columns one key, and every value would show twice.
-  if (comparison_stem_ == analysis_stem_) {
-    comparison_stem_ = ColumnKey(Concat({kind_word, compare_period, kComparisonKeyMark}));
-  }
+  // The mark's ideographs are name characters that no byte before them can
+  // absorb, so they follow the stem as they are.
+  if (comparison_stem_ == analysis_stem_) comparison_stem_ += kComparisonKeyMark;
 }
 
 void SegmentGroupKeys::Append(std::vector<std::string>& keys, int position,
