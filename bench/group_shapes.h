@@ -2,7 +2,10 @@
 #define QVR_BENCH_GROUP_SHAPES_H_
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <memory>
@@ -38,6 +41,26 @@ inline double MinorFaults() {
   return static_cast<double>(usage.ru_minflt);
 }
 
+// Keeps the memory a call frees inside the process, as a long-running host
+// writing report after report may choose to (the setting is the whole
+// process's, so the library never makes it). By default glibc hands a freed
+// heap top back to the system and the next call touches fresh pages, or not,
+// depending on where the previous document's nodes lay; on a virtual machine
+// where a first touch costs tens of microseconds that luck moves a call by a
+// factor of five, for the library and its floor alike. Kept memory leaves
+// the library's own work to be measured. QVR_BENCH_COLD_HEAP=1 in the
+// environment keeps glibc's defaults, to see the other case; the
+// faults_per_member counter tells which one a run met.
+inline void KeepFreedMemory() {
+  static const bool kept = [] {
+    const char* cold = std::getenv("QVR_BENCH_COLD_HEAP");
+    if (cold != nullptr && std::string(cold) == "1") return false;
+    constexpr int kOneGiB = 1 << 30;
+    return mallopt(M_TRIM_THRESHOLD, kOneGiB) == 1 && mallopt(M_MMAP_THRESHOLD, kOneGiB / 32) == 1;
+  }();
+  (void)kept;
+}
+
 // The page faults of the timed calls, reported per member and call.
 class FaultCount {
  public:
@@ -68,6 +91,7 @@ inline std::string BenchDocumentPath() {
 // newly laid-out document. Counter faults_per_member: see FaultCount.
 template <typename Call>
 void TimeWritingCalls(benchmark::State& state, Call call) {
+  KeepFreedMemory();
   const std::string path = BenchDocumentPath();
   CReportBusiness business;
   FaultCount faults;
@@ -89,6 +113,7 @@ void TimeWritingCalls(benchmark::State& state, Call call) {
 // call writes (`rows`, under the key names) to the same laid-out document.
 inline void TimeLibxmlTable(benchmark::State& state, const std::vector<std::string>& keys,
                             const std::vector<std::vector<std::string>>& rows) {
+  KeepFreedMemory();
   const std::string path = BenchDocumentPath();
   LaidOutGroupDocument(path);  // leaves the laid-out copy at `path`
   std::unique_ptr<LibxmlTable> table;
