@@ -68,6 +68,10 @@ class Recordset {
   std::shared_ptr<Table> table_;
   std::string filter_;
   std::shared_ptr<const std::vector<std::size_t>> selected_;  // null: all rows
+  // The filter before the current one and its selection, kept for callers
+  // that switch between two filters.
+  std::string previous_filter_;
+  std::shared_ptr<const std::vector<std::size_t>> previous_selected_;
   std::size_t position_ = 0;  // index into the selection
 };
 

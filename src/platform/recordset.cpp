@@ -144,15 +144,22 @@ void Recordset::CheckOpen() const {
 
 void Recordset::SetFilter(const std::string& filter) {
   CheckOpen();
-  // Work out the whole selection before touching any member, so a filter
-  // that raises leaves the previous filter and position as they were.
-  // The rows never change, so the filter in force selects what it selected:
-  // selecting one record class again and again costs a comparison of the
-  // texts, not a parse and a lookup of a long code each time.
+  // The rows never change, so a filter selects what it selected before:
+  // selecting one record class again, or two classes in turn (a section's
+  // own figures and its standard's), costs a comparison of the texts, not a
+  // parse and a lookup of a long code each time.
   if (filter == filter_) {
     position_ = 0;
     return;
   }
+  if (filter == previous_filter_) {
+    std::swap(filter_, previous_filter_);
+    std::swap(selected_, previous_selected_);
+    position_ = 0;
+    return;
+  }
+  // Work out the whole selection before touching any member, so a filter
+  // that raises leaves the previous filter and position as they were.
   std::shared_ptr<const std::vector<std::size_t>> selected;
   if (!filter.empty()) {
     auto lists = table_->Candidates(ParseFilter(filter), filter);
@@ -163,6 +170,8 @@ void Recordset::SetFilter(const std::string& filter) {
       selected = std::make_shared<const std::vector<std::size_t>>(Intersect(lists));
     }
   }
+  previous_filter_ = std::move(filter_);
+  previous_selected_ = std::move(selected_);
   filter_ = filter;
   selected_ = std::move(selected);
   position_ = 0;

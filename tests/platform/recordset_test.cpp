@@ -116,6 +116,35 @@ TEST_F(RecordsetTest, SettingFilterMakesFirstSelectedRowCurrent) {
   EXPECT_EQ(rs_.Field("code").Text(), "600001");
 }
 
+// Filters set again, or switched between in turn, select and place exactly
+// as a recordset given each filter afresh.
+TEST_F(RecordsetTest, RepeatedAndAlternatingFiltersSelectAsIfFresh) {
+  const std::string sequence[] = {"RecordClass='b'",
+                                  "RecordClass='a'",
+                                  "RecordClass='b'",
+                                  "RecordClass='a'",
+                                  "",
+                                  "RecordClass='a'",
+                                  "RecordClass='a'",
+                                  "",
+                                  "code='600002'"};
+  for (const std::string& filter : sequence) {
+    if (!rs_.Eof()) rs_.MoveNext();
+    rs_.SetFilter(filter);
+    Recordset fresh = rs_.Clone();
+    fresh.SetFilter(filter);
+    EXPECT_EQ(rs_.Filter(), filter);
+    EXPECT_EQ(RemainingCodes(rs_), RemainingCodes(fresh)) << filter;
+  }
+  // A refused filter between two others changes neither of them.
+  rs_.SetFilter("RecordClass='b'");
+  EXPECT_EQ(RaisedKind([&] { rs_.SetFilter("nofield='b'"); }), ErrorKind::kBadFilter);
+  rs_.SetFilter("code='600002'");
+  EXPECT_EQ(RemainingCodes(rs_), std::vector<std::string>{"600002"});
+  rs_.SetFilter("RecordClass='b'");
+  EXPECT_EQ(RemainingCodes(rs_), (std::vector<std::string>{"600001", "600002", "600007"}));
+}
+
 TEST_F(RecordsetTest, EmptySelectionIsAtEndOfFile) {
   rs_.SetFilter("RecordClass='Z'");
   EXPECT_EQ(rs_.RecordCount(), 0);
