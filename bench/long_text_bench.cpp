@@ -1,16 +1,22 @@
 // Every section of the sample company and group reports run with one long
 // text: its section id, or the periods it is handed, or (company sections)
 // the codes of the record class and of the standard it is handed. The
-// figures are the sample's; only the text grows. The time per byte (the bytes_per_second
-// counter) stays flat from 256 kB to 4 MB when the section's work is linear
-// in the length of its texts.
+// figures are the sample's; only the text grows. The time per byte (the
+// bytes_per_second counter) stays flat from 256 kB to 4 MB when the
+// section's work is linear in the length of its texts.
 //
 // A section with a long id finds no section of that name in the document and
 // fails; one with a long period writes it into the documents; one with long
 // codes finds no figures of its record class, and names a standard it does
-// not know as the user-defined one. Either way the
-// time is the section's analysis and presentation alone: the templates are
-// loaded and laid out, and its figures read, outside the timed part.
+// not know as the user-defined one. Either way the time is the section's
+// analysis and presentation alone: the templates are loaded and laid out,
+// and its figures read, outside the timed part.
+//
+// Texts of a megabyte are held in memory of their own, which glibc takes
+// fresh from the system unless an earlier, larger block was freed; where a
+// first touch of a page is dear, that history moves a section's time several
+// times over. A section run alone (--benchmark_filter) starts from glibc's
+// defaults every time, so its figures compare from run to run.
 
 #include <benchmark/benchmark.h>
 
