@@ -51,7 +51,7 @@ class GroupRatioBuilder {
 
   // group_ratio_table.cpp
   bool IsMemberCode(const Variant& code) const;
-  double RatioForSum(const Variant& value, const Variant& member_code, const GroupRatio& ratio,
+  double RatioForSum(const Variant& value, const Variant& member_code, std::size_t k,
                      Recordset& standards, const std::string& industry_code);
   void AddToIndustrySums(RatioItem& industry, AverageValues& values, const std::string& code);
   void AppendRow(std::vector<std::string> row);
@@ -65,7 +65,7 @@ class GroupRatioBuilder {
                           RatioItem* item);
   const Variant& ScoreOf(const std::string& code);
   const CompanyRows& CoefficientRows();
-  const Variant& CoefficientThroughFilter(const std::string& code, const char* field);
+  const Variant& CoefficientOf(const std::string& code, std::size_t k);
   Variant GradeScore(const Variant& score) const;
   Variant GradeAverageScore(const AgainstTier& average) const;
   Variant GradeIndustryAverage(const AgainstTier& average, const GroupRatio& ratio,

@@ -116,13 +116,10 @@ void GroupRatioBuilder::AppendCompanyCells(std::vector<std::string>& row, const 
   Variant score_grade = GradeScore(score);
   row.push_back(GradeCell(score_grade));
 
-  const Variant* const* coefficients = CoefficientRows().Find(code);
   for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
     const GroupRatio& ratio = family_.ratios[k];
     const Variant& value = in_.members.Field(ratio.field);
-    std::string grade = GradeWordOfScore(coefficients != nullptr
-                                             ? *coefficients[k]
-                                             : CoefficientThroughFilter(code, ratio.field));
+    std::string grade = GradeWordOfScore(CoefficientOf(code, k));
     row.push_back(FormatOrDash(value, ratio.pattern));
     row.push_back(grade);
     if (item != nullptr) {
@@ -162,13 +159,14 @@ const CompanyRows& GroupRatioBuilder::CoefficientRows() {
   return *coefficient_rows_;
 }
 
-// A company without a "C" row meets the error that reading its coefficient
-// through a filter raises.
-const Variant& GroupRatioBuilder::CoefficientThroughFilter(const std::string& code,
-                                                          const char* field) {
+// The company's tier coefficient of ratio `k`, from its first "C" row. A
+// company without one meets the error that reading its coefficient through
+// a filter raises.
+const Variant& GroupRatioBuilder::CoefficientOf(const std::string& code, std::size_t k) {
+  if (const Variant* const* coefficients = CoefficientRows().Find(code)) return *coefficients[k];
   coefficients_.SetFilter("");
   coefficients_.SetFilter("code=" + FilterLiteral(code) + " and recordclass='C'");
-  return coefficients_.Field(field);
+  return coefficients_.Field(family_.ratios[k].field);
 }
 
 void GroupRatioBuilder::LeaveScoreFilter() {

@@ -59,14 +59,11 @@ bool GroupRatioBuilder::IsMemberCode(const Variant& code) const {
 // A member's missing ratio enters a sum as the standard value of its own
 // tier in the industry, or as 0 when there is none.
 double GroupRatioBuilder::RatioForSum(const Variant& value, const Variant& member_code,
-                                      const GroupRatio& ratio, Recordset& standards,
+                                      std::size_t k, Recordset& standards,
                                       const std::string& industry_code) {
   if (!value.IsNull()) return NumericValue(value).ToDouble();
-  coefficients_.SetFilter("");
-  coefficients_.SetFilter("code=" + FilterLiteral(TrimmedText(member_code)) +
-                          " and recordclass='C'");
-  Variant standard =
-      LookupStandardByScore(standards, coefficients_.Field(ratio.field), industry_code, ratio.field);
+  Variant standard = LookupStandardByScore(standards, CoefficientOf(TrimmedText(member_code), k),
+                                           industry_code, family_.ratios[k].field);
   return standard.IsNull() ? 0 : NumericValue(standard).ToDouble();
 }
 
@@ -92,8 +89,8 @@ void GroupRatioBuilder::SumGroupTotals() {
     if (!IsMemberCode(code)) continue;
     std::string industry = CatText(members.Field("industry_class"));
     for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
-      const GroupRatio& ratio = family_.ratios[k];
-      double value = RatioForSum(members.Field(ratio.field), code, ratio, in_.standards, industry);
+      double value =
+          RatioForSum(members.Field(family_.ratios[k].field), code, k, in_.standards, industry);
       ratio_total_[k] += value;
       group_values_.ratio[k].Add(value);
     }
@@ -147,9 +144,8 @@ void GroupRatioBuilder::AddToIndustrySums(RatioItem& industry, AverageValues& va
     Variant member_code = members.Field("code");
     if (!IsMemberCode(member_code)) continue;
     for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
-      const GroupRatio& ratio = family_.ratios[k];
-      double value =
-          RatioForSum(members.Field(ratio.field), member_code, ratio, standard_cursor_, code);
+      double value = RatioForSum(members.Field(family_.ratios[k].field), member_code, k,
+                                 standard_cursor_, code);
       industry.ratio[k] = industry.ratio[k] + Variant(value);
       values.ratio[k].Add(value);
     }
