@@ -32,7 +32,7 @@ CheckVerdict ProfitJudge(const CheckReading& reading) {
   if (net > zero && (principal <= zero || operating <= zero)) {
     // The host only learns that the structure is abnormal: the phrase is empty.
     return {true,
-            "，表明公司营业性产品或服务已经尚失盈利能力，靠非经营性的利润来维持公司仍有净利润的"
+            "，表明公司营业性产品或服务已经丧失盈利能力，靠非经营性的利润来维持公司仍有净利润的"
             "局面，但是这种利润结构是不稳定的。",
             ""};
   }
@@ -101,11 +101,11 @@ constexpr char kRecurringLossNetLoss[] =
 constexpr char kRecurringLossNetZero[] =
     "，表明公司的经常性业务已经出现亏损，公司也无偶发性业务产生的利润能够挽救不盈利的局面。";
 constexpr char kRecurringZeroNetProfit[] =
-    "，表明公司的经常性业务已经尚失盈利能力，当前的利润水平在未来的可持续性令人担忧。";
+    "，表明公司的经常性业务已经丧失盈利能力，当前的利润水平在未来的可持续性令人担忧。";
 constexpr char kRecurringZeroNetLoss[] =
-    "，表明公司的经常性业务已经尚失盈利能力，公司也无偶发性业务产生的利润能够挽救亏损的局面。";
+    "，表明公司的经常性业务已经丧失盈利能力，公司也无偶发性业务产生的利润能够挽救亏损的局面。";
 constexpr char kRecurringZeroNetZero[] =
-    "，表明公司的经常性业务已经尚失盈利能力，公司也无偶发性业务产生的利润能够挽救不盈利的局面。";
+    "，表明公司的经常性业务已经丧失盈利能力，公司也无偶发性业务产生的利润能够挽救不盈利的局面。";
 
 CheckVerdict DurProfitJudge(const CheckReading& reading) {
   const Variant& recurring = reading.values[0];

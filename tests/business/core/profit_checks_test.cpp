@@ -26,7 +26,7 @@ using test_support::VerdictCase;
 // --- BrowseProfit ---------------------------------------------------------
 
 const std::string kProfitAnomalyEnding =
-    "，表明公司营业性产品或服务已经尚失盈利能力，靠非经营性的利润来维持公司仍有净利润的局面，但是这种利润结构是不稳定的。";
+    "，表明公司营业性产品或服务已经丧失盈利能力，靠非经营性的利润来维持公司仍有净利润的局面，但是这种利润结构是不稳定的。";
 const std::string kProfitNormalEnding = "，表明公司的利润结构并无异常。";
 const std::string kProfitMissingEnding = "，所以无法判断公司利润结构是否异常，请确保报表的完整性。";
 
@@ -141,11 +141,11 @@ const std::string kRecurringLossNetLoss =
 const std::string kRecurringLossNetZero =
     "，表明公司的经常性业务已经出现亏损，公司也无偶发性业务产生的利润能够挽救不盈利的局面。";
 const std::string kRecurringZeroNetProfit =
-    "，表明公司的经常性业务已经尚失盈利能力，当前的利润水平在未来的可持续性令人担忧。";
+    "，表明公司的经常性业务已经丧失盈利能力，当前的利润水平在未来的可持续性令人担忧。";
 const std::string kRecurringZeroNetLoss =
-    "，表明公司的经常性业务已经尚失盈利能力，公司也无偶发性业务产生的利润能够挽救亏损的局面。";
+    "，表明公司的经常性业务已经丧失盈利能力，公司也无偶发性业务产生的利润能够挽救亏损的局面。";
 const std::string kRecurringZeroNetZero =
-    "，表明公司的经常性业务已经尚失盈利能力，公司也无偶发性业务产生的利润能够挽救不盈利的局面。";
+    "，表明公司的经常性业务已经丧失盈利能力，公司也无偶发性业务产生的利润能够挽救不盈利的局面。";
 
 const CheckForm kDurProfitForm = {
     "◇浏览可持续性利润是否异常",
