@@ -1,5 +1,6 @@
 // The operating cash flow check and the current-account funds check.
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "business/core/displayed_amount.h"
@@ -25,14 +26,13 @@ constexpr char kCashFlowAnomaly[] = "经营活动产生的现金流量不足";
 // Without a comparable profit only a cash flow that is not positive can be
 // judged (it is poor whatever the profit).
 bool CashFlowJudgeable(const CheckReading& reading) {
-  const Variant& cash_flow = reading.values[0];
-  if (cash_flow.IsNull()) return false;
-  return !reading.values[1].IsNull() || !(cash_flow > Variant(0));
+  if (reading.values[0].IsNull()) return false;
+  return !reading.values[1].IsNull() || !(reading.shown[0] > Variant(0));
 }
 
 CheckVerdict CashFlowJudge(const CheckReading& reading) {
-  const Variant& cash_flow = reading.values[0];
-  const Variant& profit = reading.values[1];
+  const Variant& cash_flow = reading.shown[0];
+  const Variant& profit = reading.shown[1];
   const Variant zero(0);
   if (!(cash_flow > zero)) {
     // This ending carries no comma of its own: it follows the item text's.
@@ -83,17 +83,21 @@ bool CashJudgeable(const CheckReading& reading) {
   return !reading.values[0].IsNull() && !reading.values[1].IsNull();
 }
 
+constexpr char kCashNoMajorEffect[] = "，表明公司的往来资金对其当期现金流量还未产生重大影响。";
+
 // The size of the change, whichever way it goes, against a quarter of the
 // cash received, both as shown.
 CheckVerdict CashJudge(const CheckReading& reading) {
+  const std::int64_t change = std::llabs(DisplayedHundredths(reading.cells[0]));
   std::string phrase;
-  int direction = CompareWithShare(std::llabs(DisplayedHundredths(reading.cells[0])),
-                                   "其他应付应收款的变动额", DisplayedHundredths(reading.cells[1]),
-                                   4, "销售商品、提供劳务所收到的现金的25%", phrase);
-  if (direction < 0) {
-    return {false, "由于" + phrase + "，表明公司的往来资金对其当期现金流量还未产生重大影响。",
-            std::nullopt};
-  }
+  int direction = CompareWithShare(change, "其他应付应收款的变动额",
+                                   DisplayedHundredths(reading.cells[1]), 4,
+                                   "销售商品、提供劳务所收到的现金的25%", phrase);
+  if (direction < 0) return {false, "由于" + phrase + kCashNoMajorEffect, std::nullopt};
+  // A change shown as 0.00 weighs nothing, even when no cash (or less) was
+  // received and it reaches the quarter of that. The comparison would only
+  // contradict the ending, so the ending follows the amounts themselves.
+  if (change == 0) return {true, kCashNoMajorEffect, std::nullopt};
   return {
       false,
       "由于" + phrase +

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "business/core/display_helpers.h"
 #include "business/core/sentence_helpers.h"
 #include "qvr/error.h"
 
@@ -19,6 +20,11 @@ constexpr int kLargestDivisor = 8;
 }
 
 }  // namespace
+
+Variant ShownAmount(const std::string& cell) {
+  if (cell == kMissingMark) return Variant::Null();
+  return NumericValue(Variant(cell));
+}
 
 std::int64_t DisplayedHundredths(const std::string& cell) {
   std::size_t i = 0;

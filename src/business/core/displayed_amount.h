@@ -4,15 +4,25 @@
 #include <cstdint>
 #include <string>
 
+#include "qvr/variant.h"
+
 // Statement checks judge amounts as the reader sees them: a cell shown with
-// two decimals is compared by what it shows. These helpers read such a cell
-// back exactly, as a count of hundredths, so that a shown amount of exactly
-// a third or a quarter of another compares equal to that share instead of
-// falling either side of it through binary fractions.
+// two decimals is judged by what it shows. These helpers read such a cell
+// back: as a number for the tests of sign and zero, and exactly, as a count
+// of hundredths, for the shares, so that a shown amount of exactly a third
+// or a quarter of another compares equal to that share instead of falling
+// either side of it through binary fractions.
 namespace qvr {
 
 // The pattern of the amount cells these helpers read back.
 inline constexpr char kAmountPattern[] = "#,###,#0.00";
+
+// The amount an amount cell shows, to the cent, as a number: the checks
+// take every sign and zero test on it, so that a residue a host's
+// arithmetic leaves (-5.7e-15 where 0 was meant) counts as the 0.00 its
+// cell shows and no verdict contradicts its own table. Null for the missing
+// mark "-", so that a missing amount fails every comparison.
+Variant ShownAmount(const std::string& cell);
 
 // The shown value of an amount cell ("-1,234.50") in hundredths (-123450).
 // Raises a type mismatch for any other text (the missing mark included) and

@@ -52,12 +52,14 @@ std::string BalanceKey(const std::string& period) {
   return ColumnKey(Concat({"Z", period, "其他应收款"}));
 }
 
-// The relative test needs a positive balance: a zero balance is never high,
-// whatever total current assets show. It judges the amounts as read, exactly,
-// so a balance of exactly a fifth reaches the threshold and a balance a
-// fraction of a cent short of it does not.
-bool HighAgainstCurrentAssets(const Variant& balance, const Variant& current_assets) {
-  if (current_assets.IsNull() || !(balance > Variant(0))) return false;
+// The relative test needs a balance its cell shows as positive: a balance
+// shown as 0.00 is never high, whatever total current assets show. Past that
+// it judges the amounts as read, exactly, so a balance of exactly a fifth
+// reaches the threshold and a balance a fraction of a cent short of it does
+// not.
+bool HighAgainstCurrentAssets(const Variant& balance, const std::string& balance_cell,
+                              const Variant& current_assets) {
+  if (current_assets.IsNull() || !(ShownAmount(balance_cell) > Variant(0))) return false;
   return CompareWithShareOf(ExactDecimal::Of(balance), ExactDecimal::Of(current_assets),
                             ExactDecimal::Of(kRelativeShare)) >= 0;
 }
@@ -89,10 +91,14 @@ bool CReportBusiness::BrowseElseAccount(const std::string& AnalyseID, Recordset&
         FormatChangeRate(balance, previous, kChangeRatePattern),
         CompareWord(balance, previous),
     };
+    // Current assets shown as 0.00 give no ratio, as 0 does: a residue of
+    // the host's arithmetic there would show a ratio of billions.
     std::vector<std::string> relative_row = {
         balance_cell,
         assets_cell,
-        FormatRatio(balance, current_assets, kRatioPattern),
+        ShownAmount(assets_cell) == Variant(0)
+            ? kMissingMark
+            : FormatRatio(balance, current_assets, kRatioPattern),
     };
 
     std::string narrative;
@@ -104,7 +110,7 @@ bool CReportBusiness::BrowseElseAccount(const std::string& AnalyseID, Recordset&
         narrative += kAbsoluteWarning;
         anomaly = true;
       }
-      if (HighAgainstCurrentAssets(balance, current_assets)) {
+      if (HighAgainstCurrentAssets(balance, balance_cell, current_assets)) {
         narrative += kRelativeWarningHead + FormatOrDash(kRelativeShare, "#,###0.00%") +
                      kRelativeWarningTail;
         anomaly = true;

@@ -84,9 +84,12 @@ bool CReportBusiness::BrowseErrorItem(const std::string& AnalyseID, Recordset& R
     for (std::size_t i = 0; i < std::size(kAccounts); ++i) {
       const AbnormalAccount& account = kAccounts[i];
       Variant balance = FieldOrNull(Rst, account.field);
-      rows.push_back({account.name, FormatOrDash(balance, kAmountPattern)});
-      // A missing balance counts as no balance; a negative one counts.
-      if (balance.IsNull() || balance == Variant(0)) continue;
+      std::string cell = FormatOrDash(balance, kAmountPattern);
+      // A missing balance counts as no balance, and so does one its cell
+      // shows as 0.00; a negative one counts.
+      const Variant shown = ShownAmount(cell);
+      rows.push_back({account.name, std::move(cell)});
+      if (shown.IsNull() || shown == Variant(0)) continue;
       // Each later paragraph goes on a new line after the text so far,
       // trimmed of its blanks (even when there is no text so far).
       narrative = i == 0 ? AdviceParagraph(account, balance)

@@ -24,9 +24,9 @@ bool ProfitJudgeable(const CheckReading& reading) {
 }
 
 CheckVerdict ProfitJudge(const CheckReading& reading) {
-  const Variant& principal = reading.values[0];
-  const Variant& operating = reading.values[1];
-  const Variant& net = reading.values[2];
+  const Variant& principal = reading.shown[0];
+  const Variant& operating = reading.shown[1];
+  const Variant& net = reading.shown[2];
   const Variant zero(0);
   // A Null item makes its own comparison false: it never shows a loss.
   if (net > zero && (principal <= zero || operating <= zero)) {
@@ -108,8 +108,8 @@ constexpr char kRecurringZeroNetZero[] =
     "，表明公司的经常性业务已经丧失盈利能力，公司也无偶发性业务产生的利润能够挽救不盈利的局面。";
 
 CheckVerdict DurProfitJudge(const CheckReading& reading) {
-  const Variant& recurring = reading.values[0];
-  const Variant& net = reading.values[1];
+  const Variant& recurring = reading.shown[0];
+  const Variant& net = reading.shown[1];
   const Variant zero(0);
   if (recurring > zero) {
     if (net > zero) return DurProfitAgainstHalf(reading);

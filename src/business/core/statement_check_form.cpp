@@ -29,6 +29,7 @@ CheckReading ReadItems(const StatementCheck& check, Recordset& rst,
       DescribeItemAmount(cell, item.name, phrase);
     }
     reading.values.push_back(std::move(value));
+    reading.shown.push_back(ShownAmount(cell));
     reading.cells.push_back(std::move(cell));
     reading.item_text += phrase;
   }

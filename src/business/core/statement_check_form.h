@@ -29,6 +29,9 @@ struct CheckItem {
 struct CheckReading {
   std::vector<Variant> values;     // as read; Null when missing
   std::vector<std::string> cells;  // the table texts: amount or "-"
+  // The amounts as their cells show them (ShownAmount): the rules take
+  // every sign and zero test on these; Null when missing.
+  std::vector<Variant> shown;
   std::string item_text;           // the item phrases joined; ends with "，"
 };
 

@@ -15,7 +15,9 @@ namespace qvr {
 namespace {
 
 using test_support::CheckForm;
+using test_support::kNegativeResidue;
 using test_support::kNull;
+using test_support::kPositiveResidue;
 using test_support::kUntouched;
 using test_support::RecordsetBuilder;
 using test_support::ReportSession;
@@ -175,7 +177,51 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     CashFlowItems("为空", "为空") +
                         "由于经营活动产生的现金流量净额、同口径利润为空" + kCashFlowMissingEnding,
-                    std::nullopt}),
+                    std::nullopt},
+        // Signs are taken as the cells show them: amounts shown as 0.00 are
+        // no cash flow and no profit, whatever residue they hold; a cent from
+        // zero they count as before.
+        VerdictCase{"HalfCentPairIsNoCashFlow",
+                    {0.004, -0.004},
+                    {"0.00", "0.00"},
+                    true,
+                    CashFlowItems("为0.00元", "为0.00元") + kCashFlowSevere,
+                    kCashFlowAnomaly},
+        VerdictCase{"CentPairIsInverse",
+                    {0.01, -0.01},
+                    {"0.01", "-0.01"},
+                    true,
+                    CashFlowItems("为0.01元", "亏损-0.01元") +
+                        "由于经营活动产生的现金流量净额为0.01元，同口径利润亏损-0.01元，" +
+                        kCashFlowInverse,
+                    kCashFlowAnomaly},
+        VerdictCase{"ProfitResidueIsNoProfit",
+                    {100, kPositiveResidue},
+                    {"100.00", "0.00"},
+                    true,
+                    CashFlowItems("为100.00元", "为0.00元") +
+                        "由于经营活动产生的现金流量净额为100.00元，同口径利润为0.00元，" +
+                        kCashFlowInverse,
+                    kCashFlowAnomaly},
+        VerdictCase{"ProfitCent",
+                    {100, 0.01},
+                    {"100.00", "0.01"},
+                    true,
+                    CashFlowItems("为100.00元", "为0.01元") + kAboveThird + kCashFlowNormal,
+                    std::nullopt},
+        VerdictCase{"CashFlowResidueWithoutProfit",
+                    {kPositiveResidue, kNull},
+                    {"0.00", "-"},
+                    true,
+                    CashFlowItems("为0.00元", "为空") + kCashFlowSevere,
+                    kCashFlowAnomaly},
+        VerdictCase{
+            "CashFlowCentWithoutProfit",
+            {0.01, kNull},
+            {"0.01", "-"},
+            false,
+            CashFlowItems("为0.01元", "为空") + "由于同口径利润为空" + kCashFlowMissingEnding,
+            std::nullopt}),
     test_support::VerdictCaseName);
 
 // --- BrowseCash -----------------------------------------------------------
@@ -203,6 +249,10 @@ bool CallCash(CReportBusiness& business, const std::string& id, Recordset& rst,
 std::string CashItems(const std::string& change, const std::string& received) {
   return "该公司本期的其他应付应收款的变动额" + change + "，销售商品提供劳务所收到的现金" +
          received + "，";
+}
+
+std::string CashItemsCut(const std::string& change, const std::string& received) {
+  return test_support::WithoutClosingComma(CashItems(change, received));
 }
 
 const std::string kAboveQuarter =
@@ -263,12 +313,44 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     CashItems("为0.00元", "为800.00元") + kBelowQuarter + kCashNoMajorEffect,
                     std::nullopt},
-        // Nothing received: every change, none included, is too large.
+        // Nothing received, or less: every change that shows is too large,
+        // one shown as 0.00 weighs nothing and is told without the
+        // comparison, whatever residue it holds.
         VerdictCase{"NothingReceived",
                     {0, 0},
                     {"0.00", "0.00"},
                     true,
-                    CashItems("为0.00元", "为0.00元") + kEqualQuarter + kCashTooLarge,
+                    CashItemsCut("为0.00元", "为0.00元") + kCashNoMajorEffect,
+                    std::nullopt},
+        VerdictCase{"NoChangeAgainstNegativeCashReceived",
+                    {0, -100},
+                    {"0.00", "-100.00"},
+                    true,
+                    CashItemsCut("为0.00元", "为-100.00元") + kCashNoMajorEffect,
+                    std::nullopt},
+        VerdictCase{"ChangeResidueAgainstNothingReceived",
+                    {kNegativeResidue, 0},
+                    {"0.00", "0.00"},
+                    true,
+                    CashItemsCut("为0.00元", "为0.00元") + kCashNoMajorEffect,
+                    std::nullopt},
+        VerdictCase{"HalfCentPair",
+                    {0.004, -0.004},
+                    {"0.00", "0.00"},
+                    true,
+                    CashItemsCut("为0.00元", "为0.00元") + kCashNoMajorEffect,
+                    std::nullopt},
+        VerdictCase{"CentAgainstNothingReceived",
+                    {-0.01, 0},
+                    {"-0.01", "0.00"},
+                    true,
+                    CashItems("为-0.01元", "为0.00元") + kAboveQuarter + kCashTooLarge,
+                    kCashAnomaly},
+        VerdictCase{"CentAgainstHalfCentReceived",
+                    {0.01, -0.004},
+                    {"0.01", "0.00"},
+                    true,
+                    CashItems("为0.01元", "为0.00元") + kAboveQuarter + kCashTooLarge,
                     kCashAnomaly},
         VerdictCase{"NegativeCashReceived",
                     {50, -100},

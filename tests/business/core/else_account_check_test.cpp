@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "business/core/statement_check_cases.h"
 #include "qvr/report_business.h"
 #include "support/captured_diagnostics.h"
 #include "support/fixtures.h"
@@ -15,14 +16,16 @@
 namespace qvr {
 namespace {
 
+using test_support::kNegativeResidue;
 using test_support::kNull;
+using test_support::kPositiveResidue;
 using test_support::RecordsetBuilder;
 using test_support::ReportSession;
 using test_support::RowElement;
 using test_support::SectionElement;
 using test_support::TextElement;
 
-const std::string kUntouched = "(left alone)";
+using test_support::kUntouched;
 const std::string kTitle = "◇浏览其他应收款是否异常";
 const std::string kIntroduction = "从其他应收款的绝对大小和相对大小分析公司其他应收款是否异常。";
 const std::string kMissingData =
@@ -230,6 +233,49 @@ INSTANTIATE_TEST_SUITE_P(
                                       5,
                                       {"5.00", "5.00", "0.00", "0.00%", "等于"},
                                       {"5.00", "-100.00", "-0.05"},
+                                      kRelativeWarning + kAdvice,
+                                      kAnomaly},
+                      // Nor is one its cell shows as 0.00, whatever residue it holds; a
+                      // cent is a balance.
+                      ElseAccountCase{"ResidueBalanceWithoutCurrentAssets",
+                                      kPositiveResidue,
+                                      0,
+                                      kNull,
+                                      {"0.00", "-", "-", "-", "-"},
+                                      {"0.00", "0.00", "-"},
+                                      kNoAnomaly,
+                                      std::nullopt},
+                      ElseAccountCase{"HalfCentBalanceAgainstResidueAssets",
+                                      0.004,
+                                      kNegativeResidue,
+                                      kNull,
+                                      {"0.00", "-", "-", "-", "-"},
+                                      {"0.00", "0.00", "-"},
+                                      kNoAnomaly,
+                                      std::nullopt},
+                      ElseAccountCase{"CentBalanceWithoutCurrentAssets",
+                                      0.01,
+                                      0,
+                                      kNull,
+                                      {"0.01", "-", "-", "-", "-"},
+                                      {"0.01", "0.00", "-"},
+                                      kRelativeWarning + kAdvice,
+                                      kAnomaly},
+                      // Current assets shown as 0.00 give no ratio, as 0 does.
+                      ElseAccountCase{"BalanceAgainstResidueAssets",
+                                      30,
+                                      kPositiveResidue,
+                                      kNull,
+                                      {"30.00", "-", "-", "-", "-"},
+                                      {"30.00", "0.00", "-"},
+                                      kRelativeWarning + kAdvice,
+                                      kAnomaly},
+                      ElseAccountCase{"CentBalanceAgainstCentAssets",
+                                      0.01,
+                                      0.01,
+                                      kNull,
+                                      {"0.01", "-", "-", "-", "-"},
+                                      {"0.01", "0.01", "1.00"},
                                       kRelativeWarning + kAdvice,
                                       kAnomaly},
                       // A balance that is not positive is never high.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "business/core/statement_check_cases.h"
 #include "qvr/report_business.h"
 #include "support/fixtures.h"
 #include "support/recordset_builder.h"
@@ -14,14 +15,16 @@
 namespace qvr {
 namespace {
 
+using test_support::kNegativeResidue;
 using test_support::kNull;
+using test_support::kPositiveResidue;
 using test_support::RecordsetBuilder;
 using test_support::ReportSession;
 using test_support::RowElement;
 using test_support::SectionElement;
 using test_support::TextElement;
 
-const std::string kUntouched = "(left alone)";
+using test_support::kUntouched;
 const std::string kTitle = "◇报表异常科目的检查";
 const std::string kNoAnomaly = "恭喜！没有发现报表异常科目出现。";
 const std::string kAnomaly = "报表存在异常的科目";
@@ -145,10 +148,28 @@ INSTANTIATE_TEST_SUITE_P(
                       // of the next head, which trimming does not reach.
                       ErrorItemCase{
                           "SecondAndThird",
-                          {0, 0.004, 88, kNull, kNull},
-                          {"0.00", "0.00", "88.00", "-", "-"},
-                          kCrLf + kHead2 + "0.004" + kTail2 + kCrLf + kHead3 + "88" + kTail3,
-                          kAnomaly}),
+                          {0, 0.01, 88, kNull, kNull},
+                          {"0.00", "0.01", "88.00", "-", "-"},
+                          kCrLf + kHead2 + "0.01" + kTail2 + kCrLf + kHead3 + "88" + kTail3,
+                          kAnomaly},
+                      // A balance its cell shows as 0.00 is no balance, whatever residue
+                      // of the host's arithmetic it holds; a cent is one.
+                      ErrorItemCase{"ShownAsZeroIsNoBalance",
+                                    {0.004, kNegativeResidue, kPositiveResidue, -0.004, kNull},
+                                    {"0.00", "0.00", "0.00", "0.00", "-"},
+                                    kNoAnomaly,
+                                    std::nullopt},
+                      ErrorItemCase{"ResidueBesideABalance",
+                                    {kNegativeResidue, 0, 12.5, 0.004, 0},
+                                    {"0.00", "0.00", "12.50", "0.00", "0.00"},
+                                    kCrLf + kHead3 + "12.5" + kTail3,
+                                    kAnomaly},
+                      ErrorItemCase{"CentBalances",
+                                    {0.01, 0, 0, -0.01, 0},
+                                    {"0.01", "0.00", "0.00", "-0.01", "0.00"},
+                                    kHead1 + "0.01" + kTail1Trimmed + kCrLf + kHead4 + "-0.01" +
+                                        kTail4,
+                                    kAnomaly}),
     [](const ::testing::TestParamInfo<ErrorItemCase>& info) { return info.param.label; });
 
 // Rows of other record classes only: every balance is missing, no advice.

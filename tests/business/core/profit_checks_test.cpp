@@ -15,7 +15,9 @@ namespace qvr {
 namespace {
 
 using test_support::CheckForm;
+using test_support::kNegativeResidue;
 using test_support::kNull;
+using test_support::kPositiveResidue;
 using test_support::kUntouched;
 using test_support::RecordsetBuilder;
 using test_support::ReportSession;
@@ -93,6 +95,50 @@ INSTANTIATE_TEST_SUITE_P(
                     "该公司2003年的主营业务利润亏损-5.00元，营业利润为3.00元，净利润亏损-20.00元" +
                         kProfitNormalEnding,
                     std::nullopt},
+        // Signs are taken as the cells show them: an amount shown as 0.00 is
+        // break-even, whatever residue of the host's arithmetic it holds.
+        VerdictCase{"OperatingResidueUnderNetProfit",
+                    {500, kPositiveResidue, 50},
+                    {"500.00", "0.00", "50.00"},
+                    true,
+                    "该公司2003年的主营业务利润为500.00元，营业利润为0.00元，净利润为50.00元" +
+                        kProfitAnomalyEnding,
+                    ""},
+        VerdictCase{"OperatingCentUnderNetProfit",
+                    {500, 0.01, 50},
+                    {"500.00", "0.01", "50.00"},
+                    true,
+                    "该公司2003年的主营业务利润为500.00元，营业利润为0.01元，净利润为50.00元" +
+                        kProfitNormalEnding,
+                    std::nullopt},
+        VerdictCase{"PrincipalHalfCentUnderNetProfit",
+                    {0.004, 100, 50},
+                    {"0.00", "100.00", "50.00"},
+                    true,
+                    "该公司2003年的主营业务利润为0.00元，营业利润为100.00元，净利润为50.00元" +
+                        kProfitAnomalyEnding,
+                    ""},
+        VerdictCase{"PrincipalCentUnderNetProfit",
+                    {0.01, 100, 50},
+                    {"0.01", "100.00", "50.00"},
+                    true,
+                    "该公司2003年的主营业务利润为0.01元，营业利润为100.00元，净利润为50.00元" +
+                        kProfitNormalEnding,
+                    std::nullopt},
+        VerdictCase{"NetProfitResidueIsNoProfit",
+                    {500, -100, kPositiveResidue},
+                    {"500.00", "-100.00", "0.00"},
+                    true,
+                    "该公司2003年的主营业务利润为500.00元，营业利润亏损-100.00元，净利润为0.00元" +
+                        kProfitNormalEnding,
+                    std::nullopt},
+        VerdictCase{"NetProfitCent",
+                    {500, -100, 0.01},
+                    {"500.00", "-100.00", "0.01"},
+                    true,
+                    "该公司2003年的主营业务利润为500.00元，营业利润亏损-100.00元，净利润为0.01元" +
+                        kProfitAnomalyEnding,
+                    ""},
         VerdictCase{
             "MissingNetProfit",
             {100, 200, kNull},
@@ -166,8 +212,7 @@ std::string DurItems(const std::string& recurring, const std::string& net) {
 }
 // The same without its closing "，", as the verdicts that cut it write it.
 std::string DurItemsCut(const std::string& recurring, const std::string& net) {
-  std::string text = DurItems(recurring, net);
-  return text.substr(0, text.size() - std::string("，").size());
+  return test_support::WithoutClosingComma(DurItems(recurring, net));
 }
 
 class BrowseDurProfitVerdictTest : public ::testing::TestWithParam<VerdictCase> {};
@@ -264,6 +309,57 @@ INSTANTIATE_TEST_SUITE_P(
                     {"0.00", "0.00"},
                     true,
                     DurItemsCut("为0.00", "为0.00") + kRecurringZeroNetZero,
+                    kDurAnomaly},
+        // Signs are taken as the cells show them, a cent from zero as before.
+        VerdictCase{"RecurringResidueBelowZero",
+                    {kNegativeResidue, 1000},
+                    {"0.00", "1,000.00"},
+                    true,
+                    DurItemsCut("为0.00", "为1,000.00") + kRecurringZeroNetProfit,
+                    kDurAnomaly},
+        VerdictCase{"RecurringCentBelowZero",
+                    {-0.01, 1000},
+                    {"-0.01", "1,000.00"},
+                    true,
+                    DurItemsCut("亏损-0.01", "为1,000.00") + kRecurringLossNetProfit,
+                    kDurAnomaly},
+        VerdictCase{"RecurringHalfCent",
+                    {0.004, 20},
+                    {"0.00", "20.00"},
+                    true,
+                    DurItemsCut("为0.00", "为20.00") + kRecurringZeroNetProfit,
+                    kDurAnomaly},
+        VerdictCase{"RecurringCent",
+                    {0.01, 20},
+                    {"0.01", "20.00"},
+                    true,
+                    DurItems("为0.01", "为20.00") +
+                        "由于扣除非经常性损益后的净利润不到净利润的50%" + kRecurringBelowHalf,
+                    kDurAnomaly},
+        VerdictCase{"NetResidueAboveZero",
+                    {300, kPositiveResidue},
+                    {"300.00", "0.00"},
+                    true,
+                    DurItemsCut("为300.00", "为0.00") + kRecurringOutweighsLoss,
+                    std::nullopt},
+        VerdictCase{"NetCent",
+                    {300, 0.01},
+                    {"300.00", "0.01"},
+                    true,
+                    DurItems("为300.00", "为0.01") +
+                        "由于扣除非经常性损益后的净利润超过了净利润的50%" + kRecurringAboveHalf,
+                    std::nullopt},
+        VerdictCase{"NetHalfCentLossBesideRecurringLoss",
+                    {-10, -0.004},
+                    {"-10.00", "0.00"},
+                    true,
+                    DurItemsCut("亏损-10.00", "为0.00") + kRecurringLossNetZero,
+                    kDurAnomaly},
+        VerdictCase{"NetCentLossBesideRecurringLoss",
+                    {-10, -0.01},
+                    {"-10.00", "-0.01"},
+                    true,
+                    DurItemsCut("亏损-10.00", "亏损-0.01") + kRecurringLossNetLoss,
                     kDurAnomaly},
         VerdictCase{"MissingRecurring",
                     {kNull, 100},

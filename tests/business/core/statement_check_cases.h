@@ -52,6 +52,17 @@ inline std::string VerdictCaseName(const ::testing::TestParamInfo<VerdictCase>& 
   return info.param.label;
 }
 
+// Residues a host's own arithmetic leaves where it meant zero; the table
+// shows both as 0.00.
+inline const double kNegativeResidue = 100.1 - 100.0 - 0.1;  // -5.7e-15
+inline const double kPositiveResidue = 0.1 + 0.2 - 0.3;      // 5.6e-17
+
+// A narrative's item text without its closing "，", as a verdict that cuts
+// it writes it.
+inline std::string WithoutClosingComma(const std::string& text) {
+  return text.substr(0, text.size() - std::string("，").size());
+}
+
 // Stands in isHaveError before a call, to tell a phrase from "left alone".
 inline const std::string kUntouched = "(left alone)";
 inline constexpr char kRecordClass[] = "B";
