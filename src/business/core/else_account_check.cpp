@@ -64,6 +64,10 @@ bool HighAgainstCurrentAssets(const Variant& balance, const std::string& balance
                             ExactDecimal::Of(kRelativeShare)) >= 0;
 }
 
+// An amount its cell shows as 0.00 divides nothing, as 0 does: a residue of
+// the host's arithmetic there would show a quotient of billions.
+bool ShowsZero(const std::string& cell) { return ShownAmount(cell) == Variant(0); }
+
 }  // namespace
 
 bool CReportBusiness::BrowseElseAccount(const std::string& AnalyseID, Recordset& Rst,
@@ -83,22 +87,21 @@ bool CReportBusiness::BrowseElseAccount(const std::string& AnalyseID, Recordset&
     Variant previous = FieldOrNull(RstToc, "zor");
 
     std::string balance_cell = FormatOrDash(balance, kAmountPattern);
+    std::string previous_cell = FormatOrDash(previous, kAmountPattern);
     std::string assets_cell = FormatOrDash(current_assets, kAmountPattern);
     std::vector<std::string> comparison_row = {
         balance_cell,
-        FormatOrDash(previous, kAmountPattern),
+        previous_cell,
         FormatDifference(balance, previous, kAmountPattern),
-        FormatChangeRate(balance, previous, kChangeRatePattern),
+        ShowsZero(previous_cell) ? kMissingMark
+                                 : FormatChangeRate(balance, previous, kChangeRatePattern),
         CompareWord(balance, previous),
     };
-    // Current assets shown as 0.00 give no ratio, as 0 does: a residue of
-    // the host's arithmetic there would show a ratio of billions.
     std::vector<std::string> relative_row = {
         balance_cell,
         assets_cell,
-        ShownAmount(assets_cell) == Variant(0)
-            ? kMissingMark
-            : FormatRatio(balance, current_assets, kRatioPattern),
+        ShowsZero(assets_cell) ? kMissingMark
+                               : FormatRatio(balance, current_assets, kRatioPattern),
     };
 
     std::string narrative;
