@@ -1,7 +1,8 @@
 // The group contribution (sales) against the number of member companies,
-// each spread of their amounts: distinct, all tied, ten amounts. Spread 0 =
-// distinct, 1 = all tied, 2 = ten amounts. Beside it, the floor: libxml2
-// alone appending the same table.
+// each spread of their amounts (Spread in group_inputs.h): 0 distinct, 1 all
+// tied, 2 ten amounts, 3 distinct but one tie, 4 distinct with 2% of the
+// amounts missing, 5 ascending with ties. Beside it, the floor: libxml2 alone
+// appending the same table.
 
 #include "business/group/group_contribution.h"
 #include "group_shapes.h"

@@ -1,6 +1,7 @@
 #include "group_inputs.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,17 +13,30 @@ namespace qvr::bench {
 namespace {
 
 // A value for member number `member`: 0 for every member when all tie, one
-// of ten in turn, or a step of its own.
-double Step(Spread spread, int member) {
+// of ten in turn, or a step of its own; none for a missing one.
+std::optional<double> Step(Spread spread, int member) {
   switch (spread) {
     case Spread::kAllTied:
       return 0;
     case Spread::kTenValues:
       return member % 10;
+    case Spread::kOneTie:
+      return member == 1 ? 0 : member;
+    case Spread::kTwoPercentMissing:
+      if (member % 50 == 49) return std::nullopt;
+      break;
+    case Spread::kAscendingTies:
+      return member / 4;
     case Spread::kDistinct:
       break;
   }
   return member;
+}
+
+// `base` moved by `scale` times the member's step, or Null for a missing one.
+Variant SpreadValue(Spread spread, int member, double base, double scale) {
+  std::optional<double> step = Step(spread, member);
+  return step ? Variant(base + scale * *step) : Variant::Null();
 }
 
 std::vector<Variant> TierRow(int tier, const std::string& industry, double value) {
@@ -40,10 +54,12 @@ GroupInputs MakeGroup(int industries, Spread spread) {
     }
     for (int m = 0; m < kMembersPerIndustry; ++m) {
       const std::string code = industry + "-" + std::to_string(m);
-      const double spread_by = 1e-6 * Step(spread, static_cast<int>(score_rows.size()));
-      member_rows.push_back({"b", code, "公司" + code, industry, 0.1 + spread_by, 0.1 - spread_by});
+      const int member = static_cast<int>(score_rows.size());
+      member_rows.push_back({"b", code, "公司" + code, industry,
+                             SpreadValue(spread, member, 0.1, 1e-6),
+                             SpreadValue(spread, member, 0.1, -1e-6)});
       member_rows.push_back({"C", code, "公司" + code, industry, 0.6, 0.6});
-      score_rows.push_back({code, industry, 15 + spread_by});
+      score_rows.push_back({code, industry, SpreadValue(spread, member, 15, 1e-6)});
     }
   }
   return {Recordset({"recordclass", "code", "class_name", "rose", "oppm3"}, standard_rows),
@@ -72,8 +88,8 @@ ContributionInputs MakeContributionGroup(int industries, Spread spread) {
     for (int tier = 1; tier <= 5; ++tier) standard_rows.push_back(TierRow(tier, industry, 0));
     for (int m = 0; m < kMembersPerIndustry; ++m) {
       const std::string code = industry + "-" + std::to_string(m);
-      const double amount = 1e6 + 100 * Step(spread, static_cast<int>(income_rows.size()));
-      income_rows.push_back({"公司" + code, industry, amount});
+      const int member = static_cast<int>(income_rows.size());
+      income_rows.push_back({"公司" + code, industry, SpreadValue(spread, member, 1e6, 100)});
     }
   }
   return {Recordset({"recordclass", "code", "class_name", "rose", "oppm3"}, standard_rows),

@@ -15,11 +15,15 @@ namespace qvr::bench {
 
 inline constexpr int kMembersPerIndustry = 20;
 
-// How the members' scores, ratios and amounts spread.
+// How the members' scores, ratios and amounts spread. Each member's own
+// value rises with its place in the recordset.
 enum class Spread {
-  kDistinct,   // each member its own, as in a real group: few ties
-  kAllTied,    // every member the same
-  kTenValues,  // ten values shared out in turn
+  kDistinct,           // each member its own, as in a real group: few ties
+  kAllTied,            // every member the same
+  kTenValues,          // ten values shared out in turn
+  kOneTie,             // each its own but the second member, which repeats the first's
+  kTwoPercentMissing,  // each its own, but every fiftieth member has none (Null)
+  kAscendingTies,      // rising, four members in a row sharing each value
 };
 
 struct GroupInputs {

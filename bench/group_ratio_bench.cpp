@@ -1,6 +1,7 @@
 // The group ratio distribution (its first aspect) against the number of
-// member companies, each spread of their scores and ratios: distinct, all
-// tied, ten values. Spread 0 = distinct, 1 = all tied, 2 = ten values.
+// member companies, each spread of their scores and ratios (Spread in
+// group_inputs.h): 0 distinct, 1 all tied, 2 ten values, 3 distinct but one
+// tie, 4 distinct with 2% of the members lacking both, 5 ascending with ties.
 // Beside it, the floor: libxml2 alone appending the same table.
 
 #include <string>

@@ -24,7 +24,8 @@ namespace qvr::bench {
 
 // Arguments: the spread (as an int) and the number of members.
 inline void GroupShapeArguments(benchmark::internal::Benchmark* b) {
-  for (Spread spread : {Spread::kDistinct, Spread::kAllTied, Spread::kTenValues}) {
+  for (Spread spread : {Spread::kDistinct, Spread::kAllTied, Spread::kTenValues, Spread::kOneTie,
+                        Spread::kTwoPercentMissing, Spread::kAscendingTies}) {
     for (int members : {1000, 2000, 4000, 8000, 10000, 16000, 32000}) {
       b->Args({static_cast<int>(spread), members});
     }

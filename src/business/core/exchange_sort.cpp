@@ -1,99 +1,150 @@
 #include "business/core/exchange_sort.h"
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
 #include <numeric>
+#include <vector>
 
 namespace qvr {
 
 namespace {
 
-// A missing key loses to every key and never wins: the lowest of all.
-constexpr double kNoKey = -std::numeric_limits<double>::infinity();
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-// The keys standing at each position, with the first position after a given
-// one whose key exceeds a value found in logarithmic time.
-class KeyTree {
+// A set of positions 0 .. size-1 (a binary indexed tree of counts): marks,
+// counts of marks over a range and the n-th mark, each in logarithmic time.
+class PositionSet {
  public:
-  explicit KeyTree(const std::vector<double>& keys) {
-    while (leaves_ < keys.size()) leaves_ *= 2;
-    nodes_.assign(2 * leaves_, kNoKey);
-    std::copy(keys.begin(), keys.end(), nodes_.begin() + static_cast<std::ptrdiff_t>(leaves_));
-    for (std::size_t node = leaves_ - 1; node >= 1; --node) Update(node);
+  // An empty set, or with `full` every position marked.
+  void Reset(std::size_t size, bool full) {
+    counts_.assign(size + 1, 0);
+    if (!full) return;
+    // A node covers the positions below it down to its lowest set bit.
+    for (std::size_t node = 1; node <= size; ++node) counts_[node] = LowestBit(node);
   }
 
-  void Set(std::size_t position, double key) {
-    std::size_t node = leaves_ + position;
-    nodes_[node] = key;
-    for (node /= 2; node >= 1; node /= 2) Update(node);
+  void Mark(std::size_t position) { Count(position, true); }
+  void Unmark(std::size_t position) { Count(position, false); }
+
+  // Marked positions in [begin, end).
+  std::size_t CountIn(std::size_t begin, std::size_t end) const {
+    return CountBefore(end) - CountBefore(begin);
   }
 
-  // The first position at or after `from` whose key is strictly greater
-  // than `key`; kNone when there is none.
-  std::size_t FirstAbove(std::size_t from, double key) const {
-    return FirstAbove(1, 0, leaves_, from, key);
+  // The position of the mark that has `n` marks before it; there must be one.
+  std::size_t NthMark(std::size_t n) const {
+    std::size_t node = 0;
+    std::size_t step = 1;
+    while (step * 2 < counts_.size()) step *= 2;
+    for (; step > 0; step /= 2) {
+      if (node + step < counts_.size() && counts_[node + step] <= n) {
+        node += step;
+        n -= counts_[node];
+      }
+    }
+    return node;  // n marks stand before position `node`, and it is marked
   }
 
  private:
-  void Update(std::size_t node) { nodes_[node] = std::max(nodes_[2 * node], nodes_[2 * node + 1]); }
+  static std::size_t LowestBit(std::size_t node) { return node & (~node + 1); }
 
-  std::size_t FirstAbove(std::size_t node, std::size_t begin, std::size_t end, std::size_t from,
-                         double key) const {
-    if (end <= from || !(nodes_[node] > key)) return kNone;
-    if (end - begin == 1) return begin;
-    std::size_t middle = begin + (end - begin) / 2;
-    std::size_t found = FirstAbove(2 * node, begin, middle, from, key);
-    return found != kNone ? found : FirstAbove(2 * node + 1, middle, end, from, key);
+  // Adds `position` to the counts of the nodes that cover it, or takes it off.
+  void Count(std::size_t position, bool marked) {
+    for (std::size_t node = position + 1; node < counts_.size(); node += LowestBit(node)) {
+      if (marked) {
+        ++counts_[node];
+      } else {
+        --counts_[node];
+      }
+    }
   }
 
-  std::size_t leaves_ = 1;
-  std::vector<double> nodes_;  // node 1 is the root; leaves from leaves_ on
+  std::size_t CountBefore(std::size_t end) const {
+    std::size_t count = 0;
+    for (std::size_t node = end; node > 0; node -= LowestBit(node)) count += counts_[node];
+    return count;
+  }
+
+  // Node i (from 1) counts the marks at positions i - LowestBit(i) .. i - 1.
+  std::vector<std::size_t> counts_;
 };
+
+// A NaN key is neither greater nor smaller than any other, so the exchanges
+// would leave it wherever it stood, splitting the ranking around it; it ranks
+// as a missing key instead. Minus infinity is a key like any other.
+bool IsPresent(const std::optional<double>& key) { return key && !std::isnan(*key); }
+
+// Working lists that OrderEqualKeys reuses from one block to the next.
+struct BlockScratch {
+  std::vector<std::size_t> joined_at;  // per item, its place in the list as stored on joining
+  PositionSet free_places;
+  std::vector<std::size_t> stored;
+};
+
+// Orders one block of equal keys: `block` holds the positions in the input
+// of its `count` items, ascending; `greater` marks the positions of every
+// greater key; `size` is the input's length. How the exchanges leave equal
+// keys depends only on how many greater keys stand between each two of them
+// and after the last, whatever the greater keys' own moves: keeping a
+// running list, each item after the first rotates the list left by the
+// greater keys since the previous item, then joins at its end; after the
+// last item the list rotates by the greater keys after it, and is the
+// block's order. The list is kept as stored with the place of its first
+// item (`head`): a rotation moves `head` and an item joins just before it,
+// so each item's place on joining is known without the list, which is made
+// once at the end.
+void OrderEqualKeys(std::vector<std::size_t>::iterator block, std::size_t count,
+                    const PositionSet& greater, std::size_t size, BlockScratch& scratch) {
+  if (count < 2) return;
+  std::vector<std::size_t>& joined_at = scratch.joined_at;
+  joined_at.assign(count, 0);
+  std::size_t head = 0;
+  for (std::size_t k = 1; k < count; ++k) {
+    head = (head + greater.CountIn(block[k - 1] + 1, block[k])) % k;
+    joined_at[k] = head++;
+  }
+  head = (head + greater.CountIn(block[count - 1] + 1, size)) % count;
+
+  // An item's final place is the place it joined at, counted among the
+  // places that the items joining after it did not take.
+  scratch.free_places.Reset(count, true);
+  scratch.stored.assign(count, 0);
+  for (std::size_t k = count; k-- > 0;) {
+    const std::size_t place = scratch.free_places.NthMark(joined_at[k]);
+    scratch.free_places.Unmark(place);
+    scratch.stored[place] = block[k];
+  }
+  std::rotate_copy(scratch.stored.begin(),
+                   scratch.stored.begin() + static_cast<std::ptrdiff_t>(head), scratch.stored.end(),
+                   block);
+}
 
 }  // namespace
 
 std::vector<std::size_t> ExchangeSortOrder(const std::vector<std::optional<double>>& keys) {
-  const std::size_t n = keys.size();
-  std::vector<double> key(n);
-  for (std::size_t i = 0; i < n; ++i) key[i] = keys[i].value_or(kNoKey);
-  std::vector<std::size_t> order(n);
+  const std::size_t size = keys.size();
+  // Descending by key, missing keys last, equal keys in input order.
+  std::vector<std::size_t> order(size);
   std::iota(order.begin(), order.end(), 0);
-  if (n < 2) return order;
+  auto equal_keys = [&keys](std::size_t a, std::size_t b) {
+    const bool present = IsPresent(keys[a]);
+    return present == IsPresent(keys[b]) && (!present || *keys[a] == *keys[b]);
+  };
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (equal_keys(a, b)) return a < b;
+    return !IsPresent(keys[b]) || (IsPresent(keys[a]) && *keys[a] > *keys[b]);
+  });
 
-  // Without two equal keys (two missing ones are equal) the exchanges leave
-  // the records simply descending.
-  std::vector<double> ascending = key;
-  std::sort(ascending.begin(), ascending.end());
-  if (std::adjacent_find(ascending.begin(), ascending.end()) == ascending.end()) {
-    std::sort(order.begin(), order.end(),
-              [&key](std::size_t a, std::size_t b) { return key[a] > key[b]; });
-    return order;
-  }
-
-  // With ties, follow the exchanges. In pass i the record at i is exchanged
-  // only with the records that beat every record met before them in the
-  // pass, the leaders: each leader moves to the next leader's position and
-  // the last one, the pass's greatest, to i. So a pass costs a step per
-  // leader, and leaders have strictly rising keys: at most as many as there
-  // are distinct keys, however many records tie.
-  KeyTree tree(key);
-  std::vector<std::size_t> leaders;
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    leaders.assign(1, i);
-    double leading = key[order[i]];
-    for (std::size_t p = tree.FirstAbove(i + 1, leading); p != kNone;
-         p = tree.FirstAbove(p + 1, leading)) {
-      leaders.push_back(p);
-      leading = key[order[p]];
-    }
-    const std::size_t greatest = order[leaders.back()];
-    for (std::size_t t = leaders.size() - 1; t > 0; --t) {
-      order[leaders[t]] = order[leaders[t - 1]];
-      tree.Set(leaders[t], key[order[leaders[t]]]);
-    }
-    order[i] = greatest;
-    tree.Set(i, key[greatest]);
+  // Each block of equal keys in turn, from the greatest down; `greater`
+  // holds the positions of the blocks done.
+  PositionSet greater;
+  greater.Reset(size, false);
+  BlockScratch scratch;
+  for (std::size_t begin = 0; begin < size;) {
+    std::size_t end = begin + 1;
+    while (end < size && equal_keys(order[begin], order[end])) ++end;
+    OrderEqualKeys(order.begin() + static_cast<std::ptrdiff_t>(begin), end - begin, greater, size,
+                   scratch);
+    for (std::size_t k = begin; k < end; ++k) greater.Mark(order[k]);
+    begin = end;
   }
   return order;
 }
