@@ -1,6 +1,7 @@
 #include "platform/exact_decimal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "platform/number_text.h"
@@ -96,6 +97,15 @@ Limbs MultiplyMagnitudes(const Limbs& a, const Limbs& b) {
   return product;
 }
 
+// Reading to 15 digits moves a value by at most 5e-15 of its size and keeps
+// the order of any two, so values more than 1e-14 of the larger apart
+// (doubled, for this test's own rounding and a whole number's conversion to
+// a double) keep the order of their doubles. Only values closer than that
+// need to be read.
+bool ReadApart(double a, double b) {
+  return std::fabs(a - b) > 2e-14 * std::max(std::fabs(a), std::fabs(b));
+}
+
 }  // namespace
 
 ExactDecimal ExactDecimal::Of(double value) {
@@ -171,6 +181,23 @@ ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b) {
 
 std::strong_ordering operator<=>(const ExactDecimal& a, const ExactDecimal& b) {
   return (a - b).Sign() <=> 0;
+}
+
+int CompareAsRead(double a, double b) {
+  if (a == b) return 0;
+  if (ReadApart(a, b)) return a < b ? -1 : 1;
+  return (ExactDecimal::Of(a) - ExactDecimal::Of(b)).Sign();
+}
+
+int CompareAsRead(const Variant& a, const Variant& b) {
+  const double x = a.ToDouble();
+  const double y = b.ToDouble();
+  // A whole number keeps every digit, even those its double loses.
+  if (a.type() != VariantType::kInteger && b.type() != VariantType::kInteger) {
+    return CompareAsRead(x, y);
+  }
+  if (ReadApart(x, y)) return x < y ? -1 : 1;
+  return (ExactDecimal::Of(a) - ExactDecimal::Of(b)).Sign();
 }
 
 int CompareWithShareOf(const ExactDecimal& amount, const ExactDecimal& base,

@@ -8,7 +8,9 @@
 #include "qvr/variant.h"
 
 // Threshold tests on a quotient or a product ("at least a fifth", "80% or
-// more") decided as exact decimal arithmetic on the values as read.
+// more") and comparisons of two figures (which way a figure changed, whether
+// it stands above its standard, which tier a coefficient names) decided as
+// exact decimal arithmetic on the values as read.
 //
 // A double holds 0.005 and 0.025 only approximately, so 0.005 / 0.025 comes
 // out as 0.19999999999999998 and a share of exactly a fifth would fail "at
@@ -56,6 +58,13 @@ class ExactDecimal {
 // amount − base × share (1 above, 0 equal, -1 below).
 int CompareWithShareOf(const ExactDecimal& amount, const ExactDecimal& base,
                        const ExactDecimal& share);
+
+// How `a` stands against `b` as read, that is, on their 15-digit decimal
+// forms (numbers only; a whole number keeps all its digits): 1 above, 0
+// equal, -1 below. A figure the host computed (a SQL sum of
+// 6233.860000000001) equals the 6233.86 it shows as; 100.001 stays above 100.
+int CompareAsRead(double a, double b);
+int CompareAsRead(const Variant& a, const Variant& b);
 
 // How part ÷ whole stands against `ratio`, found without dividing: 1 above,
 // 0 equal, -1 below. Raises a division by zero for a zero whole.

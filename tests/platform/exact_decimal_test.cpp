@@ -39,6 +39,35 @@ TEST(ExactDecimalTest, RealDifferencesHoweverSmallStay) {
             ExactDecimal::Of(largest) * D(2) + D(1));
 }
 
+TEST(ExactDecimalTest, CompareAsRead) {
+  struct Case {
+    Variant a, b;
+    int expected;
+  };
+  const Case cases[] = {
+      {6233.860000000001, 6233.86, 0},  // a SQL sum against the figure it reads as
+      {0.1 + 0.2, 0.3, 0},
+      {0.3, 0.1 + 0.2, 0},
+      {-(0.1 + 0.2), -0.3, 0},
+      {0.0, -0.0, 0},
+      {100.001, 100, 1},  // a real difference however small
+      {100, 100.001, -1},
+      {0.30000000000001, 0.3, 1},
+      {1e-300, 0.0, 1},
+      {-1e-300, 0.0, -1},
+      {1.5, 1.2, 1},
+      {-1.5, -1.2, -1},
+      {3, 3.0000000000000004, 0},  // a whole number against a double
+      {3, 3.00000000000001, -1},
+      {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max() - 1, 1},
+      {"12.34%", 0.1234, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CompareAsRead(c.a, c.b), c.expected) << CatText(c.a) << " against " << CatText(c.b);
+    EXPECT_EQ(CompareAsRead(c.b, c.a), -c.expected) << CatText(c.b) << " against " << CatText(c.a);
+  }
+}
+
 TEST(ExactDecimalTest, QuotientAgainstARatio) {
   struct Case {
     double part, whole, ratio;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "business/core/display_helpers.h"
+#include "platform/exact_decimal.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 
@@ -32,11 +33,10 @@ bool IsNonOperatingItem(const std::string& item_name) {
 std::string GetEffectArrow(const Variant& current, const Variant& previous,
                            const std::string& item_name) {
   if (IsMissing(current) || IsMissing(previous)) return kMissingMark;
-  const Variant a = NumericValue(current);
-  const Variant c = NumericValue(previous);
+  const int order = CompareAsRead(NumericValue(current), NumericValue(previous));
   const bool cost = IsCostItem(item_name);
-  if (a > c) return cost ? "↓" : "↑";
-  if (a == c) return "→";
+  if (order > 0) return cost ? "↓" : "↑";
+  if (order == 0) return "→";
   return cost ? "↑" : "↓";
 }
 

@@ -1,6 +1,7 @@
 #include "business/core/display_helpers.h"
 
 #include "document/number_pattern.h"
+#include "platform/exact_decimal.h"
 #include "platform/text.h"
 #include "qvr/error.h"
 
@@ -37,10 +38,9 @@ std::string FormatRatio(const Variant& a, const Variant& b, const std::string& p
 
 std::string CompareWord(const Variant& a, const Variant& b) {
   if (IsMissing(a) || IsMissing(b)) return kMissingMark;
-  Variant left = NumericValue(a);
-  Variant right = NumericValue(b);
-  if (left > right) return "大于";
-  if (left == right) return "等于";
+  const int order = CompareAsRead(NumericValue(a), NumericValue(b));
+  if (order > 0) return "大于";
+  if (order == 0) return "等于";
   return "小于";
 }
 
@@ -49,9 +49,11 @@ std::string RatioVersusOne(const Variant& a, const Variant& b) {
   Variant dividend = NumericValue(a);
   Variant divisor = NumericValue(b);
   if (divisor == Variant(0) || dividend < Variant(0) || divisor < Variant(0)) return kMissingMark;
-  Variant quotient = dividend / divisor;
-  if (quotient > Variant(1)) return ">1";
-  if (quotient == Variant(1)) return "=1";
+  // With a positive divisor the quotient stands against 1 as the dividend
+  // stands against the divisor, as read, so no division's noise decides.
+  const int order = CompareAsRead(dividend, divisor);
+  if (order > 0) return ">1";
+  if (order == 0) return "=1";
   return "<1";
 }
 

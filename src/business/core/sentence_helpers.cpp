@@ -4,6 +4,7 @@
 
 #include "business/core/display_helpers.h"
 #include "document/number_pattern.h"
+#include "platform/exact_decimal.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 
@@ -15,12 +16,6 @@ namespace {
 // pattern in which a rate that does count is told.
 constexpr char kRateTestPattern[] = "#,###,#0.0000";
 constexpr char kRatePattern[] = "#,###,#0.00%";
-
-int Direction(const Variant& left, const Variant& right) {
-  if (left > right) return 1;
-  if (left < right) return -1;
-  return 0;
-}
 
 Variant Absolute(const Variant& value) { return value < Variant(0) ? -value : value; }
 
@@ -65,7 +60,9 @@ int DescribePeriodChange(const Variant& current, const Variant& previous, const 
   const std::string_view period_joint = same_period ? "" : "的";
   const std::string_view head_end = same_period ? "同期相比" : "相比";
 
-  int direction = Direction(cur, prev);
+  // Decided on the values as read: a figure the host computed with binary
+  // noise is no change from the figure it reads the same as.
+  int direction = CompareAsRead(cur, prev);
   if (direction == 0) {
     AppendAll(sentence, {period_part, period_joint, name, "与", PeriodToC, head_end, "持平；"});
     return 0;
@@ -94,7 +91,7 @@ int DescribeVersusStandard(const Variant& value, const Variant& standard, const 
   sentence = name;
   Variant own = NumericValue(value);
   Variant standard_value = NumericValue(standard);
-  int direction = Direction(own, standard_value);
+  int direction = CompareAsRead(own, standard_value);
   if (direction == 0) {
     sentence = name + "与" + word + "的平均水平持平；";
   } else {

@@ -1,13 +1,16 @@
 #include "business/evaluation/grading.h"
 
+#include "platform/exact_decimal.h"
+
 namespace qvr {
 
 namespace {
 
 // A score reaches a threshold when it is at least the whole-number value; the
-// unrounded score is compared so that 84.99 stays below 85.
+// unrounded score is compared so that 84.99 stays below 85, but as read, so
+// that a score the host summed to 84.99999999999999 reaches 85.
 bool Reaches(const Variant& score, std::int16_t threshold) {
-  return score >= Variant(static_cast<int>(threshold));
+  return CompareAsRead(score, Variant(static_cast<int>(threshold))) >= 0;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/exact_decimal.h"
+
 namespace qvr {
 
 namespace {
@@ -34,10 +36,10 @@ void ResolveStandardTier(const Variant& coefficient, StandardTier& tier) {
                         kNoTierClass, kNoTierClass};
     return;
   }
-  // Exact equality on purpose: a coefficient that differs in its last bits
-  // is not a tier coefficient and resolves to nothing.
+  // Matched as read: a coefficient the host computed (0.6000000000000001)
+  // is its tier's; one that differs in its 15 digits resolves to nothing.
   for (const TierRule& rule : kTierRules) {
-    if (coefficient != Variant(rule.coefficient)) continue;
+    if (CompareAsRead(coefficient, Variant(rule.coefficient)) != 0) continue;
     const bool has_upper = rule.upper_coefficient_text != nullptr;
     tier.tier_number = rule.tier_number;
     tier.upper_tier_number = has_upper ? Variant(rule.tier_number + 1) : Variant::Null();

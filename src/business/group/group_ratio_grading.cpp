@@ -2,6 +2,7 @@
 
 #include "business/core/display_helpers.h"
 #include "business/evaluation/grading.h"
+#include "platform/exact_decimal.h"
 #include "platform/text.h"
 
 namespace qvr {
@@ -14,20 +15,22 @@ const char* const kAverage = kGradeWords[2];
 const char* const kLow = kGradeWords[3];
 const char* const kPoor = kGradeWords[4];
 
-// A coefficient is matched by exact equality with the tier values, so a
-// value that is merely close to 0.2 names no tier.
+// A coefficient names a tier when it reads as the tier's value: one the
+// host computed (0.6000000000000001) names its tier, one that differs in
+// its 15 digits (0.61) names none.
 int TierOf(double coefficient) {
-  if (coefficient == 0 || coefficient == 0.2) return 5;
-  if (coefficient == 0.4) return 4;
-  if (coefficient == 0.6) return 3;
-  if (coefficient == 0.8) return 2;
-  if (coefficient == 1) return 1;
+  auto is = [coefficient](double tier) { return CompareAsRead(coefficient, tier) == 0; };
+  if (is(0) || is(0.2)) return 5;
+  if (is(0.4)) return 4;
+  if (is(0.6)) return 3;
+  if (is(0.8)) return 2;
+  if (is(1)) return 1;
   return 0;
 }
 
-AgainstTier AgainstDouble(const Variant& value) {
+AgainstTier AgainstValueAsRead(const Variant& value) {
   double v = NumericValue(value).ToDouble();
-  return [v](double tier) { return (v > tier) - (v < tier); };
+  return [v](double tier) { return CompareAsRead(v, tier); };
 }
 
 }  // namespace
@@ -50,12 +53,12 @@ std::string GradeLowerBetter(const AgainstTier& against, const TierValues& tiers
 
 std::string GradeHigherBetter(const Variant& value, const TierValues& tiers) {
   if (value.IsNull()) return kMissingMark;
-  return GradeHigherBetter(AgainstDouble(value), tiers);
+  return GradeHigherBetter(AgainstValueAsRead(value), tiers);
 }
 
 std::string GradeLowerBetter(const Variant& value, const TierValues& tiers) {
   if (value.IsNull()) return kMissingMark;
-  return GradeLowerBetter(AgainstDouble(value), tiers);
+  return GradeLowerBetter(AgainstValueAsRead(value), tiers);
 }
 
 std::string GradeWordOfScore(const Variant& coefficient) {

@@ -31,7 +31,7 @@ using AgainstTier = std::function<int(double tier)>;
 std::string GradeHigherBetter(const AgainstTier& against, const TierValues& tiers);
 // The mirror image for tiers that ascend from C1 (lower is better).
 std::string GradeLowerBetter(const AgainstTier& against, const TierValues& tiers);
-// The same for a value as read, compared as a double; "-" for Null.
+// The same for a value as read (15 significant digits); "-" for Null.
 std::string GradeHigherBetter(const Variant& value, const TierValues& tiers);
 std::string GradeLowerBetter(const Variant& value, const TierValues& tiers);
 

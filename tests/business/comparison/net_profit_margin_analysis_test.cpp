@@ -289,6 +289,47 @@ TEST(NetProfitMarginValueRulesTest, ExpenseWithWriteDownsAndAdjustment) {
   }
 }
 
+// A factor the host computed that reads as its comparison-period value did
+// not move the margin; a real difference however small did.
+TEST(NetProfitMarginArrowTest, FactorsAreComparedAsRead) {
+  struct Case {
+    const char* name;
+    std::map<std::string, Variant> analysis;
+    std::map<std::string, Variant> comparison;
+    int row;  // 3 the gross margin, 7 the administrative expense (a cost item)
+    std::vector<std::string> cells;
+    std::string arrow;
+  };
+  const Case cases[] = {
+      {"margin summed with noise", {{"zGPM", 0.1 + 0.2}}, {{"zGPM", 0.3}}, 3,
+       {"毛利率", "30.00%", "30.00%", "0.00%", "0.00%", "1.", "等于", "=1"}, "→"},
+      {"expense and write-downs summed with noise", {{"zADEXR", 0.07}, {"zPFLOINVR", 0.02}},
+       {{"zADEXR", 0.09}}, 7,
+       {"管理费用(含存货跌价损失)率", "9.00%", "9.00%", "0.00%", "0.00%", "1.", "等于", "=1"},
+       "→"},
+      {"margin a hair higher", {{"zGPM", 0.30001}}, {{"zGPM", 0.3}}, 3,
+       {"毛利率", "30.00%", "30.00%", "0.00%", "0.00%", "1.", "大于", ">1"}, "↑"},
+      {"expense a hair higher", {{"zADEXR", 0.09001}}, {{"zADEXR", 0.09}}, 7,
+       {"管理费用(含存货跌价损失)率", "9.00%", "9.00%", "0.00%", "0.01%", "1.", "大于", ">1"},
+       "↓"},
+      {"margin lower", {{"zGPM", 0.25}}, {{"zGPM", 0.3}}, 3,
+       {"毛利率", "25.00%", "30.00%", "-5.00%", "-16.67%", "0.83", "小于", "<1"}, "↓"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportSession session({{"R", "盈利能力", "销售净利润率分析"}});
+    Recordset rst = RecordsetBuilder(kFields).Row(Figures("B", c.analysis)).Build();
+    Recordset rst_toc = RecordsetBuilder(kFields).Row(Figures("B", c.comparison)).Build();
+    std::string standard = "G";
+    ASSERT_TRUE(session.business().AnalyseNpm("R1", rst, "2004年", rst_toc, "2003年", "B", "B",
+                                              standard));
+    session.Save();
+    const std::vector<SectionElement> section = session.SavedSection("R1");
+    ASSERT_EQ(section.size(), 37u);
+    EXPECT_EQ(section[1 + c.row], RowElement("R11", PeriodRow(c.cells, c.arrow)));
+  }
+}
+
 TEST_F(NetProfitMarginAnalysisTest, MissingComparisonMarginKeepsItsStandardSentence) {
   Recordset rst = RecordsetBuilder(kFields)
                       .Row(Figures("B", {{"znpm", 0.10}, {"zGPM", 0.30}}))

@@ -110,6 +110,74 @@ TEST_F(SolvencyAnalysisTest, WorkedExample) {
   EXPECT_EQ(standard, "G");
 }
 
+// A figure the host computed (a SQL sum, a ratio) that reads as the figure it
+// is compared with is told equal in both tables and both sentences; a real
+// difference however small is told as one.
+TEST_F(SolvencyAnalysisTest, FiguresAreComparedAsRead) {
+  struct Case {
+    const char* name;
+    double analysis, comparison, standard;
+    std::vector<std::string> period_row, standard_row;
+    std::string sentences;
+  };
+  // Only the current ratio or only the interest cover is given.
+  const std::string kWithoutCurrentRatio = "速动比率、现金流动负债比率、资产负债比率、已获利息倍数";
+  const std::string kWithoutInterestCover = "流动比率、速动比率、现金流动负债比率、资产负债比率";
+  const Case cases[] = {
+      {"ratio summed with noise", 0.1 + 0.2, 0.3, 0.3,
+       {"流动比率", "30.00%", "30.00%", "0.00%", "0.00%", "1.", "等于", "=1"},
+       {"流动比率", "30.00%", "30.00%", "0.00%", "0.00%", "1.", "等于", "=1"},
+       "2003年的流动比率与2002年相比持平；同样，流动比率与同行业的平均水平持平；"},
+      {"noise below", 0.3, 0.1 + 0.2, 0.1 + 0.2,
+       {"流动比率", "30.00%", "30.00%", "0.00%", "0.00%", "1.", "等于", "=1"},
+       {"流动比率", "30.00%", "30.00%", "0.00%", "0.00%", "1.", "等于", "=1"},
+       "2003年的流动比率与2002年相比持平；同样，流动比率与同行业的平均水平持平；"},
+      {"sum with noise", 1000.1 + 2000.2 + 3233.56, 6233.86, 6233.86,
+       {"已获利息倍数", "6,233.86", "6,233.86", "0.00", "0.00%", "1.", "等于", "=1"},
+       {"已获利息倍数", "6,233.86", "6,233.86", "0.00", "0.00%", "1.", "等于", "=1"},
+       "2003年的已获利息倍数与2002年相比持平；同样，已获利息倍数与同行业的平均水平持平；"},
+      {"real tiny difference", 100.001, 100, 100.002,
+       {"已获利息倍数", "100.00", "100.00", "0.00", "0.00%", "1.", "大于", ">1"},
+       {"已获利息倍数", "100.00", "100.00", "0.00", "0.00%", "1.", "小于", "<1"},
+       "2003年的已获利息倍数与2002年相比增加了0.00倍。"
+       "但是，已获利息倍数低于同行业100.00倍的平均水平。"},
+      {"already apart", 1.5, 1.2, 1.8,
+       {"流动比率", "150.00%", "120.00%", "30.00%", "25.00%", "1.25", "大于", ">1"},
+       {"流动比率", "150.00%", "180.00%", "-30.00%", "-16.67%", "0.83", "小于", "<1"},
+       "2003年的流动比率与2002年相比增加了30.00个百分点，变化幅度达25.00%。"
+       "但是，流动比率低于同行业180.00%的平均水平。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool interest_cover = c.period_row[0] == "已获利息倍数";
+    auto figures = [&](const char* record_class, double value) {
+      std::vector<Variant> row = {record_class, kNull, kNull, kNull, kNull, kNull};
+      row[interest_cover ? 5 : 1] = value;
+      return row;
+    };
+    Recordset rst = RecordsetBuilder(kFields)
+                        .Row(figures("B", c.analysis))
+                        .Row(figures("G", c.standard))
+                        .Build();
+    Recordset rst_toc = RecordsetBuilder(kFields).Row(figures("B", c.comparison)).Build();
+    ReportSession session({{"R", "偿债能力", "偿债能力分析"}});
+    std::string standard = "G";
+    ASSERT_TRUE(session.business().AnalyseDebt("R1", rst, "2003年", rst_toc, "2002年", "B", "B",
+                                               standard));
+    session.Save();
+    const std::vector<SectionElement> section = session.SavedSection("R1");
+    ASSERT_EQ(section.size(), 13u);
+    const int row = interest_cover ? 4 : 0;
+    EXPECT_EQ(section[2 + row], RowElement("R11", Row(c.period_row)));
+    EXPECT_EQ(section[7 + row], RowElement("R12", Row(c.standard_row)));
+    EXPECT_EQ(section[12],
+              TextElement("THIRDOFREPORT",
+                          c.sentences + "指标" +
+                              (interest_cover ? kWithoutInterestCover : kWithoutCurrentRatio) +
+                              "为空,没有参与偿债能力分析。"));
+  }
+}
+
 TEST_F(SolvencyAnalysisTest, EmptyRecordsetsGiveDashesAndTheClosingSentenceAlone) {
   Recordset rst = RecordsetBuilder(kFields).Build();
   Recordset rst_toc = RecordsetBuilder(kFields).Build();

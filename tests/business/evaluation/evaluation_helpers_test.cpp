@@ -38,6 +38,9 @@ TEST(ResolveStandardTierTest, EachTierCoefficient) {
       {0.8, 4, 5, "0.8", "1.0", 2, 1},
       {1, 5, kNull, "1.0", kNull, 1, 255},
       {"0.6", 3, 4, "0.6", "0.8", 3, 2},  // a numeric text compares as its number
+      // A coefficient the host computed is matched as read.
+      {0.1 + 0.2 + 0.3, 3, 4, "0.6", "0.8", 3, 2},
+      {0.1 + 0.2 - 0.1, 1, 2, "0.2", "0.4", 5, 4},
   };
   for (const TierCase& c : cases) {
     SCOPED_TRACE(c.coefficient.IsNull() ? "Null" : CatText(c.coefficient));
@@ -53,7 +56,7 @@ TEST(ResolveStandardTierTest, EachTierCoefficient) {
 }
 
 TEST(ResolveStandardTierTest, OtherValuesLeaveTheOutputsAlone) {
-  for (const Variant& coefficient : {Variant(0.5), Variant(0.1 + 0.2 - 0.1), Variant(-0.2)}) {
+  for (const Variant& coefficient : {Variant(0.5), Variant(0.2000000000001), Variant(-0.2)}) {
     StandardTier tier{7, 8, "x", "y", 9, 10};
     ResolveStandardTier(coefficient, tier);
     EXPECT_TRUE(SameValue(tier.tier_number, 7));

@@ -35,6 +35,10 @@ TEST(GradeScoreTest, TableOfCases) {
       // A score equal to a threshold takes the better grade; fractions count.
       {85, 85, 70, 50, 40, "优秀"},
       {84.99, 85, 70, 50, 40, "良好"},
+      // A score is compared as read: a host's sum with binary noise reaches the
+      // threshold it reads as, a real shortfall however small does not.
+      {84.99999999999999, 85, 70, 50, 40, "优秀"},
+      {84.9999999999999, 85, 70, 50, 40, "良好"},
       {70, 85, 70, 50, 40, "良好"},
       {50, 85, 70, 50, 40, "中等"},
       {40, 85, 70, 50, 40, "偏低"},

@@ -230,7 +230,9 @@ TEST(EffAssessTest, VerdictOnly) {
     Variant total;
     std::string expected;
   };
-  for (const Case& c : {Case{85, "优秀"}, Case{84.99, "良好"}, Case{kNull, ""}}) {
+  // A total the host summed to 84.99999999999999 reads as 85.
+  for (const Case& c : {Case{85, "优秀"}, Case{84.99, "良好"}, Case{84.99999999999999, "优秀"},
+                        Case{kNull, ""}}) {
     Recordset totals = TotalScores({c.total, 1, 2, 3, 4});
     Recordset parameters = Thresholds();
     std::string verdict = "before";
@@ -319,6 +321,44 @@ TEST(EffAssessTest, EndToEnd) {
       {"效绩评价表", "<TD>总分</TD><TD>85.00</TD><TD>优秀</TD>", "企业效绩评价得分总表",
        "<TD>小计</TD><TD>.</TD><TD>25</TD><TD>15.26</TD>", "企业效绩初步评价计分表",
        "企业效绩基本评价计分表", "<TD>合计</TD>", "5是最优档。"}));
+}
+
+// A tier coefficient the host computed names the tier it reads as: its
+// standard values and coefficient texts show in the preliminary table.
+TEST(EffAssessTest, TierCoefficientsAreMatchedAsRead) {
+  struct Case {
+    Variant coefficient;
+    std::vector<std::string> tier_cells;  // both standards, both coefficient texts
+  };
+  const Case cases[] = {
+      {0.6, {"3.00%", "2.00%", "0.6", "0.8"}},
+      {0.1 + 0.2 + 0.3, {"3.00%", "2.00%", "0.6", "0.8"}},  // 0.6000000000000001
+      {0.7 + 0.1, {"2.00%", "1.00%", "0.8", "1.0"}},        // 0.7999999999999999
+      {0.60000000000001, {"-", "-", "", ""}},               // no tier coefficient
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CatText(c.coefficient));
+    test_support::ReportSession session({{"R", "效绩评价", "效绩"}});
+    std::vector<ValueRow> rows = FullFixture();
+    rows[1].values["rose"] = c.coefficient;  // the company's tier coefficients
+    Recordset weights = Weights();
+    Recordset values = EvaluationValues(rows);
+    Recordset totals = TotalScores({85, 12, kNull, 21, 1});
+    Recordset parameters = Thresholds();
+    std::string verdict;
+    ASSERT_TRUE(session.business().EffAssess("R1", totals, parameters, weights, values, "2003",
+                                             verdict, true, 25, 25, 30, 20, "I1", "S1"));
+    session.Save();
+    std::vector<std::string> rose_row;
+    for (const test_support::SectionElement& element : session.SavedSection("R1")) {
+      if (element.tab_id != "R13" || element.cells[0].second != "股东权益报酬率(%)") continue;
+      for (const auto& cell : element.cells) rose_row.push_back(cell.second);
+    }
+    std::vector<std::string> expected = {"股东权益报酬率(%)", "12.34%"};
+    expected.insert(expected.end(), c.tier_cells.begin(), c.tier_cells.end());
+    for (const char* text : {"1,200", "10.13", "0.00", "10.13"}) expected.push_back(text);
+    EXPECT_EQ(rose_row, expected);
+  }
 }
 
 // A modifying-indicator row cut short by an error reaches the document with

@@ -49,12 +49,12 @@ Recordset Standards() {
 
 // B has no rose (its tier C2 stands in for it in the sums); H is the
 // consolidated company.
-Recordset Members() {
+Recordset Members(const Variant& b_rose_coefficient = 0.8) {
   return RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "rose", "oppm3"})
       .Row({"b", "A", "甲", "I1", 0.26, 0.22})
       .Row({"C", "A", "甲", "I1", 1, 0.6})
       .Row({"b", "B", " 乙 ", "I1", kNull, 0.16})
-      .Row({"C", "B", "乙", "I1", 0.8, 0.4})
+      .Row({"C", "B", "乙", "I1", b_rose_coefficient, 0.4})
       .Row({"b", "C", "丙", "I2", 0.05, 0.3})
       .Row({"C", "C", "丙", "I2", 0.4, 1})
       .Row({"b", "H", "集团", "I1", 0.12, 0.2})
@@ -151,6 +151,35 @@ TEST_F(GroupRatioAnalysisTest, WritesTheWholeSection) {
   EXPECT_EQ(section[1], TextElement("ONEOFREPORT", kIntroduction));
   EXPECT_EQ(section.back(), TextElement("THIRDOFREPORT", kNarrative));
   EXPECT_EQ(SavedRows(), kRows);
+}
+
+// 乙 has no return on equity; its tier coefficient grades it and names the
+// tier whose standard stands in for it. One the host computed is matched as
+// read; one that differs in its 15 digits names no tier, so 乙 is not graded
+// and nothing stands in for it.
+TEST(GroupRatioTierCoefficientTest, MatchedAsRead) {
+  std::vector<Cells> without_tier = kRows;
+  without_tier[2][4] = "";
+  without_tier[3][3] = "13.00%";
+  without_tier[3][4] = "中等";
+  without_tier[10][3] = "10.33%";
+  without_tier[10][4] = "中等";
+  struct Case {
+    Variant coefficient;
+    const std::vector<Cells>& rows;
+  };
+  for (const Case& c : {Case{0.8, kRows}, Case{0.7 + 0.1, kRows}, Case{0.8000000000000002, kRows},
+                        Case{0.80000000000001, without_tier}}) {
+    SCOPED_TRACE(CatText(c.coefficient));
+    ReportSession session = GroupReport();
+    GroupRatioInput in{Standards(), Members(c.coefficient), Scores(), GroupStandards(),
+                       Parameters(), "H"};
+    ASSERT_TRUE(RunGroupRatio(session, &CReportBusiness::AnalyseGroupRatio1, in));
+    EXPECT_EQ(SavedGroupRows(session), c.rows);
+    if (&c.rows == &kRows) {
+      EXPECT_EQ(SavedGroupNarrative(session), kNarrative);
+    }
+  }
 }
 
 TEST_F(GroupRatioAnalysisTest, LeavesItsFiltersSet) {

@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TierCase{0.2, "优秀", "偏低"}, TierCase{0.25, "优秀", "较差"},
                       TierCase{0.07, "偏低", "良好"}, TierCase{0.01, "较差", "优秀"},
                       TierCase{-5.0, "较差", "优秀"},  // below the poor tier: still 较差
+                      // A value as read: 0.15 with binary noise is at C2.
+                      TierCase{0.14999999999999997, "良好", "中等"},
                       TierCase{kNull, "-", "-"}));
 
 struct AverageCase {
@@ -105,7 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CoefficientCase{0.6, "中等", 3}, CoefficientCase{0.4, "偏低", 4},
                       CoefficientCase{0.2, "较差", 5}, CoefficientCase{0, "较差", 5},
                       CoefficientCase{0.5, "", 0}, CoefficientCase{0.7, "", 0},
-                      CoefficientCase{0.20000000000000004, "", 0},
+                      // As read: a computed 0.2 names its tier, a real
+                      // difference however small names none.
+                      CoefficientCase{0.20000000000000004, "较差", 5},
+                      CoefficientCase{0.7 + 0.1, "良好", 2},
+                      CoefficientCase{0.2000000000001, "", 0},
                       CoefficientCase{kNull, "-", 254}));
 
 Recordset Standards() {
