@@ -6,6 +6,7 @@
 
 #include "business/core/display_helpers.h"
 #include "business/group/group_ratio_grading.h"
+#include "platform/exact_decimal.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "qvr/error.h"
@@ -75,8 +76,9 @@ void DescribeGradeCounts(const GradeCounts& counts, int total, PhraseOf phrase_o
 
 double Number(const Variant& value) { return NumericValue(value).ToDouble(); }
 
-// The single highest and lowest entry by a value; among equal values the
-// first in list order stays. Names stay empty when no entry has a value.
+// The single highest and lowest entry by a value; among values equal as read
+// (binary noise decides no rank) the first in list order stays. Names stay
+// empty when no entry has a value.
 struct Extremes {
   double highest = 0;
   double lowest = 0;
@@ -97,11 +99,11 @@ Extremes FindExtremes(const Array<RatioItem>& list, int index) {
       extremes.highest = extremes.lowest = number;
       extremes.highest_name = extremes.lowest_name = name;
     }
-    if (number > extremes.highest) {
+    if (CompareAsRead(number, extremes.highest) > 0) {
       extremes.highest = number;
       extremes.highest_name = name;
     }
-    if (number < extremes.lowest) {
+    if (CompareAsRead(number, extremes.lowest) < 0) {
       extremes.lowest = number;
       extremes.lowest_name = name;
     }
@@ -109,7 +111,7 @@ Extremes FindExtremes(const Array<RatioItem>& list, int index) {
   return extremes;
 }
 
-// The members that share the highest (or lowest) score, in list order. A
+// The members that share the highest (or lowest) score as read, in list order. A
 // name is listed once, ignoring ASCII case; a name that merely stands inside
 // another ("AB" and "ABC", as short names often do) is a member of its own.
 class TiedNames {
@@ -165,16 +167,18 @@ void DescribeMemberScores(const Array<RatioItem>& members, const std::string& as
       highest_names.Restart(name);
       lowest_names.Restart(name);
     }
-    if (score > highest) {
+    const int against_highest = CompareAsRead(score, highest);
+    if (against_highest > 0) {
       highest = score;
       highest_names.Restart(name);
-    } else if (score == highest) {
+    } else if (against_highest == 0) {
       highest_names.Add(name);
     }
-    if (score < lowest) {
+    const int against_lowest = CompareAsRead(score, lowest);
+    if (against_lowest < 0) {
       lowest = score;
       lowest_names.Restart(name);
-    } else if (score == lowest) {
+    } else if (against_lowest == 0) {
       lowest_names.Add(name);
     }
   }
@@ -223,10 +227,10 @@ void DescribeExtremeIndustry(const GroupRatioTable& table, int index, const std:
     // A standard given as missing ("-", so shown in the table) has nothing
     // to compare with, as one that is Null.
     if (IsMissing(standard.ratio[index])) continue;
-    double standard_value = Number(standard.ratio[index]);
-    narrative += value > standard_value    ? words.higher
-                 : value == standard_value ? "同时等于行业的平均标准值，"
-                                           : words.lower;
+    const int against_standard = CompareAsRead(value, Number(standard.ratio[index]));
+    narrative += against_standard > 0    ? words.higher
+                 : against_standard == 0 ? "同时等于行业的平均标准值，"
+                                         : words.lower;
   }
 }
 

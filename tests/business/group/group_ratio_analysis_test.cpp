@@ -49,23 +49,23 @@ Recordset Standards() {
 
 // B has no rose (its tier C2 stands in for it in the sums); H is the
 // consolidated company.
-Recordset Members(const Variant& b_rose_coefficient = 0.8) {
+Recordset Members(const Variant& b_rose_coefficient = 0.8, const Variant& c_rose = 0.05) {
   return RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "rose", "oppm3"})
       .Row({"b", "A", "甲", "I1", 0.26, 0.22})
       .Row({"C", "A", "甲", "I1", 1, 0.6})
       .Row({"b", "B", " 乙 ", "I1", kNull, 0.16})
       .Row({"C", "B", "乙", "I1", b_rose_coefficient, 0.4})
-      .Row({"b", "C", "丙", "I2", 0.05, 0.3})
+      .Row({"b", "C", "丙", "I2", c_rose, 0.3})
       .Row({"C", "C", "丙", "I2", 0.4, 1})
       .Row({"b", "H", "集团", "I1", 0.12, 0.2})
       .Row({"C", "H", "集团", "I1", 0.6, 0.6})
       .Build();
 }
 
-Recordset Scores() {
+Recordset Scores(const Variant& b_score = 16) {
   return RecordsetBuilder({"code", "industry_class", "total_a", "total_b", "total_c", "total_d"})
       .Row({"A", "I1", 22, 22, 22, 22})
-      .Row({"B", "I1", 16, 16, 16, 16})
+      .Row({"B", "I1", b_score, b_score, b_score, b_score})
       .Row({"C", "I2", kNull, kNull, kNull, kNull})
       .Row({"H", "I1", 19, 19, 19, 19})
       .Build();
@@ -179,6 +179,46 @@ TEST(GroupRatioTierCoefficientTest, MatchedAsRead) {
     if (&c.rows == &kRows) {
       EXPECT_EQ(SavedGroupNarrative(session), kNarrative);
     }
+  }
+}
+
+// Which members score highest and lowest, which member's ratio is first and
+// last, and how an industry's average stands against its standard are
+// decided on the values as read: binary noise ties, a real difference
+// however small does not.
+TEST(GroupRatioNarrativeTest, FiguresAreComparedAsRead) {
+  struct Case {
+    const char* name;
+    Variant b_score;  // 甲 scores 22
+    Variant c_rose;   // 甲's is 0.26; 丙 alone is 商业, whose middle tier is 0.08
+    std::string clause;
+  };
+  const std::string kScoresTied = "从成员公司看，甲、乙的财务效益状况得分最高，甲、乙得分最低；";
+  const std::string kRatiosTied =
+      "从集团内各成员公司的该比率取值来看，甲公司以26.00%占有集团内第一的位置，"
+      "甲公司的该比率却在集团居于末位。";
+  const std::string kAtStandard = "而集团内的商业的该比率平均值为最低的，同时等于行业的平均标准值；";
+  const Case cases[] = {
+      {"equal scores", 22, 0.05, kScoresTied},
+      {"score summed with noise", 22.000000000000004, 0.05, kScoresTied},
+      {"score a hair higher", 22.00001, 0.05, "从成员公司看，乙的财务效益状况得分最高，甲得分最低；"},
+      {"equal ratios", 16, 0.26, kRatiosTied},
+      {"ratio summed with noise", 16, 0.0078 + 0.2522, kRatiosTied},  // 0.25999999999999995
+      {"ratio a hair lower", 16, 0.2599,
+       "从集团内各成员公司的该比率取值来看，甲公司以26.00%占有集团内第一的位置，"
+       "丙公司的该比率却在集团居于末位。"},
+      {"average at its standard", 16, 0.08, kAtStandard},
+      {"average summed with noise", 16, 0.0032 + 0.0768, kAtStandard},  // 0.07999999999999999
+      {"average a hair lower", 16, 0.0799, "而集团内的商业的该比率平均值为最低的，并且低于行业的平均标准值；"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportSession session = GroupReport();
+    GroupRatioInput in{Standards(), Members(0.8, c.c_rose), Scores(c.b_score), GroupStandards(),
+                       Parameters(), "H"};
+    ASSERT_TRUE(RunGroupRatio(session, &CReportBusiness::AnalyseGroupRatio1, in));
+    const std::string narrative = SavedGroupNarrative(session);
+    EXPECT_NE(narrative.find(c.clause), std::string::npos) << narrative;
   }
 }
 
