@@ -8,6 +8,8 @@
 #include "business/structure/structure_values.h"
 #include "document/number_pattern.h"
 #include "platform/number_text.h"
+#include "platform/recordset_error.h"
+#include "platform/text.h"
 
 namespace qvr {
 
@@ -24,12 +26,24 @@ double AddUnlessMissing(double sum, const Variant& value) {
   return IsMissing(value) ? sum : sum + NumericValue(value).ToDouble();
 }
 
+// The comparison expense rate, the change rate and the rate change of an
+// item whose amounts are read; `compare_revenue` is that of its comparison
+// row ("-" without one).
+void CompareItem(ExpenseItem& item, const Variant& compare_revenue) {
+  item.CompareExpenseRate = FormatRatio(item.CompareAmount, compare_revenue, kRatePattern);
+  // Divided by the size of the comparison amount, like the total row, so a
+  // rise from a negative amount shows as a rise.
+  item.ChangeRate = FormatChangeRate(item.Amount, item.CompareAmount, kChangeRatePattern);
+  item.RateChange = RateChangePoints(item.ExpenseRate, item.CompareExpenseRate);
+}
+
 }  // namespace
 
 bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& record_class,
                       const std::string& compare_class, ExpenseReading& reading) {
   SelectClassRows(rst, record_class);
   if (rst.Eof()) return false;
+  ComparisonRows comparison(rst_toc, "FYNAME", compare_class);
   long count = rst.RecordCount();
   for (long i = 0; i < count; ++i) {
     ExpenseItem item;
@@ -39,30 +53,45 @@ bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& rec
     const Variant& name = rst.Field("fyname");
     item.ItemName = NullToDash(name).ToString();
 
-    SelectComparisonRow(rst_toc, "FYNAME", name, compare_class);
     Variant compare_revenue = kMissingMark;
-    if (rst_toc.RecordCount() > 0) {
+    item.CompareAmount = kMissingMark;
+    if (comparison.Find(name)) {
       item.CompareAmount = NullToDash(rst_toc.Field("fymx"));
       compare_revenue = NullToDash(rst_toc.Field("ntsl"));
       reading.compare_revenue = compare_revenue;
-    } else {
-      item.CompareAmount = kMissingMark;
     }
-    item.CompareExpenseRate = FormatRatio(item.CompareAmount, compare_revenue, kRatePattern);
-    // Divided by the size of the comparison amount, like the total row, so a
-    // rise from a negative amount shows as a rise.
-    item.ChangeRate = FormatChangeRate(item.Amount, item.CompareAmount, kChangeRatePattern);
-    item.RateChange = RateChangePoints(item.ExpenseRate, item.CompareExpenseRate);
+    CompareItem(item, compare_revenue);
     reading.items.push_back(std::move(item));
     rst.MoveNext();
   }
+  // Their revenue is not the call's comparison revenue: ledgers without such
+  // items keep their total row as it was.
+  comparison.ForEachUnpaired([&](const Recordset& row) {
+    const Variant& name = row.Field("fyname");
+    if (name.IsNull()) {
+      throw RecordsetError(ErrorKind::kInvalidUseOfNull, RecordsetSource(row),
+                           "an item of class " + Trim(compare_class) + " without fyname in ", "");
+    }
+    ExpenseItem item;
+    item.ItemName = name.ToString();
+    item.Amount = item.Share = item.ExpenseRate = kMissingMark;
+    item.CompareAmount = NullToDash(row.Field("fymx"));
+    CompareItem(item, NullToDash(row.Field("ntsl")));
+    reading.compare_only.push_back(std::move(item));
+  });
 
   for (const ExpenseItem& item : reading.items) {
     reading.total = AddUnlessMissing(reading.total, item.Amount);
     reading.compare_total = AddUnlessMissing(reading.compare_total, item.CompareAmount);
   }
+  for (const ExpenseItem& item : reading.compare_only) {
+    reading.compare_total = AddUnlessMissing(reading.compare_total, item.CompareAmount);
+  }
   for (ExpenseItem& item : reading.items) {
     item.Share = FormatRatio(item.Amount, reading.total, kSharePattern);
+    item.CompareShare = FormatRatio(item.CompareAmount, reading.compare_total, kSharePattern);
+  }
+  for (ExpenseItem& item : reading.compare_only) {
     item.CompareShare = FormatRatio(item.CompareAmount, reading.compare_total, kSharePattern);
   }
   return true;
@@ -102,7 +131,7 @@ void SortExpenseItems(std::vector<ExpenseItem>& items, int mode) {
 
 std::vector<std::vector<std::string>> ExpenseTableRows(const ExpenseReading& reading) {
   std::vector<std::vector<std::string>> rows;
-  for (const ExpenseItem& item : reading.items) {
+  auto append_row = [&rows](const ExpenseItem& item) {
     rows.push_back({
         item.ItemName,
         item.Amount.ToString(),
@@ -114,7 +143,9 @@ std::vector<std::vector<std::string>> ExpenseTableRows(const ExpenseReading& rea
         item.CompareExpenseRate.ToString(),
         item.RateChange.ToString(),
     });
-  }
+  };
+  for (const ExpenseItem& item : reading.items) append_row(item);
+  for (const ExpenseItem& item : reading.compare_only) append_row(item);
   Variant total_rate = FormatRatio(reading.total, reading.revenue, kRatePattern);
   Variant compare_total_rate =
       FormatRatio(reading.compare_total, reading.compare_revenue, kRatePattern);

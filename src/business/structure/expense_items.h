@@ -27,20 +27,27 @@ struct ExpenseItem {
 };
 
 // What the analysis reads: the items in the order of the analysis-period
-// rows, the two totals (items without an amount left out) and the revenues
-// the total row divides by.
+// rows, the items that only the comparison period holds, the two totals
+// (amounts that are missing left out) and the revenues the total row
+// divides by.
 struct ExpenseReading {
   std::vector<ExpenseItem> items;
+  // In the order of the comparison-period rows. They have no analysis side:
+  // they are rows of the table, and the narrative does not name them.
+  std::vector<ExpenseItem> compare_only;
   double total = 0;
-  double compare_total = 0;
+  double compare_total = 0;  // of every comparison-period row of the class
   Variant revenue;          // of the last analysis-period row
   Variant compare_revenue;  // of the last item found in the comparison period; Empty: none
 };
 
-// Reads the items of `record_class` from `rst` and finds each in `rst_toc`
-// by name under `compare_class`. Returns false, reading nothing, when `rst`
-// holds no row of the class. Leaves `rst` filtered on the class past its
-// last row and `rst_toc` filtered on the last item. Errors raise.
+// Reads the items of `record_class` from `rst` and pairs each with its row
+// of `compare_class` in `rst_toc` (ComparisonRows); the rows of the class
+// that no item takes are the comparison-only items. Returns false, reading
+// nothing, when `rst` holds no row of the class. Leaves `rst` filtered on the
+// class past its last row and `rst_toc` filtered on the last item. Errors
+// raise; so does a comparison-period row without a name, which could not be
+// shown.
 bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& record_class,
                       const std::string& compare_class, ExpenseReading& reading);
 
@@ -57,7 +64,10 @@ inline constexpr int kSortByChangeRate = 1;
 inline constexpr int kSortByRateChange = 2;
 
 // The rows of the expense detail table in key order: one per item in the
-// items' current order, then the total row.
+// items' current order, then the comparison-only items, then the total row.
+// The comparison-only items have no key for any sort, and an exchange sort
+// never moves records without a key that stand behind all the others: their
+// place after the sorted items is the one sorting them all would give.
 std::vector<std::vector<std::string>> ExpenseTableRows(const ExpenseReading& reading);
 
 }  // namespace qvr

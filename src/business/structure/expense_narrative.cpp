@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "business/core/display_helpers.h"
@@ -44,46 +45,58 @@ std::string MainItemsSentence(const std::vector<ExpenseItem>& items) {
          Join(amounts, kListSeparator) + "。";
 }
 
-// The names of the leading items that have a value in `field`.
-std::vector<std::string> LeadingNames(const std::vector<ExpenseItem>& items,
-                                      Variant ExpenseItem::*field) {
-  std::vector<std::string> names;
-  std::size_t taken = std::min(items.size(), kListedItems);
-  for (std::size_t i = 0; i < taken; ++i) {
-    if (!IsMissing(items[i].*field)) names.push_back(items[i].ItemName);
-  }
-  return names;
-}
+// The fastest and the slowest items by a change, the items being sorted by
+// it. Only items that have the change take part, so an item with nothing to
+// compare is never named the slowest.
+struct ChangeRanking {
+  std::string fastest;  // the names of the first three, joined
+  std::string count;    // how many those are
+  bool names_slowest;   // more than three take part
+  std::string slowest;  // the last that takes part
+};
 
-bool ListsSlowest(const std::vector<ExpenseItem>& items) { return items.size() > kListedItems; }
+// Nothing when no item has the change.
+std::optional<ChangeRanking> RankChanges(const std::vector<ExpenseItem>& items,
+                                         Variant ExpenseItem::*change) {
+  std::vector<std::string> fastest;
+  const ExpenseItem* slowest = nullptr;
+  std::size_t ranked = 0;
+  for (const ExpenseItem& item : items) {
+    if (IsMissing(item.*change)) continue;
+    if (fastest.size() < kListedItems) fastest.push_back(item.ItemName);
+    slowest = &item;
+    ++ranked;
+  }
+  if (slowest == nullptr) return std::nullopt;
+  return ChangeRanking{Join(fastest, kListSeparator), std::to_string(fastest.size()),
+                       ranked > kListedItems, slowest->ItemName};
+}
 
 std::string AmountChangeSentence(const std::vector<ExpenseItem>& items,
                                  const ExpensePeriods& periods) {
-  std::vector<std::string> names = LeadingNames(items, &ExpenseItem::ChangeRate);
-  if (names.empty()) return "";
+  std::optional<ChangeRanking> ranking = RankChanges(items, &ExpenseItem::ChangeRate);
+  if (!ranking) return "";
   std::string sentence =
       Concat({periods.period, "与", periods.compare_period, "相比，各费用中变化最快的"});
-  std::string count = std::to_string(names.size());
-  if (ListsSlowest(items)) {
-    AppendAll(sentence, {"前", count, "项分别为", Join(names, kListSeparator), "，最慢的为",
-                         items.back().ItemName, "。"});
+  if (ranking->names_slowest) {
+    AppendAll(sentence, {"前", ranking->count, "项分别为", ranking->fastest, "，最慢的为",
+                         ranking->slowest, "。"});
   } else {
-    AppendAll(sentence, {count, "项分别为", Join(names, kListSeparator), "。"});
+    AppendAll(sentence, {ranking->count, "项分别为", ranking->fastest, "。"});
   }
   return sentence;
 }
 
 std::string RateChangeSentence(const std::vector<ExpenseItem>& items,
                                const ExpenseWording& wording, const ExpensePeriods& periods) {
-  std::vector<std::string> names = LeadingNames(items, &ExpenseItem::RateChange);
-  if (names.empty()) return "";
-  std::string count = std::to_string(names.size());
-  if (ListsSlowest(items)) {
-    return Concat({periods.period, wording.rate_change_top, count, "项为",
-                   Join(names, kListSeparator), "，最慢的项目为", items.back().ItemName, "。"});
+  std::optional<ChangeRanking> ranking = RankChanges(items, &ExpenseItem::RateChange);
+  if (!ranking) return "";
+  if (ranking->names_slowest) {
+    return Concat({periods.period, wording.rate_change_top, ranking->count, "项为",
+                   ranking->fastest, "，最慢的项目为", ranking->slowest, "。"});
   }
-  return Concat(
-      {periods.period, wording.rate_change_few, count, "项为", Join(names, kListSeparator), "。"});
+  return Concat({periods.period, wording.rate_change_few, ranking->count, "项为",
+                 ranking->fastest, "。"});
 }
 
 }  // namespace

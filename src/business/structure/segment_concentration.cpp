@@ -23,8 +23,7 @@ constexpr double kLeadingShare = 0.8;
 // The wording of one paragraph; revenue and operating profit differ only
 // in these texts and in the figure they rank by.
 struct ParagraphWording {
-  int figure;
-  int sort_mode;
+  int figure;  // ranked by
   const char* opening;           // before the analysis period
   const char* total_head;        // before the analysis-period total
   const char* leading;           // after the leading names
@@ -38,7 +37,6 @@ struct ParagraphWording {
 
 constexpr ParagraphWording kRevenue = {
     .figure = kRevenueFigure,
-    .sort_mode = kSortByRevenue,
     .opening = "公司",
     .total_head = "的营业收入总额为",
     .leading = "的营业收入对公司贡献最大，占80%以上，金额分别是",
@@ -52,7 +50,6 @@ constexpr ParagraphWording kRevenue = {
 
 constexpr ParagraphWording kOperatingProfit = {
     .figure = kOperatingProfitFigure,
-    .sort_mode = kSortByOperatingProfit,
     .opening = "\n\r公司",
     .total_head = "的营业利润总额为",
     .leading = "的营业利润对公司贡献最大，占80%以上，金额分别是",
@@ -67,17 +64,18 @@ constexpr ParagraphWording kOperatingProfit = {
 // The number of leading segments, or 0 when no position reaches the share
 // (always so for a zero total). Shares are decided exactly on the figures as
 // read, so a cumulative share of exactly 80% leads.
-std::size_t LeadingCount(const std::vector<SegmentFigures>& sorted, int figure) {
+std::size_t LeadingCount(const std::vector<SegmentFigures>& segments,
+                         const std::vector<std::size_t>& ranking, int figure) {
   ExactDecimal total;
-  for (const SegmentFigures& segment : sorted) {
+  for (const SegmentFigures& segment : segments) {
     const Variant& value = segment.figures[figure];
     if (!IsMissing(value)) total = total + ExactDecimal::Of(value);
   }
   if (total.Sign() == 0) return 0;
   const ExactDecimal leading_share = ExactDecimal::Of(kLeadingShare);
   ExactDecimal cumulative;
-  for (std::size_t w = 0; w < sorted.size(); ++w) {
-    const Variant& value = sorted[w].figures[figure];
+  for (std::size_t w = 0; w < ranking.size(); ++w) {
+    const Variant& value = segments[ranking[w]].figures[figure];
     if (!IsMissing(value)) cumulative = cumulative + ExactDecimal::Of(value);
     if (CompareQuotient(cumulative, total, leading_share) >= 0) return w + 1;
   }
@@ -86,36 +84,34 @@ std::size_t LeadingCount(const std::vector<SegmentFigures>& sorted, int figure) 
 
 // Appends one paragraph; false when the figure is missing in every segment
 // and nothing was said.
-bool AppendParagraph(const ParagraphWording& wording, SegmentPeriods& segments,
+bool AppendParagraph(const ParagraphWording& wording, const SegmentPeriods& segments,
                      const std::string& period, const std::string& compare_period,
                      std::string& narrative) {
   int figure = wording.figure;
-  SortSegments(segments.analysis, wording.sort_mode);
-  if (IsMissing(segments.analysis.front().figures[figure])) return false;
+  std::vector<std::size_t> ranking = RankSegments(segments.analysis, figure);
+  if (IsMissing(segments.analysis[ranking.front()].figures[figure])) return false;
   double total = segments.totals[figure];
   double compare_total = segments.compare_totals[figure];
   AppendAll(narrative, {wording.opening, period, wording.total_head,
                         FormatByPattern(total, kAmountPattern), "元，其中"});
-  std::size_t count = LeadingCount(segments.analysis, figure);
+  std::size_t count = LeadingCount(segments.analysis, ranking, figure);
   if (count == 0) return true;
 
   std::vector<std::string> names, amounts, shares;
   std::vector<std::string> compare_amounts, compare_shares;
   double compare_sum = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const SegmentFigures& leading = segments.analysis[i];
+    const SegmentFigures& leading = segments.analysis[ranking[i]];
     names.push_back(leading.SegmentName);
     amounts.push_back(FormatOrDash(leading.figures[figure], kAmountPattern));
     shares.push_back(FormatRatio(leading.figures[figure], total, kSharePattern));
-    // A name that stands more than once in the analysis period matches
-    // every comparison position of that name, each time.
-    for (const SegmentFigures& previous : segments.comparison) {
-      const Variant& value = previous.figures[figure];
-      if (previous.SegmentName != leading.SegmentName || IsMissing(value)) continue;
-      compare_sum += NumericValue(value).ToDouble();
-      compare_amounts.push_back(FormatByPattern(value, kAmountPattern) + "元");
-      compare_shares.push_back(FormatRatio(value, compare_total, kSharePattern));
-    }
+    // Its own comparison segment; a leader without one is named all the
+    // same, with no amount.
+    const Variant& value = segments.comparison[ranking[i]].figures[figure];
+    if (IsMissing(value)) continue;
+    compare_sum += NumericValue(value).ToDouble();
+    compare_amounts.push_back(FormatByPattern(value, kAmountPattern) + "元");
+    compare_shares.push_back(FormatRatio(value, compare_total, kSharePattern));
   }
   const std::string name_list = Join(names, kListSeparator);
   AppendAll(narrative, {name_list, wording.leading, Join(amounts, "元、"), wording.last_amount_tail,
@@ -131,7 +127,7 @@ bool AppendParagraph(const ParagraphWording& wording, SegmentPeriods& segments,
 
 }  // namespace
 
-std::string SegmentConcentrationNarrative(SegmentPeriods& segments, const std::string& period,
+std::string SegmentConcentrationNarrative(const SegmentPeriods& segments, const std::string& period,
                                           const std::string& compare_period) {
   std::string narrative;
   if (!AppendParagraph(kRevenue, segments, period, compare_period, narrative)) {

@@ -16,8 +16,14 @@ inline constexpr char kTransferPriceNote[] =
 
 // What the segment report's narrative is told from.
 struct SegmentPeriods {
-  std::vector<SegmentFigures> analysis;    // sorted in place by the narrative
-  std::vector<SegmentFigures> comparison;  // found by name, never by position
+  // One segment per analysis-period row, in the host's order; position i of
+  // `comparison` is the comparison period's segment paired with position i
+  // of `analysis` (all "-" when there is none).
+  std::vector<SegmentFigures> analysis;
+  std::vector<SegmentFigures> comparison;
+  // The totals of each period: of every row of its class, so the
+  // comparison totals also count the segments no analysis-period segment
+  // is paired with.
   std::array<double, kSegmentFigureCount> totals;
   std::array<double, kSegmentFigureCount> compare_totals;
 };
@@ -25,7 +31,7 @@ struct SegmentPeriods {
 // The narrative of the segment report: the fewest leading segments that
 // make up 80% of revenue, then of operating profit, each beside the same
 // segments' figures in the comparison period, and the transfer-price note.
-std::string SegmentConcentrationNarrative(SegmentPeriods& segments, const std::string& period,
+std::string SegmentConcentrationNarrative(const SegmentPeriods& segments, const std::string& period,
                                           const std::string& compare_period);
 
 }  // namespace qvr

@@ -1,6 +1,7 @@
 #include "business/structure/segment_figures.h"
 
 #include <optional>
+#include <vector>
 
 #include "business/core/display_helpers.h"
 #include "business/core/exchange_sort.h"
@@ -39,8 +40,8 @@ SegmentFigures MissingSegmentFigures() {
   return segment;
 }
 
-std::array<double, kSegmentFigureCount> SegmentTotals(const std::vector<SegmentFigures>& segments) {
-  std::array<double, kSegmentFigureCount> totals{};
+std::array<double, kSegmentFigureCount> SegmentTotals(
+    const std::vector<SegmentFigures>& segments, std::array<double, kSegmentFigureCount> totals) {
   for (const SegmentFigures& segment : segments) {
     for (int k = 0; k < kSegmentFigureCount; ++k) {
       if (!IsMissing(segment.figures[k])) totals[k] += NumericValue(segment.figures[k]).ToDouble();
@@ -49,12 +50,11 @@ std::array<double, kSegmentFigureCount> SegmentTotals(const std::vector<SegmentF
   return totals;
 }
 
-void SortSegments(std::vector<SegmentFigures>& segments, int mode) {
-  if (mode != kSortByRevenue && mode != kSortByOperatingProfit) return;
-  int figure = mode == kSortByRevenue ? kRevenueFigure : kOperatingProfitFigure;
-  ExchangeSortDescending(segments, [figure](const SegmentFigures& segment) {
-    return SortKey(segment.figures[figure]);
-  });
+std::vector<std::size_t> RankSegments(const std::vector<SegmentFigures>& segments, int figure) {
+  std::vector<std::optional<double>> keys;
+  keys.reserve(segments.size());
+  for (const SegmentFigures& segment : segments) keys.push_back(SortKey(segment.figures[figure]));
+  return ExchangeSortOrder(keys);
 }
 
 }  // namespace qvr

@@ -2,6 +2,7 @@
 #define QVR_BUSINESS_STRUCTURE_SEGMENT_FIGURES_H_
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,14 +32,16 @@ SegmentFigures ReadSegmentFigures(const Recordset& row);
 // The figures of a segment that has no row: all "-".
 SegmentFigures MissingSegmentFigures();
 
-// Sums of each figure over the segments, figures that are "-" left out.
-std::array<double, kSegmentFigureCount> SegmentTotals(const std::vector<SegmentFigures>& segments);
+// Sums of each figure over the segments, figures that are "-" left out,
+// added in their order to `totals`.
+std::array<double, kSegmentFigureCount> SegmentTotals(
+    const std::vector<SegmentFigures>& segments,
+    std::array<double, kSegmentFigureCount> totals = {});
 
-// Orders the segments descending by revenue (mode 0) or operating profit
-// (mode 1), segments without it last; any other mode changes nothing.
-void SortSegments(std::vector<SegmentFigures>& segments, int mode);
-inline constexpr int kSortByRevenue = 0;
-inline constexpr int kSortByOperatingProfit = 1;
+// The positions of the segments in the order of an exchange sort descending
+// by figure `figure` (revenue or operating profit), segments without it
+// last.
+std::vector<std::size_t> RankSegments(const std::vector<SegmentFigures>& segments, int figure);
 
 }  // namespace qvr
 

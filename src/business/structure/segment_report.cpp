@@ -80,12 +80,17 @@ bool CReportBusiness::AnalyseFb(const std::string& AnalyseID, Recordset& Rst,
   return RunMethod({"AnalyseFb", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
     std::string kind_word = SegmentKindWord(ywOrdq);
     SegmentPeriods segments;
+    std::vector<SegmentFigures> unpaired;
     if (!ReadSegmentPairs(Rst, RstToc, AnalyseStandard, CompareStandard, ReadSegmentFigures,
-                          MissingSegmentFigures, segments.analysis, segments.comparison)) {
+                          MissingSegmentFigures, segments.analysis, segments.comparison,
+                          &unpaired)) {
       return false;
     }
     segments.totals = SegmentTotals(segments.analysis);
-    segments.compare_totals = SegmentTotals(segments.comparison);
+    // A segment that only the comparison period reports (sold or merged) has
+    // no column of its own, as the presentation sees only the analysis
+    // period's rows, but it is part of that period's total.
+    segments.compare_totals = SegmentTotals(unpaired, SegmentTotals(segments.comparison));
     // The table follows the host's order; the narrative then ranks.
     SegmentTable table =
         BuildSegmentTable(segments, SegmentGroupKeys(kind_word, Period, PeriodToC));

@@ -45,29 +45,35 @@ class SegmentGroupKeys {
 std::string SegmentTableTitle(std::int16_t ywOrdq);
 
 // Reads every segment of `record_class` in `rst`, in the recordset's order,
-// and beside it the segment of the same name in `rst_toc` under
-// `compare_class`. `read` makes a record of the current row; `missing` the
+// and beside it its segment of `compare_class` in `rst_toc`, paired by name
+// (ComparisonRows). `read` makes a record of the current row; `missing` the
 // record of a segment without a comparison row. Both records get the
-// segment name of the `rst` row. Returns false, reading nothing and leaving
+// segment name of the `rst` row. When `unpaired` is given, it receives the
+// records of the comparison rows of the class that no segment was paired
+// with, in recordset order. Returns false, reading nothing and leaving
 // `rst_toc` alone, when `rst` has no row of the class. Leaves `rst` filtered
 // past its last row and `rst_toc` filtered on the last segment.
 template <typename Record, typename Read, typename Missing>
 bool ReadSegmentPairs(Recordset& rst, Recordset& rst_toc, const std::string& record_class,
                       const std::string& compare_class, Read read, Missing missing,
-                      std::vector<Record>& analysis, std::vector<Record>& comparison) {
+                      std::vector<Record>& analysis, std::vector<Record>& comparison,
+                      std::vector<Record>* unpaired = nullptr) {
   SelectClassRows(rst, record_class);
   if (rst.Eof()) return false;
+  ComparisonRows comparison_rows(rst_toc, "FbNAME", compare_class);
   long count = rst.RecordCount();
   for (long i = 0; i < count; ++i) {
     const Variant& name = rst.Field("fbname");
     Record current = read(rst);
     current.SegmentName = NullToDash(name).ToString();
-    SelectComparisonRow(rst_toc, "FbNAME", name, compare_class);
-    Record previous = rst_toc.RecordCount() > 0 ? read(rst_toc) : missing();
+    Record previous = comparison_rows.Find(name) ? read(rst_toc) : missing();
     previous.SegmentName = current.SegmentName;
     analysis.push_back(std::move(current));
     comparison.push_back(std::move(previous));
     rst.MoveNext();
+  }
+  if (unpaired != nullptr) {
+    comparison_rows.ForEachUnpaired([&](const Recordset& row) { unpaired->push_back(read(row)); });
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include "business/structure/expense_items.h"
 #include "qvr/recordset.h"
 #include "qvr/report_business.h"
+#include "support/captured_diagnostics.h"
 #include "support/fixtures.h"
 #include "support/recordset_builder.h"
 #include "support/report_session.h"
@@ -15,6 +16,7 @@
 namespace qvr {
 namespace {
 
+using test_support::CapturedDiagnostics;
 using test_support::ContainsInOrder;
 using test_support::kNull;
 using test_support::RecordsetBuilder;
@@ -98,9 +100,9 @@ TEST_F(ExpenseAnalysisTest, ItemsTotalsAndNarrative) {
                       "2004年销售费用(公司决算值)总额为1000元，比2003年销售费用(公司决算值)增加了33.33%。"
                       "其中,运输费、广告费、工资3个费用项目所占比重最大，分别占40.00%、30.00%、20.00%，"
                       "金额为400元、300元、200元。"
-                      "2004年与2003年相比，各费用中变化最快的前3项分别为运输费、工资、广告费，最慢的为差旅费。"
-                      "2004年各项销售费用对主营业务收入的比率变化最快的前3项为运输费、广告费、工资，"
-                      "最慢的项目为差旅费。"),
+                      // Travel has nothing to compare: it is not the slowest.
+                      "2004年与2003年相比，各费用中变化最快的3项分别为运输费、工资、广告费。"
+                      "2004年各项销售费用对主营业务收入的比率中变化最快的3项为运输费、广告费、工资。"),
       }));
   // The host's recordsets keep the filters the analysis set.
   EXPECT_EQ(rst.Filter(), "RecordClass='B '");
@@ -162,14 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"甲", kNull, 100}, {"乙", kNull, 100}},
                       {{"甲", 10, 100}, {"乙", 20, 100}},
                       "2004年销售费用(公司决算值)总额为0元，比2003年销售费用(公司决算值)减少了100.00%。"},
-        NarrativeCase{"four items, one change rate: it is fastest, a missing one slowest",
+        NarrativeCase{"four items, one change rate: it alone is ranked, none is the slowest",
                       {{"甲", 10, 100}, {"乙", 20, 100}, {"丙", 30, 100}, {"丁", 40, 100}},
                       {{"丙", 20, 100}},
                       "2004年销售费用(公司决算值)总额为100元，比2003年销售费用(公司决算值)增加了400.00%。"
                       "其中,丁、丙、乙3个费用项目所占比重最大，分别占40.00%、30.00%、20.00%，"
                       "金额为40元、30元、20元。"
-                      "2004年与2003年相比，各费用中变化最快的前1项分别为丙，最慢的为甲。"
-                      "2004年各项销售费用对主营业务收入的比率变化最快的前1项为丙，最慢的项目为甲。"},
+                      "2004年与2003年相比，各费用中变化最快的1项分别为丙。"
+                      "2004年各项销售费用对主营业务收入的比率中变化最快的1项为丙。"},
         NarrativeCase{"exactly three items: all are main items, no slowest item is named",
                       {{"甲", 30, 100}, {"乙", 20, 100}, {"丙", 10, 100}},
                       {{"甲", 20, 100}, {"乙", 20, 100}, {"丙", 20, 100}},
@@ -185,6 +187,172 @@ INSTANTIATE_TEST_SUITE_P(
                       "其中,甲、乙2个费用项目所占比重最大，分别占50.00%、50.00%，金额为50元、50元。"
                       "2004年与2003年相比，各费用中变化最快的2项分别为甲、乙。"
                       "2004年各项销售费用对主营业务收入的比率中变化最快的2项为甲、乙。"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// Whole sections of ledgers as real statements have them: items that only
+// one period has, names repeated under several account codes, items with
+// nothing to compare. Each case gives the table rows (the total row last)
+// and the narrative.
+struct SectionCase {
+  const char* what;
+  std::vector<Expense> analysis;
+  std::vector<Expense> comparison;
+  std::vector<std::vector<std::string>> rows;
+  std::string narrative;
+};
+
+class ExpenseSectionTest : public ExpenseAnalysisTest,
+                           public ::testing::WithParamInterface<SectionCase> {};
+
+TEST_P(ExpenseSectionTest, RowsTotalsAndNarrative) {
+  Recordset rst = Expenses("B", GetParam().analysis);
+  Recordset rst_toc = Expenses("B", GetParam().comparison);
+  ASSERT_TRUE(Sale(rst, rst_toc)) << GetParam().what;
+  session_.Save();
+  std::vector<SectionElement> expected = {
+      TextElement("REPORTCONTENTTITLE", ""),
+      TextElement("ONEOFREPORT", "分析销售费用的主要构成情况和变动情况")};
+  for (const std::vector<std::string>& row : GetParam().rows) expected.push_back(ExpenseRow(row));
+  expected.push_back(TextElement("THIRDOFREPORT", GetParam().narrative));
+  EXPECT_EQ(session_.SavedSection("R1"), expected) << GetParam().what;
+}
+
+const char kOpening2004[] = "2004年销售费用(公司决算值)总额为";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExpenseSectionTest,
+    ::testing::Values(
+        SectionCase{"an item of the comparison period only: a row, in both totals",
+                    {{"差旅费", 80, 1000}, {"办公费", 40, 1000}},
+                    {{"差旅费", 70, 800}, {"办公费", 30, 800}, {"咨询费", 40, 800}},
+                    {{"办公费", "40", "33.33%", "30", "21.43%", "33.33%", "4.00%", "3.75%", "0.25"},
+                     {"差旅费", "80", "66.67%", "70", "50.00%", "14.29%", "8.00%", "8.75%", "-0.75"},
+                     {"咨询费", "-", "-", "40", "28.57%", "-", "-", "5.00%", "-"},
+                     {"合计", "120.00", "100.00%", "140.00", "100.00%", "-14.29%", "12.00%",
+                      "17.50%", "-5.5"}},
+                    std::string(kOpening2004) +
+                        "120元，比2003年销售费用(公司决算值)减少了14.29%。"
+                        "其中,差旅费、办公费2个费用项目所占比重最大，分别占66.67%、33.33%，"
+                        "金额为80元、40元。"
+                        "2004年与2003年相比，各费用中变化最快的2项分别为办公费、差旅费。"
+                        "2004年各项销售费用对主营业务收入的比率中变化最快的2项为办公费、差旅费。"},
+        SectionCase{"items of one period only on both sides: the narrative names this year's",
+                    {{"差旅费", 80, 1000}, {"办公费", 40, 1000}, {"会议费", 30, 1000}},
+                    {{"差旅费", 70, 800}, {"办公费", 30, 800}, {"咨询费", 40, 800}},
+                    {{"办公费", "40", "26.67%", "30", "21.43%", "33.33%", "4.00%", "3.75%", "0.25"},
+                     {"差旅费", "80", "53.33%", "70", "50.00%", "14.29%", "8.00%", "8.75%", "-0.75"},
+                     {"会议费", "30", "20.00%", "-", "-", "-", "3.00%", "-", "-"},
+                     {"咨询费", "-", "-", "40", "28.57%", "-", "-", "5.00%", "-"},
+                     {"合计", "150.00", "100.00%", "140.00", "100.00%", "7.14%", "15.00%",
+                      "17.50%", "-2.5"}},
+                    std::string(kOpening2004) +
+                        "150元，比2003年销售费用(公司决算值)增加了7.14%。"
+                        "其中,差旅费、办公费、会议费3个费用项目所占比重最大，"
+                        "分别占53.33%、26.67%、20.00%，金额为80元、40元、30元。"
+                        "2004年与2003年相比，各费用中变化最快的2项分别为办公费、差旅费。"
+                        "2004年各项销售费用对主营业务收入的比率中变化最快的2项为办公费、差旅费。"},
+        SectionCase{"no item in common: the total row has no comparison revenue to divide by",
+                    {{"甲", 50, 1000}},
+                    {{"乙", 40, 800}},
+                    {{"甲", "50", "100.00%", "-", "-", "-", "5.00%", "-", "-"},
+                     {"乙", "-", "-", "40", "100.00%", "-", "-", "5.00%", "-"},
+                     {"合计", "50.00", "100.00%", "40.00", "100.00%", "25.00%", "5.00%", "-", "-"}},
+                    std::string(kOpening2004) +
+                        "50元，比2003年销售费用(公司决算值)增加了25.00%。"
+                        "其中,甲1个费用项目所占比重最大，分别占100.00%，金额为50元。"},
+        SectionCase{"the same items in both periods: as before",
+                    {{"差旅费", 80, 1000}, {"办公费", 40, 1000}},
+                    {{"差旅费", 70, 800}, {"办公费", 30, 800}},
+                    {{"办公费", "40", "33.33%", "30", "30.00%", "33.33%", "4.00%", "3.75%", "0.25"},
+                     {"差旅费", "80", "66.67%", "70", "70.00%", "14.29%", "8.00%", "8.75%", "-0.75"},
+                     {"合计", "120.00", "100.00%", "100.00", "100.00%", "20.00%", "12.00%",
+                      "12.50%", "-0.5"}},
+                    std::string(kOpening2004) +
+                        "120元，比2003年销售费用(公司决算值)增加了20.00%。"
+                        "其中,差旅费、办公费2个费用项目所占比重最大，分别占66.67%、33.33%，"
+                        "金额为80元、40元。"
+                        "2004年与2003年相比，各费用中变化最快的2项分别为办公费、差旅费。"
+                        "2004年各项销售费用对主营业务收入的比率中变化最快的2项为办公费、差旅费。"},
+        SectionCase{"a name twice in each period: the first with the first, the second with the "
+                    "second",
+                    {{"办公费", 40, 1000}, {"其他", 30, 1000}, {"其他", 10, 1000}},
+                    {{"办公费", 30, 800}, {"其他", 20, 800}, {"其他", 40, 800}},
+                    {{"其他", "10", "12.50%", "40", "44.44%", "-75.00%", "1.00%", "5.00%", "-4"},
+                     {"其他", "30", "37.50%", "20", "22.22%", "50.00%", "3.00%", "2.50%", "0.5"},
+                     {"办公费", "40", "50.00%", "30", "33.33%", "33.33%", "4.00%", "3.75%", "0.25"},
+                     {"合计", "80.00", "100.00%", "90.00", "100.00%", "-11.11%", "8.00%",
+                      "11.25%", "-3.25"}},
+                    std::string(kOpening2004) +
+                        "80元，比2003年销售费用(公司决算值)减少了11.11%。"
+                        "其中,办公费、其他、其他3个费用项目所占比重最大，"
+                        "分别占50.00%、37.50%、12.50%，金额为40元、30元、10元。"
+                        "2004年与2003年相比，各费用中变化最快的3项分别为其他、其他、办公费。"
+                        "2004年各项销售费用对主营业务收入的比率中变化最快的3项为其他、办公费、其他。"},
+        SectionCase{"a name more often in one period: the surplus has no pair",
+                    {{"其他", 30, 1000}, {"其他", 10, 1000}, {"办公费", 40, 1000}},
+                    {{"其他", 20, 800}, {"办公费", 30, 800}, {"办公费", 15, 800}},
+                    {{"其他", "30", "37.50%", "20", "30.77%", "50.00%", "3.00%", "2.50%", "0.5"},
+                     {"办公费", "40", "50.00%", "30", "46.15%", "33.33%", "4.00%", "3.75%", "0.25"},
+                     {"其他", "10", "12.50%", "-", "-", "-", "1.00%", "-", "-"},
+                     {"办公费", "-", "-", "15", "23.08%", "-", "-", "1.88%", "-"},
+                     {"合计", "80.00", "100.00%", "65.00", "100.00%", "23.08%", "8.00%", "8.13%",
+                      "-0.13"}},
+                    std::string(kOpening2004) +
+                        "80元，比2003年销售费用(公司决算值)增加了23.08%。"
+                        "其中,办公费、其他、其他3个费用项目所占比重最大，"
+                        "分别占50.00%、37.50%、12.50%，金额为40元、30元、10元。"
+                        "2004年与2003年相比，各费用中变化最快的2项分别为其他、办公费。"
+                        "2004年各项销售费用对主营业务收入的比率中变化最快的2项为其他、办公费。"},
+        SectionCase{"names are the same as the lookup reads them: case and trailing blanks aside",
+                    {{" misc", 10, 1000}, {"MISC", 20, 1000}},
+                    {{"Misc ", 5, 800}, {" misc", 8, 800}, {"misc", 40, 800}},
+                    {{" misc", "10", "33.33%", "5", "9.43%", "100.00%", "1.00%", "0.63%", "0.37"},
+                     {"MISC", "20", "66.67%", "40", "75.47%", "-50.00%", "2.00%", "5.00%", "-3"},
+                     {" misc", "-", "-", "8", "15.09%", "-", "-", "1.00%", "-"},
+                     {"合计", "30.00", "100.00%", "53.00", "100.00%", "-43.40%", "3.00%", "6.63%",
+                      "-3.63"}},
+                    std::string(kOpening2004) +
+                        "30元，比2003年销售费用(公司决算值)减少了43.40%。"
+                        "其中,MISC、 misc2个费用项目所占比重最大，分别占66.67%、33.33%，"
+                        "金额为20元、10元。"
+                        "2004年与2003年相比，各费用中变化最快的2项分别为 misc、MISC。"
+                        "2004年各项销售费用对主营业务收入的比率中变化最快的2项为 misc、MISC。"},
+        SectionCase{"the slowest is the last item that has the change",
+                    {{"甲", 50, 1000}, {"乙", 40, 1000}, {"丙", 30, 1000}, {"丁", 20, 1000},
+                     {"戊", 10, 1000}},
+                    {{"甲", 25, 800}, {"乙", 40, 800}, {"丙", 20, kNull}, {"丁", 10, 800}},
+                    {{"甲", "50", "33.33%", "25", "26.32%", "100.00%", "5.00%", "3.13%", "1.87"},
+                     {"丁", "20", "13.33%", "10", "10.53%", "100.00%", "2.00%", "1.25%", "0.75"},
+                     {"丙", "30", "20.00%", "20", "21.05%", "50.00%", "3.00%", "-", "-"},
+                     {"乙", "40", "26.67%", "40", "42.11%", "0.00%", "4.00%", "5.00%", "-1"},
+                     {"戊", "10", "6.67%", "-", "-", "-", "1.00%", "-", "-"},
+                     {"合计", "150.00", "100.00%", "95.00", "100.00%", "57.89%", "15.00%",
+                      "11.88%", "3.12"}},
+                    std::string(kOpening2004) +
+                        "150元，比2003年销售费用(公司决算值)增加了57.89%。"
+                        "其中,甲、乙、丙3个费用项目所占比重最大，分别占33.33%、26.67%、20.00%，"
+                        "金额为50元、40元、30元。"
+                        "2004年与2003年相比，各费用中变化最快的前3项分别为甲、丁、丙，最慢的为乙。"
+                        "2004年各项销售费用对主营业务收入的比率中变化最快的3项为甲、丁、乙。"},
+        SectionCase{"every item has both changes: the fifth is the slowest, as before",
+                    {{"甲", 50, 1000}, {"乙", 40, 1000}, {"丙", 30, 1000}, {"丁", 20, 1000},
+                     {"戊", 10, 1000}},
+                    {{"甲", 25, 800}, {"乙", 40, 800}, {"丙", 20, 800}, {"丁", 10, 800},
+                     {"戊", 8, 800}},
+                    {{"甲", "50", "33.33%", "25", "24.27%", "100.00%", "5.00%", "3.13%", "1.87"},
+                     {"丁", "20", "13.33%", "10", "9.71%", "100.00%", "2.00%", "1.25%", "0.75"},
+                     {"丙", "30", "20.00%", "20", "19.42%", "50.00%", "3.00%", "2.50%", "0.5"},
+                     {"戊", "10", "6.67%", "8", "7.77%", "25.00%", "1.00%", "1.00%", "0"},
+                     {"乙", "40", "26.67%", "40", "38.83%", "0.00%", "4.00%", "5.00%", "-1"},
+                     {"合计", "150.00", "100.00%", "103.00", "100.00%", "45.63%", "15.00%",
+                      "12.88%", "2.12"}},
+                    std::string(kOpening2004) +
+                        "150元，比2003年销售费用(公司决算值)增加了45.63%。"
+                        "其中,甲、乙、丙3个费用项目所占比重最大，分别占33.33%、26.67%、20.00%，"
+                        "金额为50元、40元、30元。"
+                        "2004年与2003年相比，各费用中变化最快的前3项分别为甲、丁、丙，最慢的为乙。"
+                        "2004年各项销售费用对主营业务收入的比率变化最快的前3项为甲、丁、丙，"
+                        "最慢的项目为乙。"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(ExpenseAnalysisTest, ItemRowsOfSpecialCases) {
@@ -251,6 +419,30 @@ TEST_F(ExpenseAnalysisTest, FailuresWriteNothing) {
   EXPECT_TRUE(session_.SavedSection("R1").empty());
 }
 
+TEST_F(ExpenseAnalysisTest, ComparisonItemWithoutNameFailsWithItsReason) {
+  // It would be a row of the table without a name. A row of another class
+  // is none of the analysis's concern.
+  Recordset rst = Expenses("B", {{"甲", 10, 100}});
+  Recordset rst_toc = RecordsetBuilder(kFields)
+                          .Row({"B", "甲", 10, 100})
+                          .Row({"A", kNull, 10, 100})
+                          .Row({"B ", kNull, 5, 100})
+                          .Build();
+  CapturedDiagnostics diagnostics;
+  EXPECT_FALSE(Sale(rst, rst_toc));
+  EXPECT_EQ(diagnostics.messages(),
+            (std::vector<std::string>{"AnalyseSale R1: an item of class B without fyname in RstToc "
+                                      "(invalid use of Null)"}));
+  session_.Save();
+  EXPECT_TRUE(session_.SavedSection("R1").empty());
+
+  Recordset other_class = RecordsetBuilder(kFields)
+                              .Row({"B", "甲", 10, 100})
+                              .Row({"A", kNull, 10, 100})
+                              .Build();
+  EXPECT_TRUE(Sale(rst, other_class));
+}
+
 TEST(SortExpenseItemsTest, ExchangeOrderWithTiesAndMissingKeys) {
   struct Case {
     int mode;
@@ -294,7 +486,7 @@ TEST_F(ExpenseAnalysisTest, PresentedSavedAndRendered) {
                                          "2003年销售费用率", "增加/减少百分点"}));
   std::string html = session_.Render();
   EXPECT_TRUE(ContainsInOrder(html, {"销售费用明细表", "运输费", "1.5", "工资", "-1.13", "合计",
-                                     "0.62", "最慢的项目为差旅费。"}));
+                                     "0.62", "变化最快的3项为运输费、广告费、工资。"}));
 }
 
 TEST_F(ExpenseAnalysisTest, PresentationFailsOnAnUnreadableLabel) {

@@ -74,6 +74,91 @@ TEST_F(SegmentMarginFactorsTest, WorkedExample) {
   EXPECT_EQ(rst_toc.Filter(), "FbNAME='华东' and RecordClass='B'");
 }
 
+// Segments that share a name: the k-th of a name this year beside the k-th
+// of that name last year. Each case gives the cells of the four rows after
+// their titles, and the narrative without the closing note.
+struct SharedNameCase {
+  const char* what;
+  std::vector<std::vector<Variant>> analysis;
+  std::vector<std::vector<Variant>> comparison;
+  std::vector<std::vector<std::string>> rows;
+  std::string narrative;
+};
+
+class SegmentSharedNameTest : public SegmentMarginFactorsTest,
+                              public ::testing::WithParamInterface<SharedNameCase> {};
+
+TEST_P(SegmentSharedNameTest, WholeSection) {
+  const SharedNameCase& c = GetParam();
+  RecordsetBuilder analysis(kFields), comparison(kFields);
+  for (const std::vector<Variant>& row : c.analysis) analysis.Row(row);
+  for (const std::vector<Variant>& row : c.comparison) comparison.Row(row);
+  Recordset rst = analysis.Build();
+  Recordset rst_toc = comparison.Build();
+  ASSERT_TRUE(Analyse(rst, rst_toc)) << c.what;
+
+  const char* titles[] = {"营业利润率", "对外营业毛利对营业收入的比率",
+                          "分部间营业毛利对营业收入的比率", "期间费用对营业收入的比率"};
+  std::vector<SectionElement> expected = {TextElement("REPORTCONTENTTITLE", ""),
+                                          TextElement("ONEOFREPORT", "")};
+  for (std::size_t r = 0; r < 4; ++r) {
+    std::vector<std::pair<std::string, std::string>> cells = {{"指标名称", titles[r]}};
+    for (std::size_t k = 0; k < c.rows[r].size(); ++k) {
+      std::string position = std::to_string(k / 3 + 1);
+      const char* stems[] = {"地区2005年", "地区2004年", "差值"};
+      cells.emplace_back(stems[k % 3] + position, c.rows[r][k]);
+    }
+    expected.push_back(test_support::RowElement("A1P1", cells));
+  }
+  expected.push_back(TextElement("THIRDOFREPORT", c.narrative + kNote));
+  EXPECT_EQ(Saved(), expected) << c.what;
+}
+
+// The cells of two segments, each beside its own comparison row: the
+// worked example, then a segment whose external gross margin fell.
+const std::vector<std::vector<std::string>> kTwoSegmentCells = {
+    {"25.00%", "23.00%", "2.00%", "9.00%", "8.00%", "1.00%"},
+    {"30.00%", "25.00%", "5.00%", "10.00%", "12.00%", "-2.00%"},
+    {"5.00%", "6.00%", "-1.00%", "2.00%", "1.00%", "1.00%"},
+    {"10.00%", "8.00%", "2.00%", "3.00%", "5.00%", "-2.00%"}};
+
+const std::string kEastRise =
+    "华东的对外营业毛利对营业收入的比率对营业利润率产生了5.00个百分点的提升影响。"
+    "华东的分部间营业毛利对营业收入的比率对营业利润率产生了1.00个百分点的下拉影响。"
+    "华东的期间费用对营业收入的比率对营业利润率产生了2.00个百分点的下拉影响。"
+    "以上3个因素对营业利润率变化的合计影响为2.00个百分点。";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SegmentSharedNameTest,
+    ::testing::Values(
+        SharedNameCase{"twice in each year: the second beside the second",
+                       {SegmentRow("B", "华东", 3000, 500, 1000), SegmentRow("B", "华东", 1000, 200, 300)},
+                       {SegmentRow("B", "华东", 2500, 600, 800), SegmentRow("B", "华东", 1200, 100, 500)},
+                       kTwoSegmentCells,
+                       kEastRise +
+                           "华东的对外营业毛利对营业收入的比率对营业利润率产生了2.00个百分点的下拉影响。"
+                           "华东的分部间营业毛利对营业收入的比率对营业利润率产生了1.00个百分点的提升影响。"
+                           "华东的期间费用对营业收入的比率对营业利润率产生了2.00个百分点的提升影响。"
+                           "以上3个因素对营业利润率变化的合计影响为1.00个百分点。"},
+        SharedNameCase{"twice this year, once last year: the second has nothing to compare",
+                       {SegmentRow("B", "华东", 3000, 500, 1000), SegmentRow("B", "华东", 1000, 200, 300)},
+                       {SegmentRow("B", "华东", 2500, 600, 800)},
+                       {{"25.00%", "23.00%", "2.00%", "9.00%", "-", "-"},
+                        {"30.00%", "25.00%", "5.00%", "10.00%", "-", "-"},
+                        {"5.00%", "6.00%", "-1.00%", "2.00%", "-", "-"},
+                        {"10.00%", "8.00%", "2.00%", "3.00%", "-", "-"}},
+                       kEastRise},
+        SharedNameCase{"different names: as before",
+                       {SegmentRow("B", "华东", 3000, 500, 1000), SegmentRow("B", "华南", 1000, 200, 300)},
+                       {SegmentRow("B", "华南", 1200, 100, 500), SegmentRow("B", "华东", 2500, 600, 800)},
+                       kTwoSegmentCells,
+                       kEastRise +
+                           "华南的对外营业毛利对营业收入的比率对营业利润率产生了2.00个百分点的下拉影响。"
+                           "华南的分部间营业毛利对营业收入的比率对营业利润率产生了1.00个百分点的提升影响。"
+                           "华南的期间费用对营业收入的比率对营业利润率产生了2.00个百分点的提升影响。"
+                           "以上3个因素对营业利润率变化的合计影响为1.00个百分点。"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
 TEST_F(SegmentMarginFactorsTest, FactorsOfSpecialCases) {
   // Equal ratios; negative ratios rounded to four decimals; a segment
   // without a comparison row; a segment without revenue; a name with an

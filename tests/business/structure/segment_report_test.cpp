@@ -136,15 +136,141 @@ INSTANTIATE_TEST_SUITE_P(
                       "金额分别是10.00元，分别占公司总营业利润的90.91%"
                       "\r\n  公司去年的营业利润总额为0.00元，其中甲占营业利润的-，"
                       "金额分别是10.00元分别占公司营业利润总额的-" +
-                          kNote},
-        NarrativeCase{"a name twice among the leaders matches both comparison rows twice",
-                      {{"甲", 50}, {"甲", 50}},
-                      {{"甲", 30}, {"乙", 20}},
-                      "公司今年的营业收入总额为100.00元，其中甲、甲的营业收入对公司贡献最大，占80%以上，"
-                      "金额分别是50.00元、50.00元,分别占公司总营业收入的50.00%、50.00%。"
-                      "\r\n              而公司去年的总营业收入额为60.00元，其中甲、甲占营业收入的200.00%，"
-                      "金额分别是30.00元、30.00元、30.00元、30.00元分别占公司营业收入总额的"
-                      "50.00%、50.00%、50.00%、50.00%"}),
+                          kNote}),
+
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// Whole sections of segments that come and go between the years or share
+// a name. The segments have a revenue and an operating profit only, so the
+// other ten rows show "-" in every segment's cells and 0.00 as totals.
+struct SectionCase {
+  const char* what;
+  std::vector<Segment> analysis;
+  std::vector<Segment> comparison;
+  std::vector<std::string> revenue_row;  // the cells after the row title
+  std::vector<std::string> profit_row;
+  std::string narrative;
+};
+
+class SegmentSectionTest : public SegmentReportTest,
+                           public ::testing::WithParamInterface<SectionCase> {};
+
+TEST_P(SegmentSectionTest, TableTotalsAndNarrative) {
+  const SectionCase& c = GetParam();
+  Recordset rst = Segments(c.analysis);
+  Recordset rst_toc = Segments(c.comparison);
+  ASSERT_TRUE(Report(rst, rst_toc)) << c.what;
+
+  std::vector<std::string> keys = {"指标名称"};
+  for (std::size_t i = 1; i <= c.analysis.size(); ++i) {
+    for (const char* stem : {"地区今年", "地区去年", "变化百分比"}) keys.push_back(stem + std::to_string(i));
+  }
+  keys.insert(keys.end(), {"分析期合计", "比较期合计",
+                           "变化百分比" + std::to_string(c.analysis.size() + 1)});
+  auto row = [&](const std::string& title, std::vector<std::string> texts) {
+    if (texts.empty()) {
+      for (std::size_t i = 0; i < c.analysis.size(); ++i) texts.insert(texts.end(), {"-", "-", "-"});
+      texts.insert(texts.end(), {"0.00", "0.00", "-"});
+    }
+    texts.insert(texts.begin(), title);
+    std::vector<std::pair<std::string, std::string>> cells;
+    for (std::size_t k = 0; k < keys.size(); ++k) cells.emplace_back(keys[k], texts.at(k));
+    return test_support::RowElement("A1O1", cells);
+  };
+  std::vector<SectionElement> expected = {
+      TextElement("REPORTCONTENTTITLE", ""),
+      TextElement("ONEOFREPORT", "分析各地区分部的收入和利润构成"),
+      row("一、营业收入", c.revenue_row)};
+  for (const char* title : {"其中：对外营业收入", "分部间营业收入", "二、销售成本合计",
+                            "其中：对外销售成本", "分部间销售成本", "对外营业毛利", "分部间营业毛利",
+                            "三、期间费用合计"}) {
+    expected.push_back(row(title, {}));
+  }
+  expected.push_back(row("四、营业利润合计", c.profit_row));
+  expected.push_back(row("五、资产总额", {}));
+  expected.push_back(row("六、负债总额", {}));
+  expected.push_back(TextElement("THIRDOFREPORT", c.narrative));
+  EXPECT_EQ(Saved(), expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SegmentSectionTest,
+    ::testing::Values(
+        SectionCase{"a region sold: in the comparison totals, without a column",
+                    {{"华东", 60, 6}, {"华南", 40, 4}},
+                    {{"华东", 50, 5}, {"华南", 30, 3}, {"境外", 20, 2}},
+                    {"60.00", "50.00", "20.00%", "40.00", "30.00", "33.33%", "100.00", "100.00",
+                     "0.00%"},
+                    {"6.00", "5.00", "20.00%", "4.00", "3.00", "33.33%", "10.00", "10.00", "0.00%"},
+                    "公司今年的营业收入总额为100.00元，其中华东、华南的营业收入对公司贡献最大，"
+                    "占80%以上，金额分别是60.00元、40.00元,分别占公司总营业收入的60.00%、40.00%。"
+                    "\r\n              而公司去年的总营业收入额为100.00元，其中华东、华南占营业收入的"
+                    "80.00%，金额分别是50.00元、30.00元分别占公司营业收入总额的50.00%、30.00%"
+                    "\n\r公司今年的营业利润总额为10.00元，其中华东、华南的营业利润对公司贡献最大，"
+                    "占80%以上，金额分别是6.00元、4.00元，分别占公司总营业利润的60.00%、40.00%"
+                    "\r\n  公司去年的营业利润总额为10.00元，其中华东、华南占营业利润的80.00%，"
+                    "金额分别是5.00元、3.00元分别占公司营业利润总额的50.00%、30.00%" +
+                        kNote},
+        SectionCase{"a region new and one sold: each period's own totals",
+                    {{"华东", 60, 6}, {"西部", 40, 4}},
+                    {{"华东", 50, 5}, {"境外", 50, 5}},
+                    {"60.00", "50.00", "20.00%", "40.00", "-", "-", "100.00", "100.00", "0.00%"},
+                    {"6.00", "5.00", "20.00%", "4.00", "-", "-", "10.00", "10.00", "0.00%"},
+                    "公司今年的营业收入总额为100.00元，其中华东、西部的营业收入对公司贡献最大，"
+                    "占80%以上，金额分别是60.00元、40.00元,分别占公司总营业收入的60.00%、40.00%。"
+                    "\r\n              而公司去年的总营业收入额为100.00元，其中华东、西部占营业收入的"
+                    "50.00%，金额分别是50.00元分别占公司营业收入总额的50.00%"
+                    "\n\r公司今年的营业利润总额为10.00元，其中华东、西部的营业利润对公司贡献最大，"
+                    "占80%以上，金额分别是6.00元、4.00元，分别占公司总营业利润的60.00%、40.00%"
+                    "\r\n  公司去年的营业利润总额为10.00元，其中华东、西部占营业利润的50.00%，"
+                    "金额分别是5.00元分别占公司营业利润总额的50.00%" +
+                        kNote},
+        SectionCase{"the same regions in both years: as before",
+                    {{"华东", 60, 6}, {"华南", 40, 4}},
+                    {{"华东", 50, 5}, {"华南", 30, 3}},
+                    {"60.00", "50.00", "20.00%", "40.00", "30.00", "33.33%", "100.00", "80.00",
+                     "25.00%"},
+                    {"6.00", "5.00", "20.00%", "4.00", "3.00", "33.33%", "10.00", "8.00", "25.00%"},
+                    "公司今年的营业收入总额为100.00元，其中华东、华南的营业收入对公司贡献最大，"
+                    "占80%以上，金额分别是60.00元、40.00元,分别占公司总营业收入的60.00%、40.00%。"
+                    "\r\n              而公司去年的总营业收入额为80.00元，其中华东、华南占营业收入的"
+                    "100.00%，金额分别是50.00元、30.00元分别占公司营业收入总额的62.50%、37.50%"
+                    "\n\r公司今年的营业利润总额为10.00元，其中华东、华南的营业利润对公司贡献最大，"
+                    "占80%以上，金额分别是6.00元、4.00元，分别占公司总营业利润的60.00%、40.00%"
+                    "\r\n  公司去年的营业利润总额为8.00元，其中华东、华南占营业利润的100.00%，"
+                    "金额分别是5.00元、3.00元分别占公司营业利润总额的62.50%、37.50%" +
+                        kNote},
+        SectionCase{"a name twice in each year: paired in order, the pair followed through the "
+                    "ranking",
+                    {{"其他", 20, 2}, {"其他", 80, 8}},
+                    {{"其他", 30, 3}, {"其他", 10, 1}},
+                    {"20.00", "30.00", "-33.33%", "80.00", "10.00", "700.00%", "100.00", "40.00",
+                     "150.00%"},
+                    {"2.00", "3.00", "-33.33%", "8.00", "1.00", "700.00%", "10.00", "4.00",
+                     "150.00%"},
+                    "公司今年的营业收入总额为100.00元，其中其他的营业收入对公司贡献最大，占80%以上，"
+                    "金额分别是80.00元,分别占公司总营业收入的80.00%。"
+                    "\r\n              而公司去年的总营业收入额为40.00元，其中其他占营业收入的25.00%，"
+                    "金额分别是10.00元分别占公司营业收入总额的25.00%"
+                    "\n\r公司今年的营业利润总额为10.00元，其中其他的营业利润对公司贡献最大，"
+                    "占80%以上，金额分别是8.00元，分别占公司总营业利润的80.00%"
+                    "\r\n  公司去年的营业利润总额为4.00元，其中其他占营业利润的25.00%，"
+                    "金额分别是1.00元分别占公司营业利润总额的25.00%" +
+                        kNote},
+        SectionCase{"a name twice this year, once last year: each named once with its own amount",
+                    {{"甲", 50, 5}, {"甲", 50, 5}},
+                    {{"甲", 30, 3}, {"乙", 20, 2}},
+                    {"50.00", "30.00", "66.67%", "50.00", "-", "-", "100.00", "50.00", "100.00%"},
+                    {"5.00", "3.00", "66.67%", "5.00", "-", "-", "10.00", "5.00", "100.00%"},
+                    "公司今年的营业收入总额为100.00元，其中甲、甲的营业收入对公司贡献最大，"
+                    "占80%以上，金额分别是50.00元、50.00元,分别占公司总营业收入的50.00%、50.00%。"
+                    "\r\n              而公司去年的总营业收入额为50.00元，其中甲、甲占营业收入的60.00%，"
+                    "金额分别是30.00元分别占公司营业收入总额的60.00%"
+                    "\n\r公司今年的营业利润总额为10.00元，其中甲、甲的营业利润对公司贡献最大，"
+                    "占80%以上，金额分别是5.00元、5.00元，分别占公司总营业利润的50.00%、50.00%"
+                    "\r\n  公司去年的营业利润总额为5.00元，其中甲、甲占营业利润的60.00%，"
+                    "金额分别是3.00元分别占公司营业利润总额的60.00%" +
+                        kNote}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(SegmentReportTest, TableOfOneSegment) {
@@ -209,6 +335,7 @@ std::string LeadersByRevenue(const std::vector<Variant>& revenues) {
     segment.SegmentName = std::string(1, static_cast<char>('a' + i));
     segment.figures[kRevenueFigure] = revenues[i];
     periods.analysis.push_back(segment);
+    periods.comparison.push_back(MissingSegmentFigures());
   }
   periods.totals = SegmentTotals(periods.analysis);
   periods.compare_totals = {};
@@ -241,30 +368,29 @@ TEST(SegmentLeadersTest, CumulativeShareReachesEightyPercentExactly) {
   }
 }
 
-TEST(SortSegmentsTest, ExchangeOrderWithTiesAndMissingKeys) {
+TEST(RankSegmentsTest, ExchangeOrderWithTiesAndMissingKeys) {
   struct Case {
-    int mode;
+    int figure;
     std::vector<Variant> keys;
     std::string order;
   };
   const Case cases[] = {
-      {kSortByRevenue, {3, 5, 3, 5}, "bdca"},
-      {kSortByRevenue, {"-", -5, 10, "-"}, "cbad"},
-      {kSortByOperatingProfit, {"1,000.00", 999, "-", 1000}, "adbc"},
-      {2, {1, 2, 3}, "abc"},
+      {kRevenueFigure, {3, 5, 3, 5}, "bdca"},
+      {kRevenueFigure, {"-", -5, 10, "-"}, "cbad"},
+      {kOperatingProfitFigure, {"1,000.00", 999, "-", 1000}, "adbc"},
   };
   for (const Case& c : cases) {
     std::vector<SegmentFigures> segments;
-    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+    for (const Variant& key : c.keys) {
       SegmentFigures segment;
-      segment.SegmentName = std::string(1, static_cast<char>('a' + i));
-      segment.figures[kRevenueFigure] = segment.figures[kOperatingProfitFigure] = c.keys[i];
+      segment.figures[kRevenueFigure] = segment.figures[kOperatingProfitFigure] = key;
       segments.push_back(segment);
     }
-    SortSegments(segments, c.mode);
     std::string order;
-    for (const SegmentFigures& segment : segments) order += segment.SegmentName;
-    EXPECT_EQ(order, c.order) << "mode " << c.mode;
+    for (std::size_t position : RankSegments(segments, c.figure)) {
+      order += static_cast<char>('a' + position);
+    }
+    EXPECT_EQ(order, c.order) << "figure " << c.figure;
   }
 }
 
