@@ -109,7 +109,8 @@ bool CReportBusiness::BrowseElseAccount(const std::string& AnalyseID, Recordset&
       narrative = kMissingData;
     } else {
       bool anomaly = false;
-      if (balance >= Variant(kAbsoluteThreshold)) {
+      // As read: a balance the host summed to 99,999,999.99999999 is 亿元级.
+      if (CompareAsRead(balance, Variant(kAbsoluteThreshold)) >= 0) {
         narrative += kAbsoluteWarning;
         anomaly = true;
       }

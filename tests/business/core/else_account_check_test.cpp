@@ -132,6 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
                                       {"100,000,000.00", "1,000,000,000.00", "0.10"},
                                       kAbsoluteWarning + kAdvice,
                                       kAnomaly},
+                      // A balance summed with binary noise is compared as read, in
+                      // both tables and against the threshold.
+                      ElseAccountCase{"AbsoluteThresholdReachedAsRead",
+                                      99999999.99999999,
+                                      1000000000,
+                                      100000000,
+                                      {"100,000,000.00", "100,000,000.00", "0.00", "0.00%", "等于"},
+                                      {"100,000,000.00", "1,000,000,000.00", "0.10"},
+                                      kAbsoluteWarning + kAdvice,
+                                      kAnomaly},
                       ElseAccountCase{"JustBelowAbsoluteThreshold",
                                       99999999.99,
                                       10000000000.0,
