@@ -20,6 +20,7 @@ constexpr double kStepError = 1.2e-16;
 
 void GradedAverage::Add(double value) {
   values_.push_back(value);
+  sum_ += value;
   magnitude_ += std::fabs(value);
 }
 

@@ -14,6 +14,7 @@
 #include "business/core/method_boundary.h"
 #include "business/core/statement_check_form.h"
 #include "business/group/industry_tiers.h"
+#include "business/group/listed_industries.h"
 #include "document/number_pattern.h"
 #include "platform/text.h"
 #include "qvr/error.h"
@@ -149,6 +150,20 @@ std::string LeadingIndustries(const AmountTexts& texts,
          FormatOrDash(industries[1].Amount, kAmountPattern) + kTenThousandYuan + "。";
 }
 
+// A member of an industry the table does not list would count in 整个集团
+// with no row of its own, so the shares shown would not add up to the
+// group's: the first such member is refused by name and row.
+void CheckEveryMemberListed(const Recordset& members, const ListedIndustries& listed) {
+  Recordset rows = members.Clone();
+  for (long row = 1; !rows.Eof(); rows.MoveNext(), ++row) {
+    const Variant& industry_class = rows.Field("industry_class");
+    if (listed.Lists(industry_class)) continue;
+    throw UnlistedIndustryError("member " + QuotedValue(rows.Field("stock_abbr")) + " (row " +
+                                    std::to_string(row) + " of RstIS)",
+                                industry_class);
+  }
+}
+
 // False, writing nothing, when the host handed no member or no industry.
 bool RunGroupContribution(CXml& builder, GroupAmount amount, const std::string& section_id,
                           Recordset& industries, Recordset& members) {
@@ -197,13 +212,17 @@ std::optional<GroupContributionSection> AnalyseGroupContribution(GroupAmount amo
   GroupContributionSection section;
   std::vector<ContributionItem> industry_list;
   std::vector<ContributionItem> ranking;
+  ListedIndustries listed;
+  long listed_members = 0;  // the member rows of distinct industry codes
   SelectRecordClass(industries, "recordclass", kIndustryRecordClass);
   for (; !industries.Eof(); industries.MoveNext()) {
     if (static_cast<long>(industry_list.size()) == industry_count) {
       throw Error(ErrorKind::kSubscriptOutOfRange, "More industries than the industry count");
     }
     const std::string name = TrimmedText(industries, "class_name");
-    SelectRecordClass(members, "industry_class", TrimmedText(industries, "code"));
+    const std::string code = TrimmedText(industries, "code");
+    SelectRecordClass(members, "industry_class", code);
+    if (listed.Add(code)) listed_members += members.RecordCount();
     std::vector<ContributionItem> industry_members;
     double industry_amount = 0;
     for (; !members.Eof(); members.MoveNext()) {
@@ -223,6 +242,8 @@ std::optional<GroupContributionSection> AnalyseGroupContribution(GroupAmount amo
       ranking.push_back(std::move(member));
     }
   }
+  // Cheap to know: the rows the industries selected, each industry once.
+  if (listed_members < member_count) CheckEveryMemberListed(members, listed);
   section.rows.push_back(GroupRow(group_total));
 
   SortItemsDescending(ranking);

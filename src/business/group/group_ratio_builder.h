@@ -26,8 +26,8 @@ class GroupRatioBuilder {
 
   // False, with nothing built, when there is no industry or no member.
   bool Size();
-  void SumGroupTotals();
   void WalkIndustries();
+  void CheckMembers();
   void AddIndustryBlocks();
   void AddConsolidatedRow();
   // Leaves the host's score recordset on the last company's score row, as
@@ -43,7 +43,9 @@ class GroupRatioBuilder {
     int members = 0;
     int scored = 0;
   };
-  // The values behind the averages of an industry or of the group.
+  // The values behind the averages of an industry or of the group: the
+  // scores of its member rows that have one, and each ratio of every member
+  // row.
   struct AverageValues {
     GradedAverage score;
     GradedAverage ratio[2];
@@ -51,13 +53,14 @@ class GroupRatioBuilder {
 
   // group_ratio_table.cpp
   bool IsMemberCode(const Variant& code) const;
-  double RatioForSum(const Variant& value, const Variant& member_code, std::size_t k,
-                     Recordset& standards, const std::string& industry_code);
-  void AddToIndustrySums(RatioItem& industry, AverageValues& values, const std::string& code);
+  double RatioForSum(const Variant& value, const std::string& member_code, std::size_t k,
+                     const std::string& industry_code);
+  void AddToAverages(const RatioItem& member, const std::string& member_code,
+                     AverageValues& industry);
   void AppendRow(std::vector<std::string> row);
 
   // group_ratio_rows.cpp
-  IndustryCounts AddMemberRows(const std::string& industry_code);
+  IndustryCounts AddMemberRows(const std::string& industry_code, AverageValues& values);
   void AddIndustryAverageRow(RatioItem& industry, const AverageValues& values,
                              const std::string& industry_code, const IndustryCounts& counts);
   void AddIndustryStandardRow(int slot, const std::string& industry_code);
@@ -88,8 +91,6 @@ class GroupRatioBuilder {
   Recordset standard_cursor_;  // second cursor over the tier rows, for lookups during the walk
   GroupRatioTable table_;
   std::size_t table_size_ = 0;
-  double score_total_ = 0;
-  double ratio_total_[2] = {0, 0};
   AverageValues group_values_;
   std::vector<AverageValues> industry_values_;  // by industry slot
   int member_counter_ = 0;

@@ -26,7 +26,7 @@ const GroupRatioFamily kAssetOperationFamily = {
 const GroupRatioFamily kSolvencyFamily = {
     "偿债能力状况",
     "total_c",
-    {{"tdr", "资产负债率", "资产负债率", kPercent, RatioGrading::kDebtRatio},
+    {{"tdr", "资产负债率", "资产负债率", kPercent, RatioGrading::kLowerBetter},
      {"cfrtcl", "现金流动负债比率", "现金流动负债比率", kPercent, RatioGrading::kHigherBetter}},
     "",
 };

@@ -9,11 +9,11 @@
 // ratios. Everything else of the algorithm is shared.
 namespace qvr {
 
+// How a ratio's averages are graded against its tiers, and which member
+// the narrative puts first.
 enum class RatioGrading {
   kHigherBetter,
-  // The debt ratio: an average at or below the middle tier is "优秀", any
-  // other is graded lower-is-better.
-  kDebtRatio,
+  kLowerBetter,  // the debt ratio: its tiers ascend from C1
 };
 
 struct GroupRatio {

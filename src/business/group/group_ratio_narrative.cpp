@@ -282,14 +282,18 @@ void DescribeRatioUntrapped(const GroupRatioTable& table, const GroupRatioFamily
       narrative);
   CloseClauses(narrative, "。");
 
+  // The first place goes to the best value and the last to the worst: for
+  // a ratio where lower is better (the debt ratio), the lowest is first.
   Extremes members = FindExtremes(table.members, index);
-  if (!members.highest_name.empty()) {
-    narrative += "从集团内各成员公司的该比率取值来看，" + members.highest_name + "公司以" +
-                 FormatOrDash(members.highest, ratio.pattern) + "占有集团内第一的位置，";
+  const bool lowest_first = ratio.grading == RatioGrading::kLowerBetter;
+  const std::string& first_name = lowest_first ? members.lowest_name : members.highest_name;
+  const std::string& last_name = lowest_first ? members.highest_name : members.lowest_name;
+  if (!first_name.empty()) {
+    narrative += "从集团内各成员公司的该比率取值来看，" + first_name + "公司以" +
+                 FormatOrDash(lowest_first ? members.lowest : members.highest, ratio.pattern) +
+                 "占有集团内第一的位置，";
   }
-  if (!members.lowest_name.empty()) {
-    narrative += members.lowest_name + "公司的该比率却在集团居于末位。";
-  }
+  if (!last_name.empty()) narrative += last_name + "公司的该比率却在集团居于末位。";
   CloseClauses(narrative, "。");
 
   GradeCounts member_counts = CountGrades(table.members, ratio_grade);

@@ -49,12 +49,12 @@ std::optional<TierValues> ReadTiers(Recordset& tier_rows, const std::string& fie
   return TierValues{*read[0], *read[1], *read[2], *read[3], read[4].value_or(0)};
 }
 
+// An average is graded in its ratio's one direction against all its tiers,
+// as its members' coefficients are: one value, one grade, wherever it
+// stands.
 std::string GradeAgainstTiers(const AgainstTier& average, RatioGrading grading,
                               const TierValues& tiers) {
-  if (grading == RatioGrading::kDebtRatio) {
-    if (average(tiers.c3) <= 0) return GradeWordOfScore(1);
-    return GradeLowerBetter(average, tiers);
-  }
+  if (grading == RatioGrading::kLowerBetter) return GradeLowerBetter(average, tiers);
   return GradeHigherBetter(average, tiers);
 }
 
@@ -75,7 +75,7 @@ void GroupRatioBuilder::AddIndustryBlocks() {
     std::vector<std::string> header(columns_);
     header[0] = TrimmedText(industry.name);
     AppendRow(std::move(header));
-    IndustryCounts counts = AddMemberRows(code);
+    IndustryCounts counts = AddMemberRows(code, industry_values_[slot]);
     AddIndustryAverageRow(industry, industry_values_[slot], code, counts);
     AddIndustryStandardRow(slot, code);
     group_scored_ += counts.scored;
@@ -83,7 +83,7 @@ void GroupRatioBuilder::AddIndustryBlocks() {
 }
 
 GroupRatioBuilder::IndustryCounts GroupRatioBuilder::AddMemberRows(
-    const std::string& industry_code) {
+    const std::string& industry_code, AverageValues& values) {
   IndustryCounts counts;
   Recordset& members = in_.members;
   members.SetFilter("");
@@ -98,7 +98,9 @@ GroupRatioBuilder::IndustryCounts GroupRatioBuilder::AddMemberRows(
     item.name = abbreviation.IsNull() ? Variant::Null() : Variant(Trim(abbreviation.ToString()));
     item.industry_code = industry_code;
     std::vector<std::string> row{"┗━" + CatText(item.name)};
-    AppendCompanyCells(row, TrimmedText(code), &item);
+    std::string member_code = TrimmedText(code);
+    AppendCompanyCells(row, member_code, &item);
+    AddToAverages(item, member_code, values);
     if (!item.score.IsNull()) ++counts.scored;
     AppendRow(std::move(row));
   }
@@ -187,8 +189,8 @@ Variant GroupRatioBuilder::GradeAverageScore(const AgainstTier& average) const {
   return GradeAspectScore(average, in_.weight, percentages_);
 }
 
-// Turns the industry's sums into averages. The score divides by the members
-// that have one; the ratios, whose missing values were replaced by
+// The industry's averages over its member rows. The score divides by the
+// members that have one; the ratios, whose missing values were replaced by
 // standards, by all members. An industry without members (one whose only
 // company is the consolidated one) has no averages: its ratios stay
 // missing, so the narratives pass it over.
@@ -201,7 +203,7 @@ void GroupRatioBuilder::AddIndustryAverageRow(RatioItem& industry, const Average
     row.push_back(kMissingMark);
     industry.score_grade = Variant::Null();
   } else {
-    double average = industry.score.ToDouble() / counts.scored;
+    double average = values.score.Sum() / counts.scored;
     industry.score = average;
     row.push_back(FormatOrDash(industry.score, kScorePattern));
     industry.score_grade = GradeAverageScore(Average(average, values.score, counts.scored));
@@ -213,7 +215,7 @@ void GroupRatioBuilder::AddIndustryAverageRow(RatioItem& industry, const Average
       industry.ratio[k] = Variant::Null();
       industry.ratio_grade[k] = Variant::Null();
     } else {
-      double average = industry.ratio[k].ToDouble() / counts.members;
+      double average = values.ratio[k].Sum() / counts.members;
       industry.ratio[k] = average;
       industry.ratio_grade[k] = GradeIndustryAverage(
           Average(average, values.ratio[k], counts.members), ratio, industry_code);
@@ -256,7 +258,9 @@ void GroupRatioBuilder::AddConsolidatedRow() {
   AppendRow(std::move(row));
 }
 
-double GroupRatioBuilder::GroupAverageScore() const { return score_total_ / group_scored_; }
+double GroupRatioBuilder::GroupAverageScore() const {
+  return group_values_.score.Sum() / group_scored_;
+}
 
 // A group without members (its only company the consolidated one) has no
 // ratio averages: "-" in their cells and grades.
@@ -277,7 +281,7 @@ void GroupRatioBuilder::AddGroupAverageRow() {
       row.push_back(kMissingMark);
       continue;
     }
-    double average = ratio_total_[k] / member_counter_;
+    double average = group_values_.ratio[k].Sum() / member_counter_;
     row.push_back(FormatOrDash(average, ratio.pattern));
     row.push_back(GradeCell(GradeGroupAverage(
         Average(average, group_values_.ratio[k], member_counter_), ratio)));
@@ -310,12 +314,9 @@ void GroupRatioBuilder::AddOverallVerdict() {
   table_.verdict = std::string("集团的") + family_.aspect + "总体评价为" + grade.Text() + "。";
 }
 
-// An industry average of 0 or less is poor whatever its tiers, except the
-// debt ratio, where a low value is good. Null when the industry's tiers
-// cannot grade it.
+// Null when the industry's tiers cannot grade the average.
 Variant GroupRatioBuilder::GradeIndustryAverage(const AgainstTier& average, const GroupRatio& ratio,
                                                 const std::string& industry_code) {
-  if (ratio.grading == RatioGrading::kHigherBetter && average(0) <= 0) return kGradeWords[4];
   Recordset& standards = in_.standards;
   standards.SetFilter("");
   standards.SetFilter("code=" + FilterLiteral(industry_code));

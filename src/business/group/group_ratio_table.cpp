@@ -1,10 +1,13 @@
 #include "business/group/group_ratio_table.h"
 
+#include <unordered_set>
 #include <utility>
 
 #include "business/core/display_helpers.h"
 #include "business/group/group_ratio_builder.h"
 #include "business/group/industry_tiers.h"
+#include "business/group/listed_industries.h"
+#include "platform/recordset_index.h"
 #include "platform/text.h"
 #include "qvr/error.h"
 
@@ -56,50 +59,19 @@ bool GroupRatioBuilder::IsMemberCode(const Variant& code) const {
   return !EqualIgnoringCase(TrimmedView(code.ToString()), consolidated_code_);
 }
 
-// A member's missing ratio enters a sum as the standard value of its own
-// tier in the industry, or as 0 when there is none.
-double GroupRatioBuilder::RatioForSum(const Variant& value, const Variant& member_code,
-                                      std::size_t k, Recordset& standards,
-                                      const std::string& industry_code) {
+// A member's missing ratio enters the averages as the standard value of its
+// own tier in the industry, or as 0 when there is none.
+double GroupRatioBuilder::RatioForSum(const Variant& value, const std::string& member_code,
+                                      std::size_t k, const std::string& industry_code) {
   if (!value.IsNull()) return NumericValue(value).ToDouble();
-  Variant standard = LookupStandardByScore(standards, CoefficientOf(TrimmedText(member_code), k),
+  Variant standard = LookupStandardByScore(standard_cursor_, CoefficientOf(member_code, k),
                                            industry_code, family_.ratios[k].field);
   return standard.IsNull() ? 0 : NumericValue(standard).ToDouble();
 }
 
-// The totals cover every company of the score rows and every "b" row, also
-// those the table will not list, the consolidated company aside.
-void GroupRatioBuilder::SumGroupTotals() {
-  Recordset& scores = in_.scores;
-  scores.SetFilter("");
-  for (scores.MoveFirst(); !scores.Eof(); scores.MoveNext()) {
-    if (!IsMemberCode(scores.Field("code"))) continue;
-    const Variant& score = scores.Field(family_.score_field);
-    if (score.IsNull()) continue;
-    double value = NumericValue(score).ToDouble();
-    score_total_ += value;
-    group_values_.score.Add(value);
-  }
-
-  Recordset& members = in_.members;
-  members.SetFilter("");
-  members.SetFilter("recordclass='b'");
-  for (members.MoveFirst(); !members.Eof(); members.MoveNext()) {
-    Variant code = members.Field("code");
-    if (!IsMemberCode(code)) continue;
-    std::string industry = CatText(members.Field("industry_class"));
-    for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
-      double value =
-          RatioForSum(members.Field(family_.ratios[k].field), code, k, in_.standards, industry);
-      ratio_total_[k] += value;
-      group_values_.ratio[k].Add(value);
-    }
-  }
-}
-
 // Industries are the runs of equal names among the "C3" rows, in their
-// order; a run's slot keeps the code of its first row but sums the members
-// of every code in the run. Rows before the first name go to slot 0.
+// order; a run's slot keeps the code of its first row. Rows before the first
+// name start no industry.
 void GroupRatioBuilder::WalkIndustries() {
   Recordset& standards = in_.standards;
   standards.SetFilter("recordclass='C3'");
@@ -107,48 +79,55 @@ void GroupRatioBuilder::WalkIndustries() {
   int count = 0;
   for (; !standards.Eof(); standards.MoveNext()) {
     const Variant& name = standards.Field("class_name");
-    std::string code = TrimmedText(standards.Field("code"));
-    if (!name.IsNull() && Trim(name.ToString()) != current_name) {
-      ++count;
-      current_name = Trim(name.ToString());
-      RatioItem& slot = table_.industries(count);
-      slot.name = current_name;
-      slot.industry_code = code;
-    }
-    AddToIndustrySums(table_.industries(count), industry_values_[count], code);
+    if (name.IsNull() || Trim(name.ToString()) == current_name) continue;
+    ++count;
+    current_name = Trim(name.ToString());
+    RatioItem& slot = table_.industries(count);
+    slot.name = current_name;
+    slot.industry_code = TrimmedText(standards.Field("code"));
   }
 }
 
-// A sum that no row reaches stays empty; a missing score counts 0.
-void GroupRatioBuilder::AddToIndustrySums(RatioItem& industry, AverageValues& values,
-                                          const std::string& code) {
-  Recordset& scores = in_.scores;
-  scores.SetFilter("");
-  scores.SetFilter("industry_class=" + FilterLiteral(code));
-  for (; !scores.Eof(); scores.MoveNext()) {
-    if (!IsMemberCode(scores.Field("code"))) continue;
-    const Variant& score = scores.Field(family_.score_field);
-    if (score.IsNull()) {
-      industry.score = industry.score + Variant(0);
-      continue;
-    }
-    Variant value = NumericValue(score);
-    industry.score = industry.score + value;
-    values.score.Add(value.ToDouble());
+// Every member must stand under an industry the table lists, and once: a
+// member of another industry would count in no row, and two rows of one
+// code would both show the first one's score and coefficients. Such input
+// is refused with the member's name before anything is built on it.
+void GroupRatioBuilder::CheckMembers() {
+  ListedIndustries listed;
+  for (int slot = 1; slot <= table_.industries.UBound(); ++slot) {
+    listed.Add(TrimmedText(table_.industries(slot).industry_code));
   }
-
+  std::unordered_set<std::string> codes;
   Recordset& members = in_.members;
   members.SetFilter("");
-  members.SetFilter("industry_class=" + FilterLiteral(code) + " and recordclass='B'");
+  members.SetFilter("recordclass='b'");
   for (; !members.Eof(); members.MoveNext()) {
-    Variant member_code = members.Field("code");
-    if (!IsMemberCode(member_code)) continue;
-    for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
-      double value = RatioForSum(members.Field(family_.ratios[k].field), member_code, k,
-                                 standard_cursor_, code);
-      industry.ratio[k] = industry.ratio[k] + Variant(value);
-      values.ratio[k].Add(value);
+    const Variant& code = members.Field("code");
+    if (!IsMemberCode(code)) continue;
+    const std::string member = "member code " + QuotedValue(code) + " of RstRatioRank";
+    const Variant& industry_class = members.Field("industry_class");
+    if (!listed.Lists(industry_class)) throw UnlistedIndustryError(member, industry_class);
+    // As the company's score and coefficient rows are found.
+    if (!codes.insert(MatchKey(TrimmedText(code))).second) {
+      throw Error(ErrorKind::kInvalidArgument, member + " stands in more than one \"b\" row");
     }
+  }
+}
+
+// A member counts in its industry's averages and in the group's: its score
+// when it has one, and each ratio.
+void GroupRatioBuilder::AddToAverages(const RatioItem& member, const std::string& member_code,
+                                      AverageValues& industry) {
+  if (!member.score.IsNull()) {
+    double score = NumericValue(member.score).ToDouble();
+    industry.score.Add(score);
+    group_values_.score.Add(score);
+  }
+  for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
+    double value =
+        RatioForSum(member.ratio[k], member_code, k, TrimmedText(member.industry_code));
+    industry.ratio[k].Add(value);
+    group_values_.ratio[k].Add(value);
   }
 }
 
@@ -177,8 +156,8 @@ std::optional<GroupRatioTable> BuildGroupRatioTable(const GroupRatioFamily& fami
                                                     GroupRatioInputs& inputs) {
   GroupRatioBuilder builder(family, inputs);
   if (!builder.Size()) return std::nullopt;
-  builder.SumGroupTotals();
   builder.WalkIndustries();
+  builder.CheckMembers();
   builder.AddIndustryBlocks();
   builder.AddConsolidatedRow();
   builder.LeaveScoreFilter();

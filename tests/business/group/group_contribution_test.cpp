@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "qvr/report_business.h"
+#include "support/captured_diagnostics.h"
 #include "support/recordset_builder.h"
 #include "support/report_session.h"
 
@@ -171,11 +172,6 @@ TEST(GroupContributionTest, LargestContributors) {
       {"the first ranked not above 0: no sentence, a single negative still gets 等",
        {{"甲", "01", 0}, {"乙", "01", kNull}, {"丙", "02", -2000000}},
        total + "-200.00万元，但是，丙等却出现销售收入为负的情况；"},
-      {"a member of no listed industry counts towards the three rows only",
-       {{"甲", "01", 1000000}, {"乙", "02", 600000}, {"丙", "99", 5000000}},
-       total + "660.00万元，其中贡献最大的前两家公司为甲、乙，它们对集团销售额的贡献分别为100.00"
-               "万元、60.00万元。从集团投资的行业来看，对整个集团销售贡献最大的是制造业，贡献金额为"
-               "100.00万元，其次是商业，贡献金额为60.00万元。"},
       {"at most three of five, largest first",
        {{"甲", "01", 100000},
         {"乙", "01", 400000},
@@ -224,19 +220,78 @@ TEST(GroupContributionTest, IndustryWithoutMembersAndSingleIndustry) {
             "集团实现的销售总额为100.00万元，");
 }
 
-TEST(GroupContributionTest, NoIndustryRowsGivesTheGroupRowAlone) {
-  Recordset industries = RecordsetBuilder({"recordclass", "code", "class_name"})
+// A member whose industry the table does not list would count in 整个集团
+// without a row of its own, so the shares would not add up: it is refused,
+// nothing is written, and the reason names it by its name, its industry code
+// and its row, in each of the four analyses. A code that the member filter
+// matches (trailing blanks, ASCII case) is listed as before.
+TEST(GroupContributionTest, MembersOfNoListedIndustryAreRefusedByName) {
+  using Analysis = bool (CReportBusiness::*)(const std::string&, Recordset&, Recordset&,
+                                             const std::string&, const std::string&);
+  const std::pair<Analysis, const char*> analyses[] = {
+      {&CReportBusiness::AnalyseGroupSale1, "AnalyseGroupSale1"},
+      {&CReportBusiness::AnalyseGroupSale2, "AnalyseGroupSale2"},
+      {&CReportBusiness::AnalyseGroupSale3, "AnalyseGroupSale3"},
+      {&CReportBusiness::AnalyseGroupSale4, "AnalyseGroupSale4"}};
+  // Tier rows C1, C2 and C4 of one industry: an industry count of 1, but no
+  // "C3" row to list it.
+  Recordset no_c3_rows = RecordsetBuilder({"recordclass", "code", "class_name"})
                              .Row({"C1", "01", "制造业"})
                              .Row({"C2", "01", "制造业"})
                              .Row({"C4", "01", "制造业"})
                              .Build();
-  Recordset members = MemberIncome(kWorkedMembers);
-  std::optional<GroupContributionSection> section =
-      AnalyseGroupContribution(GroupAmount::kNetProfit, industries, members);
-  ASSERT_TRUE(section);
-  EXPECT_EQ(section->rows, (Rows{{"整个集团", "140.00", "×", "100.00%"}}));
-  EXPECT_EQ(section->narrative, "集团实现的净利润总额为140.00万元，");
-  EXPECT_EQ(members.Filter(), "");
+  struct Case {
+    const char* what;
+    Recordset industries;
+    Variant industry_of_c;  // 丙's industry_class
+    const char* reason;     // after the method and section
+  };
+  const Case cases[] = {
+      {"no industry", IndustryStandard(kTwoIndustries), kNull,
+       "member '丙' (row 3 of RstIS) has industry_class Null, the code of no industry listed in "
+       "RstRatio (invalid argument)"},
+      {"a leading blank", IndustryStandard(kTwoIndustries), " 02",
+       "member '丙' (row 3 of RstIS) has industry_class ' 02', the code of no industry listed in "
+       "RstRatio (invalid argument)"},
+      {"an unknown code", IndustryStandard(kTwoIndustries), "09",
+       "member '丙' (row 3 of RstIS) has industry_class '09', the code of no industry listed in "
+       "RstRatio (invalid argument)"},
+      {"no industry listed at all", no_c3_rows, "02",
+       "member '甲' (row 1 of RstIS) has industry_class '01', the code of no industry listed in "
+       "RstRatio (invalid argument)"},
+  };
+  ReportSession session({{"G", "集团分析", "集团贡献"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [analyse, method] : analyses) {
+      Recordset industries = c.industries;
+      Recordset members = RecordsetBuilder({"stock_abbr", "industry_class", "ntsl", "ml", "jjlr", "INATX"})
+                    .Row({"甲", "01", 1000000, 1000000, 1000000, 1000000})
+                    .Row({"乙", "01", 500000, 500000, 500000, 500000})
+                    .Row({"丙", c.industry_of_c, -100000, -100000, -100000, -100000})
+                    .Build();
+      test_support::CapturedDiagnostics diagnostics;
+      EXPECT_FALSE((session.business().*analyse)("G1", industries, members, "", ""));
+      EXPECT_EQ(diagnostics.messages(),
+                std::vector<std::string>{std::string(method) + " G1: " + c.reason});
+    }
+  }
+  session.Save();
+  EXPECT_TRUE(session.SavedSection("G1").empty());
+
+  // The member filter's own matching lists 丙 under 商业 (02): the worked
+  // example's rows.
+  ReportSession listed({{"G", "集团分析", "集团贡献"}});
+  Recordset industries = IndustryStandard({{"01", "制造业"}, {"o2", "商业"}});
+  Recordset members =
+      MemberIncome({{"甲", "01", 1000000}, {"乙", "01", 500000}, {"丙", "O2  ", -100000}});
+  ASSERT_TRUE(listed.business().AnalyseGroupSale1("G1", industries, members, "", ""));
+  listed.Save();
+  std::vector<std::string> names;
+  for (const test_support::SectionElement& element : listed.SavedSection("G1")) {
+    if (!element.cells.empty()) names.push_back(element.cells[0].second);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"制造业", "┗━甲", "┗━乙", "商业", "┗━丙", "整个集团"}));
 }
 
 // The industry count is the row count over 5, rounded to the nearest whole
@@ -257,7 +312,8 @@ TEST(GroupContributionTest, IndustryCountFromTheRowCount) {
       builder.Row({i < c.c3_rows ? "C3" : "C1", code, "行业" + code});
     }
     Recordset industries = builder.Build();
-    Recordset members = MemberIncome(kWorkedMembers);
+    // All in the first industry, which every accepted case lists.
+    Recordset members = MemberIncome({{"甲", "00", 1000000}, {"乙", "00", 500000}});
     ReportSession session({{"G", "集团分析", "集团贡献"}});
     EXPECT_EQ(session.business().AnalyseGroupSale1("G1", industries, members, "", ""), c.accepted);
   }

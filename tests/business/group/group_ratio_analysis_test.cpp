@@ -302,63 +302,138 @@ TEST_F(GroupRatioAnalysisTest, AssetOperationHasFiveColumnsAndTurnoversInTimes) 
   ASSERT_TRUE(Analyse(&CReportBusiness::AnalyseGroupRatio2));
   std::vector<SectionElement> section = Saved();
   EXPECT_EQ(section[1], TextElement("ONEOFREPORT", ""));
-  // The industry's score rows (A, B and H here) are summed, but only its
-  // listed member counts as scored: (22 + 16 + 19) / 1.
+  // The score rows of B and H, companies the table does not list, count in
+  // no average.
   EXPECT_EQ(SavedRows(5), (std::vector<Cells>{
                               {"制造业", "", "", "", ""},
                               {"┗━甲", "22.00", "优秀", "1,234.50", "优秀"},
-                              {"平均值", "57.00", "优秀", "1,234.50", "优秀"},
+                              {"平均值", "22.00", "优秀", "1,234.50", "优秀"},
                               {"行业平均标准值", "×", "×", "1.00", "×"},
                               {"集团合并报表(无)", "-", "-", "-", "-"},
-                              {"集团内所有公司平均", "57.00", "优秀", "1,234.50", "-"},
+                              {"集团内所有公司平均", "22.00", "优秀", "1,234.50", "-"},
                               {"行业平均标准值", "×", "×", "-", "×"},
                           }));
   EXPECT_TRUE(ContainsInOrder(section.back().text,
                               {"集团的资产营运状况总体评价为优秀。", "甲公司以1,234.50占有集团内第一"}));
 }
 
-// The debt ratio: an average at or below the middle tier is excellent,
-// otherwise lower is better.
-TEST_F(GroupRatioAnalysisTest, DebtRatioRule) {
-  in_.standards = RecordsetBuilder({"recordclass", "code", "class_name", "tdr", "cfrtcl"})
-                   .Row({"C1", "I1", "制造业", 0.4, 0.3})
-                   .Row({"C2", "I1", "制造业", 0.5, 0.2})
-                   .Row({"C3", "I1", "制造业", 0.6, 0.1})
-                   .Row({"C4", "I1", "制造业", 0.7, 0.05})
-                   .Row({"C5", "I1", "制造业", 0.8, 0})
-                   .Build();
-  in_.members = RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "tdr", "cfrtcl"})
-                 .Row({"b", "A", "甲", "I1", 0.45, 0.1})
-                 .Row({"C", "A", "甲", "I1", 0.8, 0.6})
-                 .Row({"b", "B", "乙", "I1", 0.85, -0.1})
-                 .Row({"C", "B", "乙", "I1", 0, 0})
-                 .Build();
-  in_.group_standards = RecordsetBuilder({"recordclass", "tdr", "cfrtcl"})
-                         .Row({"c1", 0.4, 0.3})
-                         .Row({"c2", 0.5, 0.2})
-                         .Row({"c3", 0.6, 0.1})
-                         .Row({"c4", 0.7, 0.05})
-                         .Row({"c5", 0.8, 0})
-                         .Build();
-  in_.hb_code = "";
-  ASSERT_TRUE(Analyse(&CReportBusiness::AnalyseGroupRatio3));
-  std::vector<Cells> rows = SavedRows();
-  ASSERT_EQ(rows.size(), 8u);
-  // (0.45 + 0.85) / 2 = 0.65: above C3, graded lower-is-better; a
-  // higher-is-better average of 0 is poor without reading the tiers.
-  EXPECT_EQ(rows[3], (Cells{"平均值", "28.50", "优秀", "65.00%", "偏低", "0.00%", "较差"}));
-  EXPECT_EQ(rows[6], (Cells{"集团内所有公司平均", "28.50", "优秀", "65.00%", "偏低", "0.00%",
-                            "较差"}));
-  in_.members = RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "tdr", "cfrtcl"})
-                 .Row({"b", "A", "甲", "I1", 0.6, 0.1})
-                 .Row({"C", "A", "甲", "I1", 0.6, 0.6})
-                 .Build();
-  in_.scores = RecordsetBuilder({"code", "industry_class", "total_c"}).Row({"A", "I1", 20}).Build();
-  ASSERT_TRUE(Analyse(&CReportBusiness::AnalyseGroupRatio3));
-  rows = SavedRows();  // the second run's seven rows follow the first run's
-  ASSERT_EQ(rows.size(), 15u);
-  EXPECT_EQ(rows[10][4], "优秀");  // the industry average, equal to C3
-  EXPECT_EQ(rows[13][4], "优秀");  // the group average
+// The debt ratio is lower-is-better: its averages are graded against all
+// five ascending tiers (40%, 50%, 60%, 70%, 80%) in that one direction, as
+// the members' coefficients are, and the member with the lowest ratio holds
+// the first place. An average at or below the middle tier used to be
+// "优秀", and the highest ratio first. The second ratio is higher-is-better.
+TEST_F(GroupRatioAnalysisTest, DebtRatioIsLowerIsBetter) {
+  struct Member {
+    double tdr, tdr_coefficient, cfrtcl, cfrtcl_coefficient;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Member> members;  // 甲, then 乙
+    std::vector<Cells> rows;
+    std::string narrative;
+  };
+  const Case cases[] = {
+      {"between the tiers",
+       {{0.3, 1, 0.25, 0.8}, {0.6, 0.6, 0.05, 0.4}},
+       {{"制造业", "", "", "", "", "", ""},
+        {"┗━甲", "20.00", "良好", "30.00%", "优秀", "25.00%", "良好"},
+        {"┗━乙", "15.00", "中等", "60.00%", "中等", "5.00%", "偏低"},
+        {"平均值", "17.50", "中等", "45.00%", "良好", "15.00%", "中等"},
+        {"行业平均标准值", "×", "×", "60.00%", "×", "10.00%", "×"},
+        {"集团合并报表(无)", "-", "-", "-", "-", "-", "-"},
+        {"集团内所有公司平均", "17.50", "中等", "45.00%", "良好", "15.00%", "中等"},
+        {"行业平均标准值", "×", "×", "60.00%", "×", "10.00%", "×"}},
+       "集团的偿债能力状况总体评价为中等。其中集团内制造业评价为中等；从成员公司看，甲的偿债能力状"
+       "况得分最高，乙得分最低；偿债能力状况良好的成员公司有1个，占总数的50.00%，偿债能力状况中等"
+       "的成员公司有1个，占总数的50.00%。构成偿债能力状况指标之一的资产负债率集团平均值为45.00%，"
+       "低于资产负债率的行业平均标准值。其中，集团内的制造业的该比率平均值在集团内所有行业中是最高"
+       "的，但是低于行业的平均标准值，而集团内的制造业的该比率平均值为最低的，并且低于行业的平均标"
+       "准值；该比率为良好的集团内行业有1个，占总数的100.00%。从集团内各成员公司的该比率取值来看，"
+       "甲公司以30.00%占有集团内第一的位置，乙公司的该比率却在集团居于末位。 该比率评价为优秀的成"
+       "员公司有1个，占总数的50.00%，该比率评价为中等的成员公司有1个，占总数的50.00%，构成偿债能力"
+       "状况指标之一的现金流动负债比率集团平均值为15.00%，高于现金流动负债比率的行业平均标准值。其"
+       "中，集团内的制造业的该比率平均值在集团内所有行业中是最高的，并且高于行业的平均标准值，而集"
+       "团内的制造业的该比率平均值为最低的，但是高于行业的平均标准值；该比率为中等的集团内行业有1"
+       "个，占总数的100.00%。从集团内各成员公司的该比率取值来看，甲公司以25.00%占有集团内第一的位"
+       "置，乙公司的该比率却在集团居于末位。该比率评价为良好的成员公司有1个，占总数的50.00%，该比"
+       "率评价为偏低的成员公司有1个，占总数的50.00%。"},
+      {"at the middle tier, the highest ratio listed first",
+       {{0.62, 0.4, 0.05, 0.4}, {0.58, 0.6, 0.25, 0.8}},
+       {{"制造业", "", "", "", "", "", ""},
+        {"┗━甲", "20.00", "良好", "62.00%", "偏低", "5.00%", "偏低"},
+        {"┗━乙", "15.00", "中等", "58.00%", "中等", "25.00%", "良好"},
+        {"平均值", "17.50", "中等", "60.00%", "中等", "15.00%", "中等"},
+        {"行业平均标准值", "×", "×", "60.00%", "×", "10.00%", "×"},
+        {"集团合并报表(无)", "-", "-", "-", "-", "-", "-"},
+        {"集团内所有公司平均", "17.50", "中等", "60.00%", "中等", "15.00%", "中等"},
+        {"行业平均标准值", "×", "×", "60.00%", "×", "10.00%", "×"}},
+       "集团的偿债能力状况总体评价为中等。其中集团内制造业评价为中等；从成员公司看，甲的偿债能力状"
+       "况得分最高，乙得分最低；偿债能力状况良好的成员公司有1个，占总数的50.00%，偿债能力状况中等"
+       "的成员公司有1个，占总数的50.00%。构成偿债能力状况指标之一的资产负债率集团平均值为60.00%，"
+       "等于资产负债率的行业平均标准值。其中，集团内的制造业的该比率平均值在集团内所有行业中是最高"
+       "的，同时等于行业的平均标准值，而集团内的制造业的该比率平均值为最低的，同时等于行业的平均标"
+       "准值；该比率为中等的集团内行业有1个，占总数的100.00%。从集团内各成员公司的该比率取值来看，"
+       "乙公司以58.00%占有集团内第一的位置，甲公司的该比率却在集团居于末位。该比率评价为中等的成员"
+       "公司有1个，占总数的50.00%，该比率评价为偏低的成员公司有1个，占总数的50.00%，构成偿债能力状"
+       "况指标之一的现金流动负债比率集团平均值为15.00%，高于现金流动负债比率的行业平均标准值。其中，"
+       "集团内的制造业的该比率平均值在集团内所有行业中是最高的，并且高于行业的平均标准值，而集团内"
+       "的制造业的该比率平均值为最低的，但是高于行业的平均标准值；该比率为中等的集团内行业有1个，"
+       "占总数的100.00%。从集团内各成员公司的该比率取值来看，乙公司以25.00%占有集团内第一的位置，"
+       "甲公司的该比率却在集团居于末位。该比率评价为良好的成员公司有1个，占总数的50.00%，该比率评"
+       "价为偏低的成员公司有1个，占总数的50.00%。"},
+      {"at or below the best tier, one member: as before",
+       {{0.35, 1, 0.25, 0.8}},
+       {{"制造业", "", "", "", "", "", ""},
+        {"┗━甲", "20.00", "良好", "35.00%", "优秀", "25.00%", "良好"},
+        {"平均值", "20.00", "良好", "35.00%", "优秀", "25.00%", "良好"},
+        {"行业平均标准值", "×", "×", "60.00%", "×", "10.00%", "×"},
+        {"集团合并报表(无)", "-", "-", "-", "-", "-", "-"},
+        {"集团内所有公司平均", "20.00", "良好", "35.00%", "优秀", "25.00%", "良好"},
+        {"行业平均标准值", "×", "×", "60.00%", "×", "10.00%", "×"}},
+       "集团的偿债能力状况总体评价为良好。其中集团内制造业评价为良好；从成员公司看，甲的偿债能力状"
+       "况得分最高，甲得分最低；偿债能力状况良好的成员公司有1个，占总数的100.00%。构成偿债能力状况"
+       "指标之一的资产负债率集团平均值为35.00%，低于资产负债率的行业平均标准值。其中，集团内的制造"
+       "业的该比率平均值在集团内所有行业中是最高的，但是低于行业的平均标准值，而集团内的制造业的该"
+       "比率平均值为最低的，并且低于行业的平均标准值；该比率为优秀的集团内行业有1个，占总数的100.0"
+       "0%。从集团内各成员公司的该比率取值来看，甲公司以35.00%占有集团内第一的位置，甲公司的该比率"
+       "却在集团居于末位。 该比率评价为优秀的成员公司有1个，占总数的100.00%，构成偿债能力状况指标"
+       "之一的现金流动负债比率集团平均值为25.00%，高于现金流动负债比率的行业平均标准值。其中，集团"
+       "内的制造业的该比率平均值在集团内所有行业中是最高的，并且高于行业的平均标准值，而集团内的制"
+       "造业的该比率平均值为最低的，但是高于行业的平均标准值；该比率为良好的集团内行业有1个，占总"
+       "数的100.00%。从集团内各成员公司的该比率取值来看，甲公司以25.00%占有集团内第一的位置，甲公"
+       "司的该比率却在集团居于末位。该比率评价为良好的成员公司有1个，占总数的100.00%。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordsetBuilder standards({"recordclass", "code", "class_name", "tdr", "cfrtcl"});
+    RecordsetBuilder group_standards({"recordclass", "tdr", "cfrtcl"});
+    const double tiers[5][2] = {{0.4, 0.3}, {0.5, 0.2}, {0.6, 0.1}, {0.7, 0.05}, {0.8, 0}};
+    for (int t = 0; t < 5; ++t) {
+      standards.Row({"C" + std::to_string(t + 1), "I1", "制造业", tiers[t][0], tiers[t][1]});
+      group_standards.Row({"c" + std::to_string(t + 1), tiers[t][0], tiers[t][1]});
+    }
+    RecordsetBuilder members({"recordclass", "code", "stock_abbr", "industry_class", "tdr", "cfrtcl"});
+    RecordsetBuilder scores({"code", "industry_class", "total_c"});
+    const char* const codes[] = {"A", "B"};
+    const char* const names[] = {"甲", "乙"};
+    const double score_of[] = {20, 15};
+    for (std::size_t m = 0; m < c.members.size(); ++m) {
+      const Member& member = c.members[m];
+      members.Row({"b", codes[m], names[m], "I1", member.tdr, member.cfrtcl});
+      members.Row({"C", codes[m], names[m], "I1", member.tdr_coefficient,
+                   member.cfrtcl_coefficient});
+      scores.Row({codes[m], "I1", score_of[m]});
+    }
+    in_.standards = standards.Build();
+    in_.group_standards = group_standards.Build();
+    in_.members = members.Build();
+    in_.scores = scores.Build();
+    in_.hb_code = "";
+    ReportSession session = GroupReport();
+    ASSERT_TRUE(RunGroupRatio(session, &CReportBusiness::AnalyseGroupRatio3, in_));
+    EXPECT_EQ(SavedGroupRows(session), c.rows);
+    EXPECT_EQ(SavedGroupNarrative(session), c.narrative);
+  }
 }
 
 TEST_F(GroupRatioAnalysisTest, EmptyInputWritesNothing) {

@@ -4,11 +4,14 @@
 // faults cancel out in the row count.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "business/group/group_ratio_session.h"
 #include "qvr/report_business.h"
+#include "support/captured_diagnostics.h"
 #include "support/recordset_builder.h"
 #include "support/report_session.h"
 
@@ -59,8 +62,17 @@ class GroupShape {
   GroupShape& Company(const std::string& code, const std::string& name,
                       const std::string& industry, const Variant& score, const Variant& ratio,
                       const Variant& coefficient) {
+    return Member(code, name, industry, ratio, coefficient).Score(code, industry, score);
+  }
+  // A company's "b" and "C" rows alone.
+  GroupShape& Member(const std::string& code, const std::string& name, const Variant& industry,
+                     const Variant& ratio, const Variant& coefficient) {
     members_.Row(WithRatios({"b", code, name, industry}, ratio));
     members_.Row(WithRatios({"C", code, name, industry}, coefficient));
+    return *this;
+  }
+  // A score row alone, in every aspect.
+  GroupShape& Score(const std::string& code, const Variant& industry, const Variant& score) {
     scores_.Row({code, industry, score, score, score, score});
     return *this;
   }
@@ -90,6 +102,20 @@ class GroupShape {
 Recordset GroupTiers(double best = 0.2, const std::vector<int>& tiers = {1, 2, 3, 4, 5}) {
   RecordsetBuilder builder(WithRatioFields({"recordclass"}));
   for (int t : tiers) builder.Row(WithRatios({"c" + std::to_string(t)}, best - 0.05 * (t - 1)));
+  return builder.Build();
+}
+
+// The same five tiers, C1 to C5, for an industry and for the group.
+using FiveTiers = std::array<double, 5>;
+
+void AddIndustryTiers(GroupShape& shape, const std::string& code, const std::string& name,
+                      const FiveTiers& tiers) {
+  for (int t = 0; t < 5; ++t) shape.Tier("C" + std::to_string(t + 1), code, name, tiers[t]);
+}
+
+Recordset GroupTiersOf(const FiveTiers& tiers) {
+  RecordsetBuilder builder(WithRatioFields({"recordclass"}));
+  for (int t = 0; t < 5; ++t) builder.Row(WithRatios({"C" + std::to_string(t + 1)}, tiers[t]));
   return builder.Build();
 }
 
@@ -346,6 +372,243 @@ TEST(GroupRatioGroupShapesTest, ConsolidatedCodeOfBlanksMeansNone) {
   EXPECT_EQ(rows[5], (Cells{"集团合并报表(无)", "-", "-", "-", "-", "-", "-"}));
   EXPECT_EQ(rows, SavedGroupRows(none));
   EXPECT_EQ(SavedGroupNarrative(blanks), SavedGroupNarrative(none));
+}
+
+
+// An industry's average and the group's are the averages of the member rows
+// shown above them. A score row that no listed member stands for (a company
+// sold during the year keeps its score row), or one filed under another
+// industry or none, used to move an average away from its rows, and the
+// verdict with it.
+TEST(GroupRatioGroupShapesTest, AveragesAreThoseOfTheMemberRowsShown) {
+  struct Case {
+    const char* what;
+    void (*score_rows)(GroupShape& shape);
+  };
+  const Case cases[] = {
+      {"every score row stands for a member",
+       [](GroupShape& shape) { shape.Score("B", "I1", 16); }},
+      {"a company sold during the year keeps its score row",
+       [](GroupShape& shape) { shape.Score("B", "I1", 16).Score("S", "I1", 25); }},
+      {"a member's score row filed under another industry",
+       [](GroupShape& shape) { shape.Score("B", "I2", 16); }},
+      {"a member's score row without an industry",
+       [](GroupShape& shape) { shape.Score("B", kNull, 16); }},
+  };
+  const std::vector<Cells> rows = {
+      {"制造业", "", "", "", "", "", ""},
+      {"┗━甲", "22.00", "优秀", "16.00%", "良好", "16.00%", "良好"},
+      {"┗━乙", "16.00", "中等", "12.00%", "中等", "12.00%", "中等"},
+      {"平均值", "19.00", "良好", "14.00%", "中等", "14.00%", "中等"},
+      {"行业平均标准值", "×", "×", "10.00%", "×", "10.00%", "×"},
+      {"商业", "", "", "", "", "", ""},
+      {"┗━丙", "12.00", "中等", "6.00%", "偏低", "6.00%", "偏低"},
+      {"平均值", "12.00", "中等", "6.00%", "偏低", "6.00%", "偏低"},
+      {"行业平均标准值", "×", "×", "10.00%", "×", "10.00%", "×"},
+      {"集团合并报表(无)", "-", "-", "-", "-", "-", "-"},
+      {"集团内所有公司平均", "16.67", "中等", "11.33%", "中等", "11.33%", "中等"},
+      {"行业平均标准值", "×", "×", "10.00%", "×", "10.00%", "×"},
+  };
+  auto ratio_sentences = [](const std::string& ratio) {
+    return "构成财务效益状况指标之一的" + ratio + "集团平均值为11.33%，高于" + ratio +
+           "的行业平均标准值。其中，集团内的制造业的该比率平均值在集团内所有行业中是最高的，"
+           "并且高于行业的平均标准值，而集团内的商业的该比率平均值为最低的，并且低于行业的平均"
+           "标准值；该比率为中等的集团内行业有1个，占总数的50.00%，该比率为偏低的集团内行业有1"
+           "个，占总数的50.00%。从集团内各成员公司的该比率取值来看，甲公司以16.00%占有集团内第"
+           "一的位置，丙公司的该比率却在集团居于末位。该比率评价为良好的成员公司有1个，占总数的"
+           "33.33%，该比率评价为中等的成员公司有1个，占总数的33.33%，该比率评价为偏低的成员公司"
+           "有1个，占总数的33.33%，";
+  };
+  const std::string narrative = NarrativeOfEqualRatios(
+      "集团的财务效益状况总体评价为中等。其中集团内制造业评价为良好，商业评价为中等；从成员公司看，"
+      "甲的财务效益状况得分最高，丙得分最低；财务效益状况优秀的成员公司有1个，占总数的33.33%，财务"
+      "效益状况中等的成员公司有2个，占总数的66.67%。",
+      ratio_sentences);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GroupShape shape;
+    shape.Industry("I1", "制造业").Industry("I2", "商业");
+    shape.Company("A", "甲", "I1", 22, 0.16, 0.8)
+        .Member("B", "乙", "I1", 0.12, 0.6)
+        .Company("C", "丙", "I2", 12, 0.06, 0.4);
+    c.score_rows(shape);
+    GroupRatioInput in = shape.Input("", GroupTiers());
+    ReportSession session = GroupReport();
+    ASSERT_TRUE(RunGroupRatio(session, &CReportBusiness::AnalyseGroupRatio1, in));
+    EXPECT_EQ(SavedGroupRows(session), rows);
+    EXPECT_EQ(SavedGroupNarrative(session), narrative);
+  }
+}
+
+// An average is graded against its tiers like any value, whatever its sign:
+// an industry averaging -1.00% against tiers 12%, 6%, 2%, -3%, -10% is
+// "偏低", as the group row of the same value and its members are (it used to
+// be "较差" without a look at the tiers), and one averaging 0.00% against
+// tiers 5%, 0%, ... is "良好".
+TEST(GroupRatioGroupShapesTest, AveragesAtOrBelowZeroAreGradedAgainstTheirTiers) {
+  struct Member {
+    double ratio;
+    double coefficient;
+  };
+  struct Case {
+    const char* what;
+    FiveTiers tiers;
+    Member a, b;
+    std::vector<Cells> rows;
+    std::string (*ratio_sentences)(const std::string& ratio);
+  };
+  const Case cases[] = {
+      {"below zero",
+       {0.12, 0.06, 0.02, -0.03, -0.1},
+       {0.01, 0.4},
+       {-0.03, 0.4},
+       {{"制造业", "", "", "", "", "", ""},
+        {"┗━甲", "22.00", "优秀", "1.00%", "偏低", "1.00%", "偏低"},
+        {"┗━乙", "16.00", "中等", "-3.00%", "偏低", "-3.00%", "偏低"},
+        {"平均值", "19.00", "良好", "-1.00%", "偏低", "-1.00%", "偏低"},
+        {"行业平均标准值", "×", "×", "2.00%", "×", "2.00%", "×"},
+        {"集团合并报表(无)", "-", "-", "-", "-", "-", "-"},
+        {"集团内所有公司平均", "19.00", "良好", "-1.00%", "偏低", "-1.00%", "偏低"},
+        {"行业平均标准值", "×", "×", "2.00%", "×", "2.00%", "×"}},
+       [](const std::string& ratio) {
+         return "构成财务效益状况指标之一的" + ratio + "集团平均值为-1.00%，低于" + ratio +
+                "的行业平均标准值。其中，集团内的制造业的该比率平均值在集团内所有行业中是最高的，"
+                "但是低于行业的平均标准值，而集团内的制造业的该比率平均值为最低的，并且低于行业的"
+                "平均标准值；该比率为偏低的集团内行业有1个，占总数的100.00%。从集团内各成员公司的"
+                "该比率取值来看，甲公司以1.00%占有集团内第一的位置，乙公司的该比率却在集团居于末"
+                "位。该比率评价为偏低的成员公司有2个，占总数的100.00%，";
+       }},
+      {"zero, at a tier",
+       {0.05, 0, -0.02, -0.05, -0.1},
+       {0.02, 0.8},
+       {-0.02, 0.6},
+       {{"制造业", "", "", "", "", "", ""},
+        {"┗━甲", "22.00", "优秀", "2.00%", "良好", "2.00%", "良好"},
+        {"┗━乙", "16.00", "中等", "-2.00%", "中等", "-2.00%", "中等"},
+        {"平均值", "19.00", "良好", "0.00%", "良好", "0.00%", "良好"},
+        {"行业平均标准值", "×", "×", "-2.00%", "×", "-2.00%", "×"},
+        {"集团合并报表(无)", "-", "-", "-", "-", "-", "-"},
+        {"集团内所有公司平均", "19.00", "良好", "0.00%", "良好", "0.00%", "良好"},
+        {"行业平均标准值", "×", "×", "-2.00%", "×", "-2.00%", "×"}},
+       [](const std::string& ratio) {
+         return "构成财务效益状况指标之一的" + ratio + "集团平均值为0.00%，高于" + ratio +
+                "的行业平均标准值。其中，集团内的制造业的该比率平均值在集团内所有行业中是最高的，"
+                "并且高于行业的平均标准值，而集团内的制造业的该比率平均值为最低的，但是高于行业的"
+                "平均标准值；该比率为良好的集团内行业有1个，占总数的100.00%。从集团内各成员公司的"
+                "该比率取值来看，甲公司以2.00%占有集团内第一的位置，乙公司的该比率却在集团居于末"
+                "位。该比率评价为良好的成员公司有1个，占总数的50.00%，该比率评价为中等的成员公司有"
+                "1个，占总数的50.00%，";
+       }},
+      {"above zero, as before",
+       {0.12, 0.06, 0.02, -0.03, -0.1},
+       {0.08, 0.8},
+       {0.02, 0.6},
+       {{"制造业", "", "", "", "", "", ""},
+        {"┗━甲", "22.00", "优秀", "8.00%", "良好", "8.00%", "良好"},
+        {"┗━乙", "16.00", "中等", "2.00%", "中等", "2.00%", "中等"},
+        {"平均值", "19.00", "良好", "5.00%", "中等", "5.00%", "中等"},
+        {"行业平均标准值", "×", "×", "2.00%", "×", "2.00%", "×"},
+        {"集团合并报表(无)", "-", "-", "-", "-", "-", "-"},
+        {"集团内所有公司平均", "19.00", "良好", "5.00%", "中等", "5.00%", "中等"},
+        {"行业平均标准值", "×", "×", "2.00%", "×", "2.00%", "×"}},
+       [](const std::string& ratio) {
+         return "构成财务效益状况指标之一的" + ratio + "集团平均值为5.00%，高于" + ratio +
+                "的行业平均标准值。其中，集团内的制造业的该比率平均值在集团内所有行业中是最高的，"
+                "并且高于行业的平均标准值，而集团内的制造业的该比率平均值为最低的，但是高于行业的"
+                "平均标准值；该比率为中等的集团内行业有1个，占总数的100.00%。从集团内各成员公司的"
+                "该比率取值来看，甲公司以8.00%占有集团内第一的位置，乙公司的该比率却在集团居于末"
+                "位。该比率评价为良好的成员公司有1个，占总数的50.00%，该比率评价为中等的成员公司有"
+                "1个，占总数的50.00%，";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GroupShape shape;
+    AddIndustryTiers(shape, "I1", "制造业", c.tiers);
+    shape.Company("A", "甲", "I1", 22, c.a.ratio, c.a.coefficient)
+        .Company("B", "乙", "I1", 16, c.b.ratio, c.b.coefficient);
+    GroupRatioInput in = shape.Input("", GroupTiersOf(c.tiers));
+    ReportSession session = GroupReport();
+    ASSERT_TRUE(RunGroupRatio(session, &CReportBusiness::AnalyseGroupRatio1, in));
+    EXPECT_EQ(SavedGroupRows(session), c.rows);
+    EXPECT_EQ(SavedGroupNarrative(session),
+              NarrativeOfEqualRatios(kScoresOfAAndB, c.ratio_sentences));
+  }
+}
+
+// A member must stand under a listed industry, once. One whose industry the
+// table does not list would count in no row (the section used to fail
+// naming nobody), and two rows of one code would both show the first one's
+// score and coefficients (the section used to be written so): both are
+// refused by name in each of the four analyses, and nothing is written. An
+// industry code that the member filter matches (ASCII case, trailing blanks)
+// is listed as before.
+TEST(GroupRatioGroupShapesTest, MisfitMembersAreRefusedByName) {
+  struct Case {
+    const char* what;
+    void (*misfit)(GroupShape& shape);
+    const char* reason;  // after the method and section
+  };
+  const Case cases[] = {
+      {"an unknown industry code",
+       [](GroupShape& shape) { shape.Company("X", "戊", "I9", 19, 0.1, 0.6); },
+       "member code 'X' of RstRatioRank has industry_class 'I9', the code of no industry listed "
+       "in RstRatio (invalid argument)"},
+      {"no industry",
+       [](GroupShape& shape) { shape.Member("X", "戊", kNull, 0.1, 0.6).Score("X", "I1", 19); },
+       "member code 'X' of RstRatioRank has industry_class Null, the code of no industry listed "
+       "in RstRatio (invalid argument)"},
+      {"a leading blank",
+       [](GroupShape& shape) { shape.Company("X", "戊", " I1", 19, 0.1, 0.6); },
+       "member code 'X' of RstRatioRank has industry_class ' I1', the code of no industry listed "
+       "in RstRatio (invalid argument)"},
+      {"the second code of an industry's run of tier rows",
+       [](GroupShape& shape) {
+         shape.Industry("I1b", "商业").Company("X", "戊", "I1b", 19, 0.1, 0.6);
+       },
+       "member code 'X' of RstRatioRank has industry_class 'I1b', the code of no industry "
+       "listed in RstRatio (invalid argument)"},
+      {"a code in two rows",
+       [](GroupShape& shape) { shape.Company("a ", "甲二", "I1", 19, 0.1, 0.6); },
+       "member code 'a ' of RstRatioRank stands in more than one \"b\" row (invalid argument)"},
+  };
+  const std::pair<GroupRatioMethod, const char*> methods[] = {
+      {&CReportBusiness::AnalyseGroupRatio1, "AnalyseGroupRatio1"},
+      {&CReportBusiness::AnalyseGroupRatio2, "AnalyseGroupRatio2"},
+      {&CReportBusiness::AnalyseGroupRatio3, "AnalyseGroupRatio3"},
+      {&CReportBusiness::AnalyseGroupRatio4, "AnalyseGroupRatio4"}};
+  ReportSession session = GroupReport();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GroupShape shape;
+    shape.Industry("I1", "制造业").Industry("I2", "商业");
+    shape.Company("A", "甲", "I1", 22, 0.16, 0.8).Company("C", "丙", "I2", 12, 0.06, 0.4);
+    c.misfit(shape);
+    for (const auto& [method, name] : methods) {
+      GroupRatioInput in = shape.Input("", GroupTiers());
+      test_support::CapturedDiagnostics diagnostics;
+      EXPECT_FALSE(RunGroupRatio(session, method, in));
+      EXPECT_EQ(diagnostics.messages(),
+                std::vector<std::string>{std::string(name) + " A1: " + c.reason});
+    }
+  }
+  EXPECT_TRUE(SavedGroupSection(session).empty());
+
+  auto rows_with_member_of = [](const std::string& industry) {
+    GroupShape shape;
+    shape.Industry("I1", "制造业").Industry("I2", "商业");
+    shape.Company("A", "甲", "I1", 22, 0.16, 0.8)
+        .Company("B", "乙", industry, 16, 0.12, 0.6)
+        .Company("C", "丙", "I2", 12, 0.06, 0.4);
+    GroupRatioInput in = shape.Input("", GroupTiers());
+    ReportSession listed = GroupReport();
+    EXPECT_TRUE(RunGroupRatio(listed, &CReportBusiness::AnalyseGroupRatio1, in));
+    return SavedGroupRows(listed);
+  };
+  std::vector<Cells> rows = rows_with_member_of("i1  ");
+  ASSERT_EQ(rows.size(), 12u);
+  EXPECT_EQ(rows[2], (Cells{"┗━乙", "16.00", "中等", "12.00%", "中等", "12.00%", "中等"}));
+  EXPECT_EQ(rows, rows_with_member_of("I1"));
 }
 
 }  // namespace
