@@ -56,7 +56,7 @@ class GroupRatioBuilder {
   double RatioForSum(const Variant& value, const std::string& member_code, std::size_t k,
                      const std::string& industry_code);
   void AddToAverages(const RatioItem& member, const std::string& member_code,
-                     AverageValues& industry);
+                     const std::string& industry_code, AverageValues& industry);
   void AppendRow(std::vector<std::string> row);
 
   // group_ratio_rows.cpp

@@ -100,7 +100,7 @@ GroupRatioBuilder::IndustryCounts GroupRatioBuilder::AddMemberRows(
     std::vector<std::string> row{"┗━" + CatText(item.name)};
     std::string member_code = TrimmedText(code);
     AppendCompanyCells(row, member_code, &item);
-    AddToAverages(item, member_code, values);
+    AddToAverages(item, member_code, industry_code, values);
     if (!item.score.IsNull()) ++counts.scored;
     AppendRow(std::move(row));
   }

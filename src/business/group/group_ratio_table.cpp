@@ -117,15 +117,14 @@ void GroupRatioBuilder::CheckMembers() {
 // A member counts in its industry's averages and in the group's: its score
 // when it has one, and each ratio.
 void GroupRatioBuilder::AddToAverages(const RatioItem& member, const std::string& member_code,
-                                      AverageValues& industry) {
+                                      const std::string& industry_code, AverageValues& industry) {
   if (!member.score.IsNull()) {
     double score = NumericValue(member.score).ToDouble();
     industry.score.Add(score);
     group_values_.score.Add(score);
   }
   for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
-    double value =
-        RatioForSum(member.ratio[k], member_code, k, TrimmedText(member.industry_code));
+    double value = RatioForSum(member.ratio[k], member_code, k, industry_code);
     industry.ratio[k].Add(value);
     group_values_.ratio[k].Add(value);
   }
@@ -139,12 +138,12 @@ void GroupRatioBuilder::AppendRow(std::vector<std::string> row) {
 }
 
 // Rows that do not fill the table exactly, or members that do not fill the
-// member list, mean industries, tier rows and members that do not fit
-// together (a member of an unlisted industry, an industry short of tier
-// rows). The two can cancel out in the row count, but an empty member slot
-// would still act as a nameless member in every share and extreme, and the
-// group rows must stand last, where the narratives read them: such input is
-// refused rather than written half right.
+// member list, mean industries and tier rows that do not fit together (an
+// industry short of tier rows; members were checked before). Faults can
+// cancel out in the row count, but an empty member slot would still act as
+// a nameless member in every share and extreme, and the group rows must
+// stand last, where the narratives read them: such input is refused rather
+// than written half right.
 GroupRatioTable GroupRatioBuilder::Finish() {
   if (table_.rows.size() != table_size_ || member_counter_ != table_.members.UBound()) {
     throw Error(ErrorKind::kSubscriptOutOfRange, "Subscript out of range");
