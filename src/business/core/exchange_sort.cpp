@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -67,10 +68,9 @@ class PositionSet {
   std::vector<std::size_t> counts_;
 };
 
-// A NaN key is neither greater nor smaller than any other, so the exchanges
-// would leave it wherever it stood, splitting the ranking around it; it ranks
-// as a missing key instead. Minus infinity is a key like any other.
-bool IsPresent(const std::optional<double>& key) { return key && !std::isnan(*key); }
+// Whether key `a` wins over key `b` in an exchange: it is greater, or `b` is
+// missing (NaN) and `a` is not. Minus infinity is a key like any other.
+bool Beats(double a, double b) { return a > b || (std::isnan(b) && !std::isnan(a)); }
 
 // Working lists that OrderEqualKeys reuses from one block to the next.
 struct BlockScratch {
@@ -121,16 +121,22 @@ void OrderEqualKeys(std::vector<std::size_t>::iterator block, std::size_t count,
 
 std::vector<std::size_t> ExchangeSortOrder(const std::vector<std::optional<double>>& keys) {
   const std::size_t size = keys.size();
+  // A missing key is held as NaN. A NaN key given is neither greater nor
+  // smaller than any other, so the exchanges would leave it wherever it
+  // stood, splitting the ranking around it; it ranks as a missing key instead.
+  std::vector<double> key(size);
+  for (std::size_t i = 0; i < size; ++i) {
+    key[i] = keys[i].value_or(std::numeric_limits<double>::quiet_NaN());
+  }
+  auto equal_keys = [&key](std::size_t a, std::size_t b) {
+    return !Beats(key[a], key[b]) && !Beats(key[b], key[a]);
+  };
   // Descending by key, missing keys last, equal keys in input order.
   std::vector<std::size_t> order(size);
   std::iota(order.begin(), order.end(), 0);
-  auto equal_keys = [&keys](std::size_t a, std::size_t b) {
-    const bool present = IsPresent(keys[a]);
-    return present == IsPresent(keys[b]) && (!present || *keys[a] == *keys[b]);
-  };
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (equal_keys(a, b)) return a < b;
-    return !IsPresent(keys[b]) || (IsPresent(keys[a]) && *keys[a] > *keys[b]);
+  std::sort(order.begin(), order.end(), [&key](std::size_t a, std::size_t b) {
+    if (Beats(key[a], key[b])) return true;
+    return !Beats(key[b], key[a]) && a < b;
   });
 
   // Each block of equal keys in turn, from the greatest down; `greater`
