@@ -87,12 +87,12 @@ constexpr int kRecurringMarginRow = 17;
 Variant ReadRowValue(const ComparisonSources& sources, ValueSource source, const MarginRow& row) {
   Recordset& rst = sources.Select(source);
   if (rst.RecordCount() < 1) return Variant::Null();
-  Variant value = rst.Field(row.field);
+  Variant value = NumberField(rst, row.field);
   switch (row.rule) {
     case ValueRule::kPlain:
       break;
     case ValueRule::kWithInventoryLoss: {
-      const Variant loss = rst.Field(kInventoryLossField);
+      const Variant loss = NumberField(rst, kInventoryLossField);
       if (!loss.IsNull()) value = value + loss;  // a Null expense stays Null
       break;
     }

@@ -65,9 +65,15 @@ std::string RecordClassFilter(const std::string& field, const std::string& code)
   return Concat({field, "=", FilterLiteral(code)});
 }
 
+Variant NumberField(const Recordset& rst, const std::string& field) {
+  const Variant& value = rst.Field(field);
+  if (IsMissing(value)) return Variant::Null();
+  return value;
+}
+
 Variant FieldOrNull(const Recordset& rst, const std::string& field) {
   if (rst.RecordCount() < 1) return Variant::Null();
-  return rst.Field(field);
+  return NumberField(rst, field);
 }
 
 }  // namespace qvr

@@ -33,8 +33,12 @@ void SelectRecordClass(Recordset& rst, const std::string& field, const std::stri
 // The filter text SelectRecordClass sets, for a caller that selects the same
 // class again and again.
 std::string RecordClassFilter(const std::string& field, const std::string& code);
-// The value of `field` in the first selected row, or Null when the
-// selection is empty.
+// The number field `field` of the current row as the analyses take it: Null
+// for a missing value (Null or the missing mark "-"), so that every rule the
+// analyses have for Null holds for "-" alike; any other value unchanged.
+Variant NumberField(const Recordset& rst, const std::string& field);
+// The number field `field` of the first selected row (NumberField), or Null
+// when the selection is empty.
 Variant FieldOrNull(const Recordset& rst, const std::string& field);
 
 // The number an operand stands for: a number unchanged, a text read as its
