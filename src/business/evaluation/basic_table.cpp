@@ -36,7 +36,7 @@ void BuildModifierRow(std::vector<std::string>& row, EvaluationLookups& lookups,
     // Without a "C" row, or for a coefficient that is no tier coefficient,
     // the tier number stays unset (shown as 0) and the classes name no row.
     StandardTier tier;
-    if (lookups.SelectCompanyRow("C")) ResolveStandardTier(Variant(lookups.Value(stem)), tier);
+    if (lookups.SelectCompanyRow("C")) ResolveStandardTier(lookups.Value(stem), tier);
     row.push_back(lookups.IndustryStandardValue(tier.tier_class, stem, indicator.pattern));
     row.push_back(FormatOrDash(tier.tier_number, "#,###,#0"));
     row.push_back(lookups.IndustryStandardValue(tier.upper_tier_class, stem, indicator.pattern));

@@ -31,6 +31,10 @@ std::string EvaluationLookups::IndustryStandardValue(int tier_class, const std::
   return FormatOrDash(Value(stem), pattern);
 }
 
+Variant EvaluationLookups::Value(const std::string& field) const {
+  return NumberField(values_, field);
+}
+
 bool EvaluationLookups::SelectValues(const std::string& code, const std::string& record_class) {
   values_.SetFilter("code=" + FilterLiteral(code) +
                     " and recordclass=" + FilterLiteral(record_class));

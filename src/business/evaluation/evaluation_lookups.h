@@ -37,8 +37,9 @@ class EvaluationLookups {
   std::string IndustryStandardValue(int tier_class, const std::string& stem,
                                     const std::string& pattern);
 
-  // The value of `field` in the row selected last.
-  const Variant& Value(const std::string& field) const { return values_.Field(field); }
+  // The number field `field` of the row selected last; a missing value
+  // ("-" as well as Null) is Null.
+  Variant Value(const std::string& field) const;
 
  private:
   bool SelectValues(const std::string& code, const std::string& record_class);

@@ -19,7 +19,7 @@ std::vector<std::string> SummaryKeys() { return {"指标名称", "分值", "评�
 
 std::vector<std::string> TotalScoreRow(const Recordset& total_score,
                                        const GradeThresholds& thresholds) {
-  const Variant& score = total_score.Field("ATotal");
+  const Variant score = NumberField(total_score, "ATotal");
   return {"总分", FormatOrDash(score, kScorePattern), Grade(score, thresholds)};
 }
 
@@ -28,7 +28,7 @@ std::vector<std::vector<std::string>> AspectScoreRows(const Recordset& total_sco
                                                       const FullMarks& full_marks) {
   std::vector<std::vector<std::string>> rows;
   for (std::size_t a = 0; a < kAspects.size(); ++a) {
-    const Variant& score = total_score.Field(kAspectScoreFields[a]);
+    const Variant score = NumberField(total_score, kAspectScoreFields[a]);
     const std::string grade =
         full_marks[a] == 0 ? std::string(kMissingMark)
                            : Grade(score, AspectThresholds(full_marks[a], thresholds));

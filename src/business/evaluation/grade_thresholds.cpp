@@ -1,5 +1,6 @@
 #include "business/evaluation/grade_thresholds.h"
 
+#include "business/core/display_helpers.h"
 #include "business/evaluation/grading.h"
 #include "business/evaluation/score_sums.h"
 #include "platform/text.h"
@@ -31,7 +32,7 @@ GradeThresholds ReadGradeThresholds(Recordset& parameters) {
     const std::string name = LCase(Trim(CatText(parameters.Field("parm_name"))));
     std::int16_t* threshold = ThresholdNamed(name, thresholds);
     if (threshold == nullptr) continue;
-    const Variant& value = parameters.Field("parm_val");
+    const Variant value = NumberField(parameters, "parm_val");
     *threshold = value.IsNull() ? 0 : ToInt16(value);
   }
   return thresholds;

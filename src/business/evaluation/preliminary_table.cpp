@@ -17,7 +17,7 @@ constexpr std::size_t kBasicScoreColumn = 7;
 std::vector<std::string> TierCells(EvaluationLookups& lookups, const Indicator& indicator) {
   if (!lookups.SelectCompanyRow("C")) return {kMissingMark, kMissingMark, kMissingMark, kMissingMark};
   StandardTier tier;
-  ResolveStandardTier(Variant(lookups.Value(indicator.stem)), tier);
+  ResolveStandardTier(lookups.Value(indicator.stem), tier);
   const char* stem = indicator.stem;
   std::vector<std::string> cells;
   cells.push_back(lookups.IndustryStandardValue(tier.tier_class, stem, indicator.pattern));

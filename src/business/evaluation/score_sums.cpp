@@ -12,10 +12,6 @@ namespace qvr {
 
 namespace {
 
-bool IsMissingMark(const Variant& value) {
-  return value.IsString() && value.Text() == kMissingMark;
-}
-
 std::int16_t CheckedInt16(std::int64_t value) {
   if (value < std::numeric_limits<std::int16_t>::min() ||
       value > std::numeric_limits<std::int16_t>::max()) {
@@ -27,11 +23,9 @@ std::int16_t CheckedInt16(std::int64_t value) {
 }  // namespace
 
 std::string FormatSum(const Variant& first, const Variant& second, const std::string& pattern) {
-  if ((first.IsNull() && second.IsNull()) || IsMissingMark(first) || IsMissingMark(second)) {
-    return kMissingMark;
-  }
-  if (first.IsNull()) return FormatByPattern(second, pattern);
-  if (second.IsNull()) return FormatByPattern(first, pattern);
+  if (IsMissing(first) && IsMissing(second)) return kMissingMark;
+  if (IsMissing(first)) return FormatByPattern(second, pattern);
+  if (IsMissing(second)) return FormatByPattern(first, pattern);
   return FormatByPattern(first.ToDouble() + second.ToDouble(), pattern);
 }
 

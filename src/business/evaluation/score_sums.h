@@ -10,9 +10,9 @@
 
 namespace qvr {
 
-// The sum of two figures that may be missing: "-" when both are Null or
-// either is the missing mark, the one present when the other is Null, else
-// their sum; formatted with `pattern`. A text that is no number raises.
+// The sum of two figures that may be missing (Null or "-"): "-" when both
+// are, the one present when the other is, else their sum; formatted with
+// `pattern`. A text that is no number raises.
 std::string FormatSum(const Variant& first, const Variant& second, const std::string& pattern);
 
 // The sum of table cells as they are displayed: "-" cells are skipped, the

@@ -84,7 +84,7 @@ TEST(FormatSumTest, TableOfCases) {
   };
   const std::vector<Case> cases = {
       {1.5, 2.25, "3.75"}, {kNull, 2, "2.00"},  {2, kNull, "2.00"},
-      {kNull, kNull, "-"}, {"-", 2, "-"},       {2, "-", "-"},
+      {kNull, kNull, "-"}, {"-", 2, "2.00"},    {2, "-", "2.00"},
       {"-", kNull, "-"},   {-1.5, 0.25, "-1.25"}, {1000, 234.5, "1,234.50"},
   };
   for (const Case& c : cases) {
