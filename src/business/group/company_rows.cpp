@@ -6,6 +6,12 @@
 
 namespace qvr {
 
+namespace {
+
+const Variant kMissingValue = Variant::Null();
+
+}  // namespace
+
 CompanyRows::CompanyRows(Recordset& rows, const std::vector<const char*>& fields) {
   const auto row_count = static_cast<std::size_t>(rows.RecordCount());
   first_by_code_.reserve(row_count);
@@ -14,7 +20,10 @@ CompanyRows::CompanyRows(Recordset& rows, const std::vector<const char*>& fields
     std::optional<std::string> code = FieldMatchKey(rows.Field("code"));
     if (!code || first_by_code_.count(*code) != 0) continue;
     first_by_code_.emplace(std::move(*code), values_.size());
-    for (const char* field : fields) values_.push_back(&rows.Field(field));
+    for (const char* field : fields) {
+      const Variant& value = rows.Field(field);
+      values_.push_back(IsMissing(value) ? &kMissingValue : &value);
+    }
   }
 }
 

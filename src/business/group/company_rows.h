@@ -19,9 +19,10 @@ namespace qvr {
 class CompanyRows {
  public:
   // Walks the selected rows of `rows` to their end and keeps, for each code
-  // (field "code"), the values of `fields` in its first row: the row that a
-  // filter on that code would make current. The values stay in the host's
-  // rows, which do not change while an analysis runs.
+  // (field "code"), the values of number fields `fields` in its first row:
+  // the row that a filter on that code would make current. The values stay
+  // in the host's rows, which do not change while an analysis runs; a
+  // missing value ("-" as well as Null) is kept as Null.
   CompanyRows(Recordset& rows, const std::vector<const char*>& fields);
 
   // The values, in the order of `fields`, of the first row whose code

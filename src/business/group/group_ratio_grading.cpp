@@ -81,8 +81,7 @@ Variant LookupStandardByScore(Recordset& standards, const Variant& coefficient,
   std::string record_class = tier == 254 ? "C3" : "C" + std::to_string(tier);
   standards.SetFilter("recordclass=" + FilterLiteral(record_class) +
                       " and code=" + FilterLiteral(Trim(industry_code)));
-  if (standards.RecordCount() < 1) return Variant::Null();
-  return standards.Field(field);
+  return FieldOrNull(standards, field);
 }
 
 GradeThresholds ReadGradePercentages(Recordset& parameters) {

@@ -44,8 +44,8 @@ std::int16_t GradeClassOfScore(const Variant& coefficient);
 
 // The standard value of `field` for the tier that `coefficient` names in the
 // industry `industry_code` (trimmed), the middle tier C3 for a Null
-// coefficient; Null when no such row exists. Leaves `standards` filtered to
-// that tier and industry.
+// coefficient; Null when no such row exists or its value is missing. Leaves
+// `standards` filtered to that tier and industry.
 Variant LookupStandardByScore(Recordset& standards, const Variant& coefficient,
                               const std::string& industry_code, const std::string& field);
 

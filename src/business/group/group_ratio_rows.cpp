@@ -120,7 +120,7 @@ void GroupRatioBuilder::AppendCompanyCells(std::vector<std::string>& row, const 
 
   for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
     const GroupRatio& ratio = family_.ratios[k];
-    const Variant& value = in_.members.Field(ratio.field);
+    const Variant value = NumberField(in_.members, ratio.field);
     std::string grade = GradeWordOfScore(CoefficientOf(code, k));
     row.push_back(FormatOrDash(value, ratio.pattern));
     row.push_back(grade);

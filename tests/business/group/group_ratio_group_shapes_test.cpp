@@ -29,6 +29,7 @@ using test_support::RunGroupRatio;
 using test_support::SavedGroupNarrative;
 using test_support::SavedGroupRows;
 using test_support::SavedGroupSection;
+using test_support::SectionElement;
 
 // Every ratio field of the four aspects; a row holds one value in all of
 // them, so one group serves every method.
@@ -237,6 +238,31 @@ TEST(GroupRatioGroupShapesTest, MiddleTierGivenAsMissingIsComparedWithNothing) {
       kScoresOfAAndB,
       ratio_sentences);
   EXPECT_EQ(SavedGroupNarrative(session), narrative);
+}
+
+// A member's missing ratio enters the averages as the standard of its own
+// tier, and as 0 where that standard is missing too. Given as the missing
+// mark "-", in the ratio, the coefficient or the standard, it gives exactly
+// the section that Null gives.
+TEST(GroupRatioGroupShapesTest, MissingMarkInARatioAndItsStandInActsAsNull) {
+  auto section_of = [](GroupRatioMethod method, const Variant& missing) {
+    GroupShape shape;
+    shape.Tier("C1", "I1", "制造业", 0.2).Tier("C2", "I1", "制造业", 0.15);
+    shape.Tier("C3", "I1", "制造业", missing).Tier("C4", "I1", "制造业", 0.05);
+    shape.Tier("C5", "I1", "制造业", 0);
+    shape.Company("A", "甲", "I1", 22, 0.16, 0.8)
+        .Company("B", "乙", "I1", missing, missing, 0.6)
+        .Company("C", "丙", "I1", 18, missing, missing);
+    GroupRatioInput in = shape.Input("");
+    ReportSession session = GroupReport();
+    EXPECT_TRUE(RunGroupRatio(session, method, in));
+    return SavedGroupSection(session);
+  };
+  for (GroupRatioMethod method : kMethods) {
+    std::vector<SectionElement> with_null = section_of(method, kNull);
+    EXPECT_FALSE(with_null.empty());
+    EXPECT_EQ(section_of(method, "-"), with_null);
+  }
 }
 
 // A group whose only company is the consolidated one has no members: the
