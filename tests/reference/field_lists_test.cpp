@@ -4,6 +4,8 @@
 // exactly the listed fields let the method run through, and leaving out any
 // one listed field makes it fail (false, or an error for the methods that
 // trap nothing). So the reference cannot drift from what the methods read.
+// It also holds every number field listed to the reference's rule that the
+// text "-" is a missing value exactly as Null is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 
 #include "platform/text.h"
 #include "qvr/report_business.h"
+#include "support/captured_diagnostics.h"
 #include "support/fixtures.h"
 #include "support/recordset_builder.h"
 #include "support/report_session.h"
@@ -28,7 +31,10 @@ namespace {
 
 using test_support::ReadFileBytes;
 using test_support::RecordsetBuilder;
+using test_support::CapturedDiagnostics;
+using test_support::DisplayEntry;
 using test_support::ReportSession;
+using test_support::SectionElement;
 
 // ---- The field tables of the reference -----------------------------------
 
@@ -117,6 +123,12 @@ Variant TypicalValue(const std::string& type) {
   return found->second;
 }
 
+// Codes, record classes and names are texts; every other type is a number
+// field, where Null and the missing mark "-" are both a missing value.
+bool IsNumberType(const std::string& type) {
+  return type != "text" && type != "code" && type != "class";
+}
+
 // One row of a recordset: the values of its key fields (names compared
 // ignoring case); every other listed field takes its typical value.
 using Row = std::map<std::string, Variant>;
@@ -148,7 +160,10 @@ Recordset BuildRecordset(const std::vector<ListedField>& fields, const std::vect
 // ---- The methods and the rows they are run on ------------------------------
 
 using Recordsets = std::map<std::string, Recordset>;
-using Call = std::function<bool(CReportBusiness&, Recordsets&)>;
+// Runs the method on section `id`; `said` receives what it puts in its
+// isHaveError argument.
+using Call =
+    std::function<bool(CReportBusiness&, const std::string& id, Recordsets&, std::string& said)>;
 
 struct MethodCase {
   std::string method;
@@ -171,9 +186,8 @@ std::vector<Row> Classes(std::initializer_list<const char*> classes, const char*
 // A statement check on the analysis period's actual figures.
 template <typename Check>
 MethodCase StatementCheckCase(const std::string& method, Check check) {
-  return {method, {{"Rst", Classes({"B"})}}, [check](CReportBusiness& b, Recordsets& r) {
-            std::string anomaly;
-            return (b.*check)(kSection, r["Rst"], kPeriod, "B", anomaly, true);
+  return {method, {{"Rst", Classes({"B"})}}, [check](CReportBusiness& b, const std::string& id, Recordsets& r, std::string& anomaly) {
+            return (b.*check)(id, r["Rst"], kPeriod, "B", anomaly, true);
           }};
 }
 
@@ -183,9 +197,9 @@ template <typename Analyse>
 MethodCase ComparisonCase(const std::string& method, Analyse analyse) {
   return {method,
           {{"Rst", Classes({"B", "G"})}, {"RstToc", Classes({"B"})}},
-          [analyse](CReportBusiness& b, Recordsets& r) {
+          [analyse](CReportBusiness& b, const std::string& id, Recordsets& r, std::string&) {
             std::string standard = "G";
-            return (b.*analyse)(kSection, r["Rst"], kPeriod, r["RstToc"], kPeriodToC, "B", "B",
+            return (b.*analyse)(id, r["Rst"], kPeriod, r["RstToc"], kPeriodToC, "B", "B",
                                 standard);
           }};
 }
@@ -198,8 +212,8 @@ template <typename Analyse>
 MethodCase ExpenseCase(const std::string& method, Analyse analyse) {
   return {method,
           {{"Rst", ExpenseRows()}, {"RstToc", ExpenseRows()}},
-          [analyse](CReportBusiness& b, Recordsets& r) {
-            return (b.*analyse)(kSection, r["Rst"], kPeriod, r["RstToc"], kPeriodToC, "B", "B");
+          [analyse](CReportBusiness& b, const std::string& id, Recordsets& r, std::string&) {
+            return (b.*analyse)(id, r["Rst"], kPeriod, r["RstToc"], kPeriodToC, "B", "B");
           }};
 }
 
@@ -211,15 +225,15 @@ template <typename Analyse>
 MethodCase SegmentCase(const std::string& method, Analyse analyse) {
   return {method,
           {{"Rst", SegmentRows()}, {"RstToc", SegmentRows()}},
-          [analyse](CReportBusiness& b, Recordsets& r) {
-            return (b.*analyse)(kSection, r["Rst"], kPeriod, r["RstToc"], kPeriodToC, "B", "B", 1);
+          [analyse](CReportBusiness& b, const std::string& id, Recordsets& r, std::string&) {
+            return (b.*analyse)(id, r["Rst"], kPeriod, r["RstToc"], kPeriodToC, "B", "B", 1);
           }};
 }
 
 template <typename Present>
 MethodCase SegmentPresentationCase(const std::string& method, Present present) {
-  return {method, {{"Rst", SegmentRows()}}, [present](CReportBusiness& b, Recordsets& r) {
-            return (b.*present)(kSection, kPeriod, kPeriodToC, "B", "B", r["Rst"], 1);
+  return {method, {{"Rst", SegmentRows()}}, [present](CReportBusiness& b, const std::string& id, Recordsets& r, std::string&) {
+            return (b.*present)(id, kPeriod, kPeriodToC, "B", "B", r["Rst"], 1);
           }};
 }
 
@@ -236,8 +250,8 @@ template <typename Analyse>
 MethodCase GroupSaleCase(const std::string& method, Analyse analyse) {
   return {method,
           {{"RstRatio", IndustryTierRows()}, {"RstIS", {{{"industry_class", "K1"}}}}},
-          [analyse](CReportBusiness& b, Recordsets& r) {
-            return (b.*analyse)(kSection, r["RstRatio"], r["RstIS"], kPeriod, "B");
+          [analyse](CReportBusiness& b, const std::string& id, Recordsets& r, std::string&) {
+            return (b.*analyse)(id, r["RstRatio"], r["RstIS"], kPeriod, "B");
           }};
 }
 
@@ -268,10 +282,9 @@ MethodCase GroupRatioCase(const std::string& method, Analyse analyse) {
            {"RstEF", {{{"code", "M1"}, {"industry_class", "K1"}}, {{"code", "H1"}, {"industry_class", "K1"}}}},
            {"RstHbIndRank", Classes({"C1", "C2", "C3", "C4", "C5"}, "recordclass")},
            {"RstStandard", ThresholdRows()}},
-          [analyse](CReportBusiness& b, Recordsets& r) {
-            std::string unused;
-            return (b.*analyse)(kSection, r["RstRatio"], r["RstRatioRank"], r["RstEF"],
-                                r["RstHbIndRank"], kPeriod, r["RstStandard"], unused, true, 40, 20,
+          [analyse](CReportBusiness& b, const std::string& id, Recordsets& r, std::string& said) {
+            return (b.*analyse)(id, r["RstRatio"], r["RstRatioRank"], r["RstEF"],
+                                r["RstHbIndRank"], kPeriod, r["RstStandard"], said, true, 40, 20,
                                 20, 20, "H1", "K1");
           }};
 }
@@ -287,9 +300,8 @@ MethodCase EffAssessCase() {
            {"RstStandard", ThresholdRows()},
            {"RstQZ", {{{"fld_name", "rose"}, {"ind_class", "0"}}}},
            {"RstValue", values}},
-          [](CReportBusiness& b, Recordsets& r) {
-            std::string grade;
-            return b.EffAssess(kSection, r["RstTotalScore"], r["RstStandard"], r["RstQZ"],
+          [](CReportBusiness& b, const std::string& id, Recordsets& r, std::string& grade) {
+            return b.EffAssess(id, r["RstTotalScore"], r["RstStandard"], r["RstQZ"],
                                r["RstValue"], kPeriod, grade, true, 40, 20, 20, 20, "K1", "S1");
           },
           /*traps=*/false};
@@ -304,9 +316,8 @@ std::vector<MethodCase> MethodCases() {
       StatementCheckCase("BrowseCash", &B::BrowseCash),
       {"BrowseElseAccount",
        {{"Rst", Classes({"B"})}, {"RstToc", Classes({"B"})}},
-       [](B& b, Recordsets& r) {
-         std::string anomaly;
-         return b.BrowseElseAccount(kSection, r["Rst"], r["RstToc"], kPeriod, "B", anomaly, true);
+       [](B& b, const std::string& id, Recordsets& r, std::string& anomaly) {
+         return b.BrowseElseAccount(id, r["Rst"], r["RstToc"], kPeriod, "B", anomaly, true);
        }},
       StatementCheckCase("BrowseErrorItem", &B::BrowseErrorItem),
       ComparisonCase("AnalyseGrowth", &B::AnalyseGrowth),
@@ -323,8 +334,8 @@ std::vector<MethodCase> MethodCases() {
       EffAssessCase(),
       {"EvaAssess",
        {{"Rst", Classes({"B", "G"})}, {"RstToc", Classes({"B", "G"})}},
-       [](B& b, Recordsets& r) {
-         return b.EvaAssess(kSection, r["Rst"], kPeriod, r["RstToc"], kPeriodToC, "B", "B");
+       [](B& b, const std::string& id, Recordsets& r, std::string&) {
+         return b.EvaAssess(id, r["Rst"], kPeriod, r["RstToc"], kPeriodToC, "B", "B");
        }},
       GroupSaleCase("AnalyseGroupSale1", &B::AnalyseGroupSale1),
       GroupSaleCase("AnalyseGroupSale2", &B::AnalyseGroupSale2),
@@ -352,11 +363,12 @@ const char* OutcomeName(Outcome outcome) {
   return "";
 }
 
-// Runs the method on recordsets built from its listed fields, leaving out
-// `left_out` (none when null), in a report laid out with its section.
-Outcome RunMethod(const MethodCase& c, const std::vector<ListedField>& fields,
-            const ListedField* left_out) {
-  ReportSession session({{"A", "分析", "说明"}});
+// Runs the method on section `id` of `session`, on recordsets built from its
+// listed fields, leaving out `left_out` (none when null). `said` receives what
+// the method puts in its isHaveError argument.
+Outcome RunMethodIn(ReportSession& session, const std::string& id, const MethodCase& c,
+                    const std::vector<ListedField>& fields, const ListedField* left_out,
+                    std::string& said) {
   Recordsets recordsets;
   for (const auto& [parameter, rows] : c.rows) {
     std::vector<ListedField> own;
@@ -370,10 +382,17 @@ Outcome RunMethod(const MethodCase& c, const std::vector<ListedField>& fields,
         BuildRecordset(own, rows, own_left_out ? &own[*own_left_out] : nullptr);
   }
   try {
-    return c.call(session.business(), recordsets) ? Outcome::kTrue : Outcome::kFalse;
+    return c.call(session.business(), id, recordsets, said) ? Outcome::kTrue : Outcome::kFalse;
   } catch (const Error&) {
     return Outcome::kRaised;
   }
+}
+
+Outcome RunMethod(const MethodCase& c, const std::vector<ListedField>& fields,
+                  const ListedField* left_out) {
+  ReportSession session({{"A", "分析", "说明"}});
+  std::string said;
+  return RunMethodIn(session, kSection, c, fields, left_out, said);
 }
 
 TEST(ReferenceFieldListsTest, EveryMethodThatReadsARecordsetHasItsFieldList) {
@@ -416,6 +435,98 @@ TEST(ReferenceFieldListsTest, ExactlyTheListedFieldsLetEveryMethodRunThrough) {
     }
   }
 }
+
+// ---- The missing mark ------------------------------------------------------
+
+// What one run left behind: its result, what it put in isHaveError, the
+// reasons it gave on the diagnostics sink and its section as saved.
+struct RunTrace {
+  Outcome outcome;
+  std::string said;
+  std::vector<std::string> reasons;
+  std::vector<SectionElement> section;
+};
+
+// `c` with `value` in `field` of its row `row`, or of every row when `row`
+// is past the last; every other value as before.
+MethodCase WithValue(MethodCase c, const ListedField& field, std::size_t row, const Variant& value) {
+  std::vector<Row>& rows = c.rows.at(field.parameter);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (r != row && row < rows.size()) continue;
+    std::erase_if(rows[r], [&](const auto& entry) { return Lowered(entry.first) == Lowered(field.field); });
+    rows[r].emplace(field.field, value);
+  }
+  return c;
+}
+
+// Runs `c` with `value` in `field` of each row of its recordset in turn, then
+// of all its rows at once, each run into a section of its own (A1 for the
+// first row, A2 for the second, ...) of one report, saved once: a save
+// flushes to disk.
+std::vector<RunTrace> TraceRowByRow(const MethodCase& c, const std::vector<ListedField>& fields,
+                                    const ListedField& field, const Variant& value) {
+  const std::size_t runs = c.rows.at(field.parameter).size() + 1;
+  ReportSession session(std::vector<DisplayEntry>(runs, {"A", "分析", "说明"}));
+  std::vector<RunTrace> traces(runs);
+  for (std::size_t row = 0; row < runs; ++row) {
+    CapturedDiagnostics diagnostics;
+    RunTrace& trace = traces[row];
+    trace.outcome = RunMethodIn(session, "A" + std::to_string(row + 1),
+                                WithValue(c, field, row, value), fields, nullptr, trace.said);
+    trace.reasons = diagnostics.messages();
+  }
+  if (!session.data().SaveXml()) throw std::runtime_error("cannot save the data document");
+  for (std::size_t row = 0; row < runs; ++row) {
+    traces[row].section = session.SavedSection("A" + std::to_string(row + 1));
+  }
+  return traces;
+}
+
+// The methods run as in the field tables, and the performance evaluation
+// also for its verdict alone (it then says the total score's grade).
+std::vector<MethodCase> MissingMarkCases() {
+  std::vector<MethodCase> cases = MethodCases();
+  MethodCase verdict = EffAssessCase();
+  verdict.method = "EffAssessVerdict";
+  verdict.call = [](CReportBusiness& b, const std::string& id, Recordsets& r, std::string& grade) {
+    return b.EffAssess(id, r["RstTotalScore"], r["RstStandard"], r["RstQZ"], r["RstValue"],
+                       kPeriod, grade, false, 40, 20, 20, 20, "K1", "S1");
+  };
+  cases.push_back(verdict);
+  return cases;
+}
+
+// Names a case in gtest's messages.
+void PrintTo(const MethodCase& c, std::ostream* out) { *out << c.method; }
+
+class MissingMarkTest : public testing::TestWithParam<MethodCase> {};
+
+// The reference says a number field holds a number, a number text, or a
+// missing value: Null or "-". Whichever of the two a row holds, the method
+// must give the same result, the same section and the same reasons.
+TEST_P(MissingMarkTest, TheMissingMarkInAnyNumberFieldActsAsNull) {
+  const MethodCase& c = GetParam();
+  const std::string listed = c.method == "EffAssessVerdict" ? "EffAssess" : c.method;
+  const std::vector<ListedField> fields = ReadFieldLists().at(listed);
+  for (const ListedField& field : fields) {
+    if (!IsNumberType(field.type)) continue;
+    std::vector<RunTrace> null_runs = TraceRowByRow(c, fields, field, Variant::Null());
+    std::vector<RunTrace> mark_runs = TraceRowByRow(c, fields, field, Variant(kMissingMark));
+    for (std::size_t row = 0; row < null_runs.size(); ++row) {
+      SCOPED_TRACE(field.parameter + "." + field.field + " in " +
+                   (row + 1 < null_runs.size() ? "row " + std::to_string(row + 1) : "every row"));
+      EXPECT_EQ(std::string(OutcomeName(mark_runs[row].outcome)), OutcomeName(null_runs[row].outcome));
+      EXPECT_EQ(mark_runs[row].said, null_runs[row].said);
+      EXPECT_EQ(mark_runs[row].reasons, null_runs[row].reasons);
+      EXPECT_EQ(mark_runs[row].section, null_runs[row].section);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMethod, MissingMarkTest, testing::ValuesIn(MissingMarkCases()),
+                         [](const testing::TestParamInfo<MethodCase>& info) {
+                           return info.param.method;
+                         });
 
 }  // namespace
 }  // namespace qvr
