@@ -126,7 +126,7 @@ struct PieSums {
 
 // The sums of row i among the records of one class: the listed sum adds the
 // absolute values of the listed slices, the total those of the total keys;
-// Null fields add nothing. None when the class has no record, a field is
+// missing fields (Null or "-") add nothing. None when the class has no record, a field is
 // missing or not a number, the slice table is too small for its counts, or
 // the listed slices exceed the total: the shares of that class cannot be
 // given, and the writer shows "-" for them and goes on.
@@ -142,7 +142,7 @@ std::optional<PieSums> SumPieSliceValues(const char* record_class, const Array<s
       double sum = 0;
       for (const std::string& key : keys) {
         const Variant& value = rst.Field(key + "_" + row_key);
-        if (!value.IsNull()) sum += std::fabs(value.ToDouble());
+        if (!IsMissing(value)) sum += std::fabs(value.ToDouble());
       }
       return sum;
     };
@@ -166,7 +166,7 @@ std::string ShareText(const std::optional<PieSums>& sums, const char* record_cla
   }
   if (rst.RecordCount() < 1 || sums->total == 0) return std::string(kMissingMark);
   const Variant& figure = rst.Field(slices.Key(s) + "_" + Trim(rows(document::kRowKeyEntry, i)));
-  if (figure.IsNull()) return "0";
+  if (IsMissing(figure)) return "0";
   return FormatByPattern(std::fabs(figure.ToDouble() / sums->total), kSharePattern);
 }
 

@@ -29,15 +29,16 @@ constexpr char kFigurePattern[] = "#,###0.####";
 
 // The displayed figure of the row keyed `row_key` in value column k: read
 // from the first record of the column's record class and code, rounded to
-// four decimals; "-" when no record matches or the field is Null. The
-// comparisons are made from this text, so the rounding decides them.
+// four decimals; "-" when no record matches or the field is missing (Null
+// or "-"). The comparisons are made from this text, so the rounding decides
+// them.
 std::string FigureText(Recordset& rst, const ReportFormColumns& columns, int k,
                        const std::string& row_key) {
   rst.SetFilter(document::FieldEquals("RecordClass", columns.RecordClass(k)) + " and " +
                 document::FieldEquals("code", columns.Code(k)));
   if (rst.RecordCount() < 1) return std::string(kMissingMark);
   const Variant& figure = rst.Field(row_key + "_" + columns.Key(k));
-  if (figure.IsNull()) return std::string(kMissingMark);
+  if (IsMissing(figure)) return std::string(kMissingMark);
   return FormatByPattern(figure, kFigurePattern);
 }
 

@@ -120,11 +120,12 @@ TEST(GraphTest, SeriesFailures) {
 
 // ---------------------------------------------------------------- pie
 
-// Actual (b) and budget (a) figures of two slices x, y and a total t.
-Recordset PieFigures() {
+// Actual (b) and budget (a) figures of two slices x, y and a total t; the
+// budget of x in row 1 is missing.
+Recordset PieFigures(const Variant& missing = kNull) {
   return RecordsetBuilder({"recordclass", "code", "x_r1", "y_r1", "t_r1", "x_r2", "y_r2", "t_r2"})
       .Row({"b", "C01", 30, -10, 100, 30, 0, 10})
-      .Row({"a", "C01", kNull, 5, 20, 1, 1, 4})
+      .Row({"a", "C01", missing, 5, 20, 1, 1, 4})
       .Build();
 }
 
@@ -175,12 +176,20 @@ TEST(GraphTest, PieShares) {
       {"no slice", TextTable({{"1"}, {""}}), PieFigures(), " Title=\"\" GraphType=\"1\"",
        "<Z收入 ChildCount=\"0\"/><Z成本 ChildCount=\"0\"/>"},
   };
-  for (Case c : cases) {
-    SCOPED_TRACE(c.label);
+  const auto written = [&two_rows](const Case& c, Recordset figures) {
     LoadedBuilder data(kGraphSection);
-    ASSERT_TRUE(data.builder().GraphPieDataToXml("REPORTCONTENT", "G1", "", "", c.slices, two_rows,
-                                                 "P", c.figures));
-    EXPECT_EQ(data.SavedMarkup(), GraphSection(c.attributes, c.content));
+    EXPECT_TRUE(data.builder().GraphPieDataToXml("REPORTCONTENT", "G1", "", "", c.slices, two_rows,
+                                                 "P", figures));
+    return data.SavedMarkup();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(written(c, c.figures), GraphSection(c.attributes, c.content));
+  }
+  // A slice given as the missing mark "-" shows what a Null one does.
+  for (const Case& c : {cases[0], cases[1]}) {
+    SCOPED_TRACE(std::string(c.label) + " with \"-\"");
+    EXPECT_EQ(written(c, PieFigures(kMissingMark)), GraphSection(c.attributes, c.content));
   }
 }
 

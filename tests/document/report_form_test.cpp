@@ -48,12 +48,12 @@ Array<std::string> ColumnTable(const std::string& row_title,
 }
 
 // The host's figures: two sets of codes (X, Y), actual (B) and budget (A)
-// figures in each, for the rows keyed sr and lr.
-Recordset Figures() {
+// figures in each, for the rows keyed sr and lr; Y's actual lr is missing.
+Recordset Figures(const Variant& missing = kNull) {
   return RecordsetBuilder({"RecordClass", "code", "sr_je", "lr_je"})
       .Row({"B", "X", 1200, 10})
       .Row({"A", "X", 1000, -20})
-      .Row({"B", "Y", 800, kNull})
+      .Row({"B", "Y", 800, missing})
       .Row({"A", "Y", -1000, 0})
       .Build();
 }
@@ -213,7 +213,8 @@ TEST(ReportFormTest, CodeGroups) {
 }
 
 TEST(ReportFormTest, MissingFigures) {
-  // Row lr: 10, -20, Null, 0 in the four columns.
+  // Row lr: 10, -20, missing, 0 in the four columns; the missing figure is
+  // Null or the missing mark "-", which must read alike.
   struct Case {
     const char* label;
     std::vector<ValueColumn> columns;
@@ -247,15 +248,17 @@ TEST(ReportFormTest, MissingFigures) {
        {{"ZjeB1", "10."}, {"ZjeQ2", "-"}, {"Z计算列2", "-"}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    LoadedBuilder data(kSection);
-    Recordset figures = Figures();
-    ASSERT_TRUE(data.builder().TableToXmlForReportForm(
-        "REPORTCONTENT", "F1", "SECONDOFREPORT", "F1", ColumnTable("项目", c.columns),
-        TextTable({{"", "lr"}, {"", "利润"}}), c.code, figures));
-    Cells expected = {{"Z项目", "利润"}};
-    expected.insert(expected.end(), c.cells.begin(), c.cells.end());
-    EXPECT_EQ(SavedRows(data), std::vector<Cells>{expected});
+    for (const Variant& missing : {kNull, Variant(kMissingMark)}) {
+      SCOPED_TRACE(std::string(c.label) + (missing.IsNull() ? ", Null" : ", \"-\""));
+      LoadedBuilder data(kSection);
+      Recordset figures = Figures(missing);
+      ASSERT_TRUE(data.builder().TableToXmlForReportForm(
+          "REPORTCONTENT", "F1", "SECONDOFREPORT", "F1", ColumnTable("项目", c.columns),
+          TextTable({{"", "lr"}, {"", "利润"}}), c.code, figures));
+      Cells expected = {{"Z项目", "利润"}};
+      expected.insert(expected.end(), c.cells.begin(), c.cells.end());
+      EXPECT_EQ(SavedRows(data), std::vector<Cells>{expected});
+    }
   }
 }
 
