@@ -10,6 +10,7 @@
 #include "document/cxml_append.h"
 #include "document/cxml_lookup.h"
 #include "document/cxml_trap.h"
+#include "document/cxml_xpath.h"
 #include "document/figure_filter.h"
 #include "document/graph_chart_codes.h"
 #include "document/image_file_uri.h"
@@ -250,9 +251,14 @@ bool CXml::AnalysePartGraphToXsl(const std::string& ParentTagID, const std::stri
         document::FindSectionDivisions(document::StylesheetBody(doc), ParentTagID);
     if (divisions.empty()) return;
     const std::string source = document::ImageFileUri(xmlFileName);
+    // The picture's text is its chart's title, read from the graph data when
+    // the page is rendered.
+    const std::string title =
+        "{" + document::SectionSelect(document::NormalisedId(ParentTagID)) + "/@Title}";
     for (xml::Node division : divisions) {
       xml::Node paragraph = document::AppendElement(doc, division, "p");
-      document::AppendElement(doc, paragraph, "img", {{"border", "0"}, {"src", source}});
+      document::AppendElement(doc, paragraph, "img",
+                              {{"border", "0"}, {"src", source}, {"alt", title}});
     }
   });
 }

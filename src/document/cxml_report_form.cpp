@@ -150,8 +150,10 @@ bool CXml::AnalysePartForReportFormToXsl(const std::string& ParentTagID,
     // Every matching division gets the table, not only the first.
     for (xml::Node division :
          document::FindSectionDivisions(document::StylesheetBody(doc), ParentTagID)) {
-      xml::Node paragraph = document::AppendElement(doc, division, "p");
-      xml::Node table = document::AppendReportTable(doc, paragraph);
+      // The empty paragraph spaces the table from what stands above it; HTML
+      // allows no table inside a paragraph.
+      document::AppendElement(doc, division, "p");
+      xml::Node table = document::AppendReportTable(doc, division);
       AppendHeaderRow(doc, table, columns, code);
       // The report form is the section's only table: its tabID is the
       // section id itself, with no table number.

@@ -32,10 +32,6 @@ struct SectionTables {
   const Collection& titles;
 };
 
-std::string SectionSelect(const std::string& id) {
-  return "ANALYSEREPORT/REPORTCONTENT[@name=" + document::XPathLiteral(id) + "]";
-}
-
 void AppendApplyTemplates(xml::Document& doc, xml::Node parent, const std::string& select) {
   document::AppendElement(doc, parent, "xsl:apply-templates", {{"select", select}});
 }
@@ -44,19 +40,20 @@ void AppendApplyTemplates(xml::Document& doc, xml::Node parent, const std::strin
 // block; returns the block.
 xml::Node AppendIndentedSectionBlock(xml::Document& doc, xml::Node parent, const std::string& id) {
   xml::Node section = document::AppendElement(doc, parent, "xsl:for-each",
-                                              {{"select", SectionSelect(id)}});
+                                              {{"select", document::SectionSelect(id)}});
   return document::AppendElement(doc, section, "div", {{"style", kIndentStyle}});
 }
 
-// Table `f`: its title line, its caption row, and one data row per row of
-// the table in the data document, kept only where `row_filter` (an XPath
-// test on the row) holds when there is one. The data cells come from the host
-// stylesheet's templates for the cell elements.
+// Table `f`: its title, its caption row, and one data row per row of the
+// table in the data document, kept only where `row_filter` (an XPath test on
+// the row) holds when there is one. The data cells come from the host
+// stylesheet's templates for the cell elements. The title is the table's
+// caption, right-aligned over the table: HTML allows no division directly in
+// a row, and browsers move one out of the table, away from its table.
 void AppendTable(xml::Document& doc, xml::Node parent, const std::string& id, int f,
                  const SectionTables& tables, const std::optional<std::string>& row_filter) {
   xml::Node table = document::AppendReportTable(doc, parent);
-  xml::Node title_row = document::AppendElement(doc, table, "TR");
-  document::AppendTextElement(doc, title_row, "div", tables.titles.Item(f).ToString(),
+  document::AppendTextElement(doc, table, "CAPTION", tables.titles.Item(f).ToString(),
                               {{"style", kTableTitleStyle}});
   const Collection& keys = tables.keys(f);
   const Collection& captions = tables.captions(f);
@@ -83,7 +80,7 @@ void AppendSectionLayout(xml::Document& doc, xml::Node parent, const std::string
                          const std::optional<std::string>& row_filter) {
   document::AppendElement(doc, parent, "p");
   xml::Node head = document::AppendElement(doc, parent, "xsl:for-each",
-                                           {{"select", SectionSelect(id)}});
+                                           {{"select", document::SectionSelect(id)}});
   AppendApplyTemplates(doc, head, "REPORTCONTENTTITLE");
   xml::Node introduction = document::AppendElement(doc, head, "div", {{"style", kIndentStyle}});
   AppendApplyTemplates(doc, introduction, "ONEOFREPORT");

@@ -22,6 +22,10 @@ std::string XPathLiteral(std::string_view text) {
   return joined + ")";
 }
 
+std::string SectionSelect(std::string_view id) {
+  return "ANALYSEREPORT/REPORTCONTENT[@name=" + XPathLiteral(id) + "]";
+}
+
 std::string ChildStep(xml::Document& doc, std::string_view name) {
   if (!xml::IsValidName(name) || name.find(':') != std::string_view::npos) {
     doc.RefuseName("Not an element name a stylesheet can select", name);

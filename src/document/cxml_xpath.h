@@ -15,6 +15,10 @@ namespace qvr::document {
 // holds an apostrophe, and a concat() of pieces when it holds both.
 std::string XPathLiteral(std::string_view text);
 
+// The select of the report section `id` (a normalised section id) among the
+// data document's sections.
+std::string SectionSelect(std::string_view id);
+
 // `name` as a step that selects the children of that name, to be written
 // into `doc`. The document refuses it (see xml::Document::RefuseName) when
 // it is not a valid XML name without a prefix: such a select would make the

@@ -1,6 +1,6 @@
 #include "document/image_file_uri.h"
 
-#include <filesystem>
+#include <string_view>
 
 namespace qvr::document {
 
@@ -12,31 +12,45 @@ bool HasDriveLetter(const std::string& path) {
   return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
 }
 
-// Only the characters that would end or change a file URI's path are
-// encoded; everything else, Chinese file names included, stays readable.
+// The ASCII characters a URI path carries as they stand: the unreserved
+// ones, the sub-delimiters, ":", "@" and the "/" between segments.
+bool StaysInPath(char c) {
+  static constexpr std::string_view kKept = "-._~!$&'()*+,;=:@/";
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         kKept.find(c) != std::string_view::npos;
+}
+
 std::string EncodePath(const std::string& path) {
   static constexpr char kHexDigits[] = "0123456789ABCDEF";
   std::string encoded;
   for (const char c : path) {
-    if (c == ' ' || c == '%' || c == '#' || c == '?') {
-      const auto byte = static_cast<unsigned char>(c);
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80 || StaysInPath(c)) {
+      encoded += c;
+    } else {
       encoded += '%';
       encoded += kHexDigits[byte >> 4];
       encoded += kHexDigits[byte & 0x0F];
-    } else {
-      encoded += c;
     }
   }
+  return encoded;
+}
+
+// A relative reference whose first segment holds a colon would be read as a
+// scheme ("chart:1.svg"); a leading "./" keeps it a path.
+std::string RelativeReference(const std::string& path) {
+  const std::string encoded = EncodePath(path);
+  const std::size_t colon = encoded.find(':');
+  if (colon != std::string::npos && colon < encoded.find('/')) return "./" + encoded;
   return encoded;
 }
 
 }  // namespace
 
 std::string ImageFileUri(const std::string& path) {
-  // A drive-letter path, and the empty path a host may pass before its
-  // picture exists, keep the reference as hosts have always received it.
   if (path.empty() || HasDriveLetter(path)) return "file:///" + path;
-  return "file://" + EncodePath(std::filesystem::absolute(path).string());
+  if (path.front() == '/') return "file://" + EncodePath(path);
+  return RelativeReference(path);
 }
 
 }  // namespace qvr::document

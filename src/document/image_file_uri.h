@@ -5,12 +5,19 @@
 
 namespace qvr::document {
 
-// The src of an img element that shows the picture file at `path`: for a
-// POSIX path "file://" & the absolute path (a relative one is taken from the
-// working directory), with blank, "%", "#" and "?" percent-encoded so that
-// the browser reads the whole path as the file's; a path with a drive letter
-// ("C:\...") or an empty path gives "file:///" & the path, as the host has
-// always written it.
+// The src of an img element that shows the picture file at `path`.
+// - A relative path stays a relative reference, which the browser resolves
+//   against the page: the page and its pictures can move together to
+//   another folder, a mail or a web server.
+// - An absolute POSIX path gives "file://" & the path.
+// - A path with a drive letter ("C:\...") or the empty path gives
+//   "file:///" & the path as passed, as hosts have always received it (an
+//   empty src would load the page itself as its picture).
+// In the first two, every ASCII character that a URI path cannot carry as it
+// stands, or that would end or change the path ("#", "?", "%", blank, "\",
+// "{" and "}" among them), is percent-encoded, so the browser reads the whole
+// path as the file's and an XSLT processor takes no part of it for an
+// expression; other characters, Chinese file names included, stay readable.
 std::string ImageFileUri(const std::string& path);
 
 }  // namespace qvr::document

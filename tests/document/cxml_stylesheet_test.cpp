@@ -49,9 +49,11 @@ std::string Head(const std::string& id) {
 const std::string kTableOpen =
     "<TABLE border=\"1\" cellspacing=\"0\" cellpadding=\"0\" bgcolor=\"66cccc\" "
     "bordercolor=\"ffffff\">";
+// A table whose title was refused: nothing was written into it.
+const std::string kEmptyTable = kTableOpen.substr(0, kTableOpen.size() - 1) + "/>";
 std::string Title(const std::string& title) {
-  return "<TR><div style=\"text-align:right;color:red;font-family:宋体;font-size:12px;\">" +
-         title + "</div></TR>";
+  return "<CAPTION style=\"text-align:right;color:red;font-family:宋体;font-size:12px;\">" + title +
+         "</CAPTION>";
 }
 std::string Captions(const std::vector<std::string>& captions) {
   std::string row =
@@ -171,8 +173,8 @@ TEST(CxmlStylesheetTest, FailuresKeepWhatWasWrittenBefore) {
   const std::vector<Case> cases = {
       {"fewer titles than tables", MakeTables({{"a"}, {"b"}}, {{"A"}, {"B"}}, {"表一"}),
        Head("R2") + kTableOpen + Title("表一") + Captions({"A"}) + DataRows("R21", {"a"}) +
-           "</TABLE>" + kTableOpen + "<TR/></TABLE>"},
-      {"Null title", null_title, Head("R2") + table_one + kTableOpen + "<TR/></TABLE>"},
+           "</TABLE>" + kEmptyTable},
+      {"Null title", null_title, Head("R2") + table_one + kEmptyTable},
       {"fewer captions than keys", short_captions,
        Head("R2") + kTableOpen + Title("表一") + Captions({"指标"}) + "</TABLE>"},
       {"no captions for table 2", MakeTables({{"a"}, {"b"}}, {{"A"}}, {"表一", "表二"}),

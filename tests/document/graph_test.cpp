@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -326,31 +325,43 @@ TEST(GraphTest, GraphElementLookup) {
 // ---------------------------------------------------------------- picture
 
 TEST(GraphTest, ImageReference) {
-  const std::string cwd = std::filesystem::current_path().string();
   struct Case {
     std::string path;
     std::string src;
   };
   const std::vector<Case> cases = {
+      // A relative path stays relative to the page, wherever the page goes;
+      // what a URI cannot carry as it stands is encoded, and a colon in the
+      // first segment is kept from reading as a scheme.
+      {"pictures/g1.png", "pictures/g1.png"},
+      {"../图表/g 1#{x}?.svg", "../图表/g%201%23%7Bx%7D%3F.svg"},
+      {"100%\\<g>.png", "100%25%5C%3Cg%3E.png"},
+      {"chart:1/a:b.png", "./chart:1/a:b.png"},
+      {"g/a:b.png", "g/a:b.png"},
+      // An absolute path keeps its file URI, encoded the same way.
       {"/tmp/报表 图#1?.png", "file:///tmp/报表%20图%231%3F.png"},
       {"/srv/100%.png", "file:///srv/100%25.png"},
-      {"pictures/g1.png", "file://" + cwd + "/pictures/g1.png"},
+      {"/srv/{g}.png", "file:///srv/%7Bg%7D.png"},
+      // A drive-letter path and the empty path as hosts have received them.
       {"C:\\图表\\g 1.png", "file:///C:\\图表\\g 1.png"},
       {"d:/g1.png", "file:///d:/g1.png"},
       {"", "file:///"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    // Every division with the id shows the picture.
+    // Every division with the id shows the picture; its text is the title
+    // of the section's graph data.
     LoadedBuilder style(
         "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
         "<xsl:template match=\"/\"><html><head/><body><div id=\"g1\"/><div id=\"G1\"/>"
         "</body></html></xsl:template></xsl:stylesheet>");
-    ASSERT_TRUE(style.builder().AnalysePartGraphToXsl(" G1", "any", c.path));
-    const std::string picture = "<p><img border=\"0\" src=\"" + c.src + "\"/></p>";
+    ASSERT_TRUE(style.builder().AnalysePartGraphToXsl(" g1", "any", c.path));
+    const std::string picture = "<p><img border=\"0\" src=\"" + c.src +
+                                "\" alt=\"{ANALYSEREPORT/REPORTCONTENT[@name='G1']/@Title}\"/></p>";
     EXPECT_NE(style.SavedMarkup().find("<div id=\"g1\">" + picture + "</div><div id=\"G1\">" +
                                        picture + "</div>"),
-              std::string::npos);
+              std::string::npos)
+        << style.SavedMarkup();
   }
 }
 

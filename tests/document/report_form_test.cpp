@@ -96,7 +96,8 @@ Presentation SavedPresentation(LoadedBuilder& style) {
   const auto doc = xml::Document::Load(style.path());
   const xml::Node division =
       doc->Root().ChildElements()[0].ChildElements()[0].ChildElements()[1].ChildElements()[0];
-  const xml::Node table = division.ChildElements().at(0).ChildElements().at(0);
+  // An empty paragraph, then the table.
+  const xml::Node table = division.ChildElements().at(1);
   Presentation shown;
   for (const xml::Node& cell : table.ChildElements().at(0).ChildElements()) {
     shown.captions.push_back(cell.Text());
@@ -290,13 +291,13 @@ TEST(ReportFormTest, PresentationLayout) {
   const std::string row_style =
       " style=\"background-color:#66cccc;font-family:宋体;font-size:12px;\"";
   const std::string table_open =
-      "<p><TABLE border=\"1\" cellspacing=\"0\" cellpadding=\"0\" bgcolor=\"66cccc\" "
+      "<p/><TABLE border=\"1\" cellspacing=\"0\" cellpadding=\"0\" bgcolor=\"66cccc\" "
       "bordercolor=\"ffffff\"><TR" +
       header_style + ">";
   const std::string rows_open =
       "<xsl:for-each select=\"ANALYSEREPORT/REPORTCONTENT/SECONDOFREPORT[@tabID='F1']\"><TR" +
       row_style + ">";
-  const std::string table_close = "</TR></xsl:for-each></TABLE></p>";
+  const std::string table_close = "</TR></xsl:for-each></TABLE>";
   struct Case {
     const char* label;
     std::vector<ValueColumn> columns;

@@ -11,6 +11,7 @@
 #include "qvr/array.h"
 #include "qvr/collection.h"
 #include "qvr/cxml.h"
+#include "qvr/recordset.h"
 #include "support/fixtures.h"
 #include "support/report_session.h"
 #include "support/xslt_render.h"
@@ -92,6 +93,9 @@ std::string SavedText(const std::string& path, const std::string& id, const std:
   return "(missing)";
 }
 
+const std::string kCaptionOpen =
+    "<CAPTION style=\"text-align:right;color:red;font-family:宋体;font-size:12px;\">";
+
 TEST(ReportRenderTest, LaidOutFilledSavedReloadedAndRendered) {
   ScratchDirectory dir;
   const std::string data_path = dir.CopyFixture("report_data.xml");
@@ -131,6 +135,17 @@ TEST(ReportRenderTest, LaidOutFilledSavedReloadedAndRendered) {
     ASSERT_TRUE(
         style.AnalysePartTableToXsl("a5c", abnormal.keys, abnormal.captions, abnormal.titles));
 
+    // A chart's graph data and its picture, which the host draws beside the
+    // page.
+    Array<std::string> series(0, 1, 0, 1);
+    series(1, 1) = "现金流量";
+    Array<std::string> rows(0, 1, 0, 1);
+    rows(1, 1) = "2023年";
+    Recordset figures({"RecordClass", "code"}, {});
+    ASSERT_TRUE(
+        data.GraphDataToXml("ReportContent", "G4", "", "", series, rows, "B", figures, "", ""));
+    ASSERT_TRUE(style.AnalysePartGraphToXsl("g4", "", "charts/cash flow.svg"));
+
     ASSERT_TRUE(data.SaveXml());
     ASSERT_TRUE(style.SaveXml());
   }
@@ -160,18 +175,24 @@ TEST(ReportRenderTest, LaidOutFilledSavedReloadedAndRendered) {
        "<p>1.概述</p>", "<div id=\"T1\">", "本报告分析示例机械的财务状况。",
        // R2, then R3 under the same heading
        "<p>2.盈利能力分析</p>", "<p>◆利润结构</p>", "<div id=\"R2\">", "<h3>利润结构分析</h3>",
-       "以下比较本期与上期的利润。", "表1 利润对比", "<TD>指标</TD><TD>本期</TD><TD>上期</TD>",
+       // Each table's title stands in the table, as its caption.
+       "以下比较本期与上期的利润。", "<TABLE", kCaptionOpen + "表1 利润对比</CAPTION><TR",
+       "<TD>指标</TD><TD>本期</TD><TD>上期</TD>",
        "<TD>营业收入</TD><TD>1,234.50</TD><TD>1,000.00</TD>",
-       "<TD>净利润</TD><TD>120.00</TD><TD>-</TD>", "表2 利润构成", "<TD>项目</TD><TD>比重</TD>",
+       "<TD>净利润</TD><TD>120.00</TD><TD>-</TD>", "</TABLE><TABLE",
+       kCaptionOpen + "表2 利润构成</CAPTION><TR", "<TD>项目</TD><TD>比重</TD>",
        "<TD>主营业务利润</TD><TD>80.00%</TD>", "<TD>投资收益</TD><TD>20.00%</TD>",
        kProfitNarrativeHtml, "<p>◆利润质量</p>", "<div id=\"R3\">",
        // G4
        "<p>3.现金流量分析</p>", "<p>◆现金流量图</p>", "<div id=\"G4\">",
+       // The picture, relative to the page, with its chart's title as its text.
+       "<p><img border=\"0\" src=\"charts/cash%20flow.svg\" alt=\"现金流量\"></p>",
        // A5, one division per part
        "<p>4.异常情况分析</p>", "<p>◆异常财务情况分析</p>", "<div id=\"A5a\">", "<div id=\"A5b\">",
-       "<div id=\"A5c\">", "<h3>其他应收款检查</h3>", "其他应收款占比偏高。", "表1 其他应收款",
-       "<TD>项目</TD><TD>金额</TD>", "<TD>其他应收款</TD><TD>2,500.00</TD>", kAbnormalNarrativeHtml,
-       "<div id=\"A5d\">", "<div id=\"A5f\">", "</body>"}));
+       "<div id=\"A5c\">", "<h3>其他应收款检查</h3>", "其他应收款占比偏高。",
+       kCaptionOpen + "表1 其他应收款</CAPTION>", "<TD>项目</TD><TD>金额</TD>",
+       "<TD>其他应收款</TD><TD>2,500.00</TD>", kAbnormalNarrativeHtml, "<div id=\"A5d\">",
+       "<div id=\"A5f\">", "</body>"}));
   // One heading for the two "R" entries.
   EXPECT_EQ(html.find("盈利能力分析</p>"), html.rfind("盈利能力分析</p>"));
 }

@@ -48,7 +48,7 @@ std::vector<std::string> AllMatches(const std::string& text, const std::regex& p
 // The heads of the tables of a saved stylesheet division.
 std::vector<TableHead> TableHeads(const std::string& division) {
   static const std::regex kTable("<TABLE[^>]*>(.*?)</TABLE>");
-  static const std::regex kTitle("<div style=\"text-align:right;[^\"]*\">([^<]*)</div>");
+  static const std::regex kTitle("<CAPTION style=\"text-align:right;[^\"]*\">([^<]*)</CAPTION>");
   static const std::regex kCaptionRow("<TR style=\"background-color:#000000;[^\"]*\">(.*?)</TR>");
   static const std::regex kCaption("<TD(?:/>|>([^<]*)</TD>)");
   static const std::regex kKey("<xsl:apply-templates select=\"([^\"]*)\"/>");

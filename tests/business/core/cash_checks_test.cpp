@@ -423,7 +423,7 @@ TEST(CashChecksTest, EndToEnd) {
   // The cash check's caption carries a "、" that its column key does not.
   EXPECT_TRUE(test_support::ContainsInOrder(
       session.SavedDivision("R2"),
-      {">往来资金表</div>",
+      {">往来资金表</CAPTION>",
        "<TD>其他应付应收款的变动额</TD><TD>销售商品、提供劳务所收到的现金</TD>",
        "SECONDOFREPORT[@tabID='R21']", "<xsl:apply-templates select=\"其他应付应收款的变动额\"/>",
        "<xsl:apply-templates select=\"销售商品提供劳务所收到的现金\"/>"}));

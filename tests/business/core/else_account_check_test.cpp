@@ -512,11 +512,12 @@ TEST(BrowseElseAccountTest, EndToEnd) {
   // The second column's key and caption differ.
   EXPECT_TRUE(test_support::ContainsInOrder(
       session.SavedDivision("R2"),
-      {">其他应收款表1</div>",
+      {">其他应收款表1</CAPTION>",
        "<TD>2003年其他应收款</TD><TD>2002年其他应收款</TD><TD>差值</TD><TD>变化百分比值</TD>"
        "<TD>差值关系</TD>",
        "SECONDOFREPORT[@tabID='R21']", "select=\"Z2003年其他应收款\"", "select=\"上一期值\"",
-       "select=\"差值\"", "select=\"变化百分比值\"", "select=\"差值关系\"", ">其他应收款表2</div>",
+       "select=\"差值\"", "select=\"变化百分比值\"", "select=\"差值关系\"",
+       ">其他应收款表2</CAPTION>",
        "<TD>2003年其他应收款</TD><TD>流动资产合计</TD><TD>其他应收款与流动资产合计的比</TD>",
        "SECONDOFREPORT[@tabID='R22']", "select=\"Z2003年其他应收款\"", "select=\"流动资产合计\"",
        "select=\"其他应收款与流动资产合计的比\""}));

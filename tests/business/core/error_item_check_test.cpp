@@ -223,7 +223,7 @@ TEST(BrowseErrorItemTest, EndToEnd) {
 
   EXPECT_TRUE(test_support::ContainsInOrder(
       session.SavedDivision("R2"),
-      {">报表异常科目的检查</div>", "<TD>项目名称</TD><TD>本期值</TD>",
+      {">报表异常科目的检查</CAPTION>", "<TD>项目名称</TD><TD>本期值</TD>",
        "SECONDOFREPORT[@tabID='R21']", "<xsl:apply-templates select=\"项目名称\"/>",
        "<xsl:apply-templates select=\"值1\"/>"}));
 

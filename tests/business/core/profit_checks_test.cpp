@@ -475,7 +475,7 @@ TEST(ProfitChecksTest, EndToEnd) {
 
   EXPECT_TRUE(test_support::ContainsInOrder(
       session.SavedDivision("R1"),
-      {"<xsl:apply-templates select=\"REPORTCONTENTTITLE\"/>", ">利润结构表</div>",
+      {"<xsl:apply-templates select=\"REPORTCONTENTTITLE\"/>", ">利润结构表</CAPTION>",
        "<TD>主营业务利润</TD><TD>营业利润</TD><TD>净利润</TD>", "SECONDOFREPORT[@tabID='R11']",
        "<xsl:apply-templates select=\"主营业务利润\"/>",
        "<xsl:apply-templates select=\"营业利润\"/>", "<xsl:apply-templates select=\"净利润\"/>",
