@@ -36,8 +36,7 @@ std::size_t WriteReport(SqliteDatabase& db, const sample::ReportHeader& header,
   std::shared_ptr<CXml> style = LoadBuilder(files.style);
   const auto& entries = sample::SampleReportEntries();
   sample::LayOutReport(entries, header, *data, *style);
-  const fs::path out_dir = fs::path(files.data).parent_path();  // where the charts are referenced
-  const std::size_t failed = sample::FillSections(entries, db, header, data, style, out_dir).size();
+  const std::size_t failed = sample::FillSections(entries, db, header, data, style).size();
   if (!data->SaveXml() || !style->SaveXml()) throw std::runtime_error("cannot save the report");
   return failed;
 }

@@ -1,11 +1,14 @@
 // Opens each sample page in headless Chromium and checks, from the DOM the
-// browser built, that every section shows its title, introduction, tables
-// and narrative, and that every chart picture loaded.
+// browser built, that the page renders in standards mode, that every section
+// shows its title, introduction, tables (each with its title inside it) and
+// narrative, and that every chart picture loaded, with the page and its
+// pictures copied to another folder than the one they were written to.
 //
 // The page is opened inside a small frame page whose script, once the report
-// and its pictures have loaded, notes each picture's natural width on its
-// element and puts the report's DOM in its own place, which --dump-dom then
-// prints. Skipped when the build found no Chromium.
+// and its pictures have loaded, notes the page's rendering mode and each
+// picture's natural width on their elements and puts the report's DOM in its
+// own place, which --dump-dom then prints. Skipped when the build found no
+// Chromium.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,7 @@ std::string FrameFor(const std::string& page_path) {
 var frame = document.getElementById('report');
 frame.onload = function () {
   var page = frame.contentDocument;
+  page.documentElement.setAttribute('data-compat-mode', page.compatMode);
   for (var i = 0; i < page.images.length; ++i) {
     page.images[i].setAttribute('data-natural-width', String(page.images[i].naturalWidth));
   }
@@ -74,13 +78,25 @@ TEST_P(BrowserTest, ShowsEverySectionAndPicture) {
   if (std::string(QVR_CHROMIUM).empty()) GTEST_SKIP() << "no chromium found by the build";
   const SamplePage& expected = *GetParam();
   ScratchDirectory scratch;
-  const std::string out_dir = fs::absolute(scratch.File("report")).string();
+  const fs::path out_dir = fs::absolute(scratch.File("report"));
   std::vector<std::string> args = expected.args;
-  args.push_back(out_dir);
+  args.push_back(out_dir.string());
   ASSERT_EQ(RunCommand(QVR_SAMPLE_REPORT_PROGRAM, args, scratch).exit_code, 0);
 
+  // The page travels with its pictures, as a mailed or served report does;
+  // nothing is left where they were written.
+  const fs::path moved_dir = fs::absolute(scratch.File("moved"));
+  fs::create_directory(moved_dir);
+  for (const fs::directory_entry& file : fs::directory_iterator(out_dir)) {
+    const std::string name = file.path().filename().string();
+    if (name == "report.html" || file.path().extension() == ".svg") {
+      fs::copy_file(file.path(), moved_dir / name);
+    }
+  }
+  fs::remove_all(out_dir);
+
   const std::string frame = fs::absolute(scratch.File("frame.html")).string();
-  WriteFileBytes(frame, FrameFor(out_dir + "/report.html"));
+  WriteFileBytes(frame, FrameFor(moved_dir.string() + "/report.html"));
   std::vector<std::string> browser_args = ChromiumFlags(scratch);
   browser_args.push_back("--dump-dom");
   browser_args.push_back("file://" + frame);
@@ -91,7 +107,9 @@ TEST_P(BrowserTest, ShowsEverySectionAndPicture) {
   ASSERT_NE(page.Texts("//div[@class='report-header']"), std::vector<std::string>{})
       << "the frame page did not take the report's DOM:\n"
       << browser.out << browser.err;
-  ExpectSections(page, expected, out_dir, true);
+  EXPECT_EQ(page.Texts("/html/@data-compat-mode"), std::vector<std::string>{"CSS1Compat"})
+      << "the page renders in quirks mode";
+  ExpectSections(page, expected, moved_dir.string(), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(SamplePages, BrowserTest, ::testing::Values(&CompanyPage(), &GroupPage()),

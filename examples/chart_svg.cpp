@@ -45,8 +45,16 @@ std::string Fixed(double value, int decimals) {
   return result;
 }
 
-// A value as a label: at most four decimals, trailing zeros dropped.
-std::string Label(double value) {
+// A fraction as a percentage: 0.1246 is "12.46%" with two decimals, which
+// show a four-decimal fraction exactly.
+std::string Percent(double fraction, int decimals = 2) {
+  return Fixed(fraction * 100, decimals) + "%";
+}
+
+// A value as a label: a ratio as a percentage, as the report's tables show
+// it; any other value with at most four decimals, trailing zeros dropped.
+std::string Label(double value, bool ratio) {
+  if (ratio) return Percent(value);
   std::string text = Fixed(value, 4);
   if (text.find('.') != std::string::npos) {
     text.erase(text.find_last_not_of('0') + 1);
@@ -168,7 +176,9 @@ std::string SeriesChartSvg(const SeriesChart& chart) {
   for (int t = 0; t <= ticks; ++t) {
     const double value = axis.low + t * axis.step;
     svg.Line(kLeft, y_of(value), kRight, y_of(value), "#e4e4e4");
-    svg.Text(kLeft - 6, y_of(value) + 4, Fixed(value, axis.decimals), "end", 11, "#555555");
+    const std::string tick =
+        chart.ratios ? Percent(value, std::max(0, axis.decimals - 2)) : Fixed(value, axis.decimals);
+    svg.Text(kLeft - 6, y_of(value) + 4, tick, "end", 11, "#555555");
   }
   svg.Line(kLeft, kTop, kLeft, kBottom, "#888888");
   svg.Line(kLeft, y_of(0), kRight, y_of(0), "#888888");
@@ -185,8 +195,8 @@ std::string SeriesChartSvg(const SeriesChart& chart) {
       const double top = y_of(std::max(value, 0.0));
       const double x = group_left + s * bar;
       svg.Rect(x, top, bar * 0.9, y_of(std::min(value, 0.0)) - top, Colour(s));
-      svg.Text(x + bar * 0.45, value >= 0 ? top - 4 : y_of(value) + 13, Label(value), "middle", 10,
-               "#333333");
+      svg.Text(x + bar * 0.45, value >= 0 ? top - 4 : y_of(value) + 13, Label(value, chart.ratios),
+               "middle", 10, "#333333");
     }
     svg.Text(kLeft + (c + 0.5) * group, kBottom + 20, chart.categories[c], "middle", 12,
              "#333333");
@@ -242,8 +252,7 @@ std::string PieChartSvg(const PieChart& chart) {
       }
       if (fraction >= 0.04) {
         const auto [lx, ly] = point(start + fraction / 2, radius * 0.62);
-        // Two decimals of a percentage show a four-decimal share exactly.
-        svg.Text(lx, ly + 4, Fixed(*pie.shares[s] * 100, 2) + "%", "middle", 12, "#ffffff");
+        svg.Text(lx, ly + 4, Percent(*pie.shares[s]), "middle", 12, "#ffffff");
       }
       start = end;
     }

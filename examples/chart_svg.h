@@ -16,6 +16,9 @@ struct SeriesChart {
   std::string title;
   std::vector<std::string> categories;
   std::vector<Series> series;
+  // The values are ratios (fractions): the axis and the labels show them as
+  // percentages with two decimals, as the report's tables do.
+  bool ratios = false;
 };
 
 // One or more pies side by side, each a set of shares of one whole.

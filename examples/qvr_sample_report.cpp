@@ -136,8 +136,7 @@ int Run(const Options& options) {
   const std::vector<ReportEntry>& entries =
       options.group ? GroupReportEntries() : SampleReportEntries();
   LayOutReport(entries, header, *data, *style);
-  std::vector<SectionFailure> failures =
-      FillSections(entries, db, header, data, style, options.out_dir);
+  std::vector<SectionFailure> failures = FillSections(entries, db, header, data, style);
   SaveBuilder(*data, files.data);
   SaveBuilder(*style, files.style);
   for (SectionFailure& failure : DrawCharts(entries, files.data, options.out_dir)) {

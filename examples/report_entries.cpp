@@ -212,8 +212,9 @@ SectionRun ReturnOnEquityChart() {
     series(1, 3) = "预算数";
     series(0, 4) = "g";
     series(1, 4) = kStandardName;
-    const Array<std::string> rows = RowTable(
-        {{kComparedKey, call.header.compare_period}, {kAnalysedKey, call.header.period}});
+    // The analysis period first, as in the pie chart and the tables.
+    const Array<std::string> rows =
+        RowTable({{kAnalysedKey, call.header.period}, {kComparedKey, call.header.compare_period}});
     const bool written = call.data->GraphDataToXml(kSectionTag, call.id, "", "", series, rows,
                                                    kBarChart, figures, "", codes.industry);
     return call.style->AnalysePartGraphToXsl(call.id, "", call.picture) && written;
@@ -253,8 +254,11 @@ SectionRun RegionalRevenueChart() {
   };
 }
 
-std::string DrawSeriesChart(const std::string& data_path, const std::string& id) {
-  return SeriesChartSvg(ReadSeriesChart(data_path, id));
+// The return on equity is a ratio: its chart shows percentages.
+std::string DrawRatioChart(const std::string& data_path, const std::string& id) {
+  SeriesChart chart = ReadSeriesChart(data_path, id);
+  chart.ratios = true;
+  return SeriesChartSvg(chart);
 }
 
 std::string DrawPieChart(const std::string& data_path, const std::string& id) {
@@ -302,7 +306,7 @@ const std::vector<ReportEntry>& SampleReportEntries() {
       {"R", "报表分析", "主要财务数据（元）", {
           {"", "TableToXmlForReportForm", nullptr, ReportForm()}}},
       {"G", "图表分析", "净资产收益率对比图", {
-          {"", "GraphDataToXml", nullptr, ReturnOnEquityChart(), DrawSeriesChart}}},
+          {"", "GraphDataToXml", nullptr, ReturnOnEquityChart(), DrawRatioChart}}},
       {"G", "图表分析", "地区分部营业收入构成图", {
           {"", "GraphPieDataToXml", nullptr, RegionalRevenueChart(), DrawPieChart}}},
       {"A", "财务报表检查", "异常财务情况分析", {

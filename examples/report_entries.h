@@ -23,7 +23,9 @@ struct SectionCall {
   std::shared_ptr<CXml> style;  // builder of the stylesheet document
   Recordset figures;            // the analysis period's figures
   Recordset compare_figures;    // the comparison period's figures, read by the same query
-  std::string picture;          // the file a chart section's picture is drawn into
+  // The file name of a chart section's picture, relative to the page: the
+  // picture is drawn beside the page, and they travel together.
+  std::string picture;
   // The record class of the company's actual figures, in both periods, and
   // the code of the standard they are compared with: the industry average.
   std::string record_class = "B";

@@ -67,9 +67,8 @@ void ForEachSection(const std::vector<ReportEntry>& entries, Visit visit) {
   }
 }
 
-std::filesystem::path PicturePath(const std::filesystem::path& out_dir, const std::string& id) {
-  return out_dir / ("chart-" + id + ".svg");
-}
+// The file name of a chart section's picture.
+std::string PictureName(const std::string& id) { return "chart-" + id + ".svg"; }
 
 void WritePicture(const std::filesystem::path& path, const std::string& svg) {
   std::ofstream out(path, std::ios::binary);
@@ -96,14 +95,13 @@ void LayOutReport(const std::vector<ReportEntry>& entries, const ReportHeader& h
 std::vector<SectionFailure> FillSections(const std::vector<ReportEntry>& entries,
                                          SqliteDatabase& db, const ReportHeader& header,
                                          const std::shared_ptr<CXml>& data,
-                                         const std::shared_ptr<CXml>& style,
-                                         const std::filesystem::path& out_dir) {
+                                         const std::shared_ptr<CXml>& style) {
   CReportBusiness business;
   std::vector<SectionFailure> failures;
   ForEachSection(entries, [&](const std::string& id, const Section& section) {
     SectionCall call{id,    header,      db,          business,
                      data,  style,       Recordset(), Recordset(),
-                     section.chart ? PicturePath(out_dir, id).string() : ""};
+                     section.chart ? PictureName(id) : ""};
     SectionDiagnostics diagnostics;
     std::string reason = FillSection(section, call);
     if (!reason.empty()) failures.push_back({id, section.name, reason, diagnostics.messages()});
@@ -118,7 +116,7 @@ std::vector<SectionFailure> DrawCharts(const std::vector<ReportEntry>& entries,
   ForEachSection(entries, [&](const std::string& id, const Section& section) {
     if (!section.chart) return;
     try {
-      WritePicture(PicturePath(out_dir, id), section.chart(data_path.string(), id));
+      WritePicture(out_dir / PictureName(id), section.chart(data_path.string(), id));
     } catch (const std::exception& error) {
       failures.push_back({id, section.name, error.what()});
     }

@@ -31,16 +31,16 @@ struct SectionFailure {
 
 // Fills every section of the laid-out documents: loads the figures the
 // section reads from `db`, runs its analysis and its presentation (a chart
-// section's picture is referenced in `out_dir`). A section that fails is
-// noted and the next one goes on.
+// section's picture is referenced relative to the page). A section that
+// fails is noted and the next one goes on.
 std::vector<SectionFailure> FillSections(const std::vector<ReportEntry>& entries,
                                          SqliteDatabase& db, const ReportHeader& header,
                                          const std::shared_ptr<CXml>& data,
-                                         const std::shared_ptr<CXml>& style,
-                                         const std::filesystem::path& out_dir);
+                                         const std::shared_ptr<CXml>& style);
 
-// Draws the picture of every chart section into `out_dir` from the saved
-// data document. A picture that cannot be drawn fails its section.
+// Draws the picture of every chart section into `out_dir`, beside the page,
+// from the saved data document. A picture that cannot be drawn fails its
+// section.
 std::vector<SectionFailure> DrawCharts(const std::vector<ReportEntry>& entries,
                                        const std::filesystem::path& data_path,
                                        const std::filesystem::path& out_dir);

@@ -25,12 +25,9 @@ void NoteError(void* errors, xmlError* error) {
 
 std::string Division(const std::string& id) { return "//div[@id='" + id + "']"; }
 
-// The title rows of a division's table: its first row, and the division just
-// before it, where a browser puts the title the row holds (HTML allows no
-// division in a table row, so the browser moves it out of the table).
+// The title of a division's table, which stands inside its own table.
 std::string TableTitle(const std::string& division, std::size_t table) {
-  const std::string path = division + "/table[" + std::to_string(table) + "]";
-  return "(" + path + "//tr)[1] | " + path + "/preceding-sibling::*[1][self::div]";
+  return division + "/table[" + std::to_string(table) + "]/caption";
 }
 
 std::string ShellQuoted(const std::string& text) {
@@ -185,9 +182,11 @@ void ExpectSections(const Page& page, const SamplePage& expected, const std::str
     for (std::size_t t = 0; t < tables.size(); ++t) {
       const std::string rows_of_table =
           "(" + division + "/table[" + std::to_string(t + 1) + "]//tr)";
-      std::string title;
-      for (const std::string& text : page.Texts(TableTitle(division, t + 1))) title += text;
-      EXPECT_NE(title, "") << "table " << t + 1 << " has no title";
+      // A report form's table has no title; every other table has one,
+      // inside it.
+      const std::vector<std::string> title = page.Texts(TableTitle(division, t + 1));
+      EXPECT_EQ(title.size(), section.id[0] == 'R' ? 0u : 1u) << "table " << t + 1;
+      for (const std::string& text : title) EXPECT_NE(text, "") << "table " << t + 1;
       std::vector<std::string> rows = page.Texts(rows_of_table + "[td][position() > 1]");
       EXPECT_EQ(static_cast<int>(rows.size()), section.table_rows[t]) << "table " << t + 1;
       for (const std::string& row : rows) EXPECT_NE(row, "") << "table " << t + 1;
@@ -201,13 +200,15 @@ void ExpectSections(const Page& page, const SamplePage& expected, const std::str
       EXPECT_EQ(narratives[0].empty(), !section.narrated) << narratives[0];
     }
 
+    // A picture is referenced relative to the page, beside which it stands,
+    // and its text is its chart's title.
     std::vector<std::string> pictures;
     if (!section.picture.empty()) {
-      const fs::path picture = fs::absolute(fs::path(out_dir) / section.picture);
-      pictures.push_back("file://" + picture.string());
-      EXPECT_TRUE(fs::is_regular_file(picture)) << picture;
+      pictures.push_back(section.picture);
+      EXPECT_TRUE(fs::is_regular_file(fs::path(out_dir) / section.picture)) << section.picture;
     }
     EXPECT_EQ(page.Texts(division + "//img/@src"), pictures);
+    for (const std::string& text : page.Texts(division + "//img/@alt")) EXPECT_NE(text, "");
     if (picture_loaded) {
       const std::vector<std::string> widths = page.Texts(division + "//img/@data-natural-width");
       ASSERT_EQ(widths.size(), pictures.size());

@@ -62,7 +62,7 @@ class Page {
 // (its own title, the subheading of its entry, or its first table's title),
 // the data rows of each of its tables, and whether its introduction and
 // narrative carry text. Only analysis sections (kind "A") have a narrative;
-// a chart section shows its picture, a file in the output directory.
+// a chart section shows its picture, a file beside the page.
 struct ExpectedSection {
   std::string id;
   std::string title;
@@ -82,10 +82,11 @@ struct SamplePage {
 const SamplePage& CompanyPage();
 const SamplePage& GroupPage();
 
-// Checks every section of `expected` on the page written into `out_dir`: its
-// title, introduction, tables, narrative and pictures. `picture_loaded`
-// says whether each picture must also carry the natural width the browser
-// gave it (data-natural-width, above 0).
+// Checks every section of `expected` on the page that stands in `out_dir`
+// with its pictures: its title, introduction, tables (each with its title
+// inside it), narrative and pictures. `picture_loaded` says whether each
+// picture must also carry the natural width the browser gave it
+// (data-natural-width, above 0).
 void ExpectSections(const Page& page, const SamplePage& expected, const std::string& out_dir,
                     bool picture_loaded);
 

@@ -90,11 +90,8 @@ Page WriteAndCheck(const SamplePage& expected, const std::string& out_dir,
 }
 
 TEST_F(SampleReportTest, WritesEverySectionOfTheSampleDatabase) {
-  // Clean HTML but for one thing: the library puts a report form's table in
-  // a paragraph, which HTML closes before the table, so the paragraph's end
-  // tag stands alone (browsers ignore it).
   const Page page = WriteAndCheck(CompanyPage(), out_dir_, scratch_);
-  EXPECT_EQ(page.parse_errors(), std::vector<std::string>{"Unexpected end tag : p\n"});
+  EXPECT_EQ(page.parse_errors(), std::vector<std::string>{});
 }
 
 // The group page. The consolidated company stands alone in its industry, so
@@ -129,8 +126,11 @@ TEST_F(SampleReportTest, DrawsEachChartFromItsSavedGraphData) {
   const std::string roe = "/ANALYSEREPORT/REPORTCONTENT[@name='G3']";
   EXPECT_EQ(data.Texts(roe + "/@Title"), std::vector<std::string>{"净资产收益率"});
   EXPECT_EQ(data.Texts(roe + "/*/@ChildCount"), (std::vector<std::string>{"3", "3"}));
-  EXPECT_EQ(data.Texts(roe + "/Z2022年/* | " + roe + "/Z2023年/*"),
-            (std::vector<std::string>{"0.1238", "0.1233", "0.1161", "0.1246", "0.1251", "0.1197"}));
+  // Both charts put the analysis period first, as the tables do.
+  EXPECT_EQ(data.Texts(roe + "/*"),
+            (std::vector<std::string>{"0.12460.12510.1197", "0.12380.12330.1161"}));
+  EXPECT_EQ(data.Texts(roe + "/Z2023年/* | " + roe + "/Z2022年/*"),
+            (std::vector<std::string>{"0.1246", "0.1251", "0.1197", "0.1238", "0.1233", "0.1161"}));
   const std::string regions = "/ANALYSEREPORT/REPORTCONTENT[@name='G4']";
   EXPECT_EQ(data.Texts(regions + "/@Title"), std::vector<std::string>{"地区分部营业收入结构分析"});
   EXPECT_EQ(data.Texts(regions + "/Z2023年/Field/@Name"),
@@ -139,12 +139,12 @@ TEST_F(SampleReportTest, DrawsEachChartFromItsSavedGraphData) {
             (std::vector<std::string>{"0.5033", "0.2982", "0.1985"}));
 
   // Every label of the series chart: title, axis ticks, values, categories
-  // and legend; one bar per value.
+  // and legend; one bar per value. A ratio reads as the tables show it.
   const Page bars = Page::XmlFile(out_dir_ + "/chart-G3.svg");
   EXPECT_TRUE(ContainsInOrder(
       testing::PrintToString(bars.Texts("//svg:text")),
-      {"净资产收益率", "0.00", "0.15", "0.1238", "0.1233", "0.1161", "2022年", "0.1246", "2023年",
-       "决算数", "预算数", "行业平均标准值"}));
+      {"净资产收益率", "\"0%\"", "\"5%\"", "\"10%\"", "\"15%\"", "12.46%", "12.51%", "11.97%",
+       "2023年", "12.38%", "12.33%", "11.61%", "2022年", "决算数", "预算数", "行业平均标准值"}));
   EXPECT_EQ(bars.Texts("//svg:rect[@height > 0 and @width < 100]").size(), 6u + 3u)
       << "six bars and three legend swatches";
 
@@ -162,13 +162,21 @@ TEST(ChartSvgTest, DrawsWhatTheValuesAllow) {
   using sample::SeriesChart;
   // A missing value draws no bar; a negative one hangs below the zero line,
   // which the axis shows; texts are escaped.
-  const Page bars = Page::Xml(sample::SeriesChartSvg(
-      {"R&D <比率>", {"甲", "乙"}, {{"决算数", {0.25, std::nullopt}}, {"预算数", {-0.12, 0.3}}}}));
+  SeriesChart chart = {
+      "R&D <比率>", {"甲", "乙"}, {{"决算数", {0.25, std::nullopt}}, {"预算数", {-0.12, 0.3}}}};
+  const Page bars = Page::Xml(sample::SeriesChartSvg(chart));
   EXPECT_EQ(bars.Texts("//svg:text[1]"), std::vector<std::string>{"R&D <比率>"});
   EXPECT_EQ(bars.Texts("//svg:rect[@height > 0 and @width < 100]").size(), 3u + 2u);
   const std::vector<std::string> labels = bars.Texts("//svg:text");
   for (const char* label : {"-0.2", "0.0", "0.3", "0.25", "-0.12"}) {
     EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end()) << label;
+  }
+  // The same values as ratios: percentages on the axis and on the bars.
+  chart.ratios = true;
+  const std::vector<std::string> percents =
+      Page::Xml(sample::SeriesChartSvg(chart)).Texts("//svg:text");
+  for (const char* label : {"-20%", "0%", "30%", "25.00%", "-12.00%", "30.00%"}) {
+    EXPECT_NE(std::find(percents.begin(), percents.end(), label), percents.end()) << label;
   }
 
   struct PieCase {

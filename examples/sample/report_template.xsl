@@ -62,5 +62,9 @@
     </xsl:choose>
   </xsl:template>
 
-  <xsl:output method="html" encoding="UTF-8" indent="no"/>
+  <!-- A doctype puts browsers in standards mode: a page without one renders
+       in quirks mode. XSLT names the doctype by a system id, and
+       "about:legacy-compat" is the one HTML provides for that (libxslt
+       writes it as the short HTML doctype). -->
+  <xsl:output method="html" encoding="UTF-8" indent="no" doctype-system="about:legacy-compat"/>
 </xsl:stylesheet>
