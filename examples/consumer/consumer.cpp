@@ -1,8 +1,11 @@
-// Writes a one-section data document into FILE from a text loaded out of
-// SQLite, so that both libraries the package brings along take part, and
-// prints it.
+// Writes a one-section report from copies of the installed template
+// documents: the data document into FILE, the stylesheet beside it (FILE
+// with the extension .xsl), with a text loaded out of SQLite, so that the
+// templates and both libraries the package brings along take part; prints
+// the data document.
 //
 //   qvr-consumer FILE
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -12,28 +15,39 @@
 #include "qvr/report_business.h"
 #include "qvr/sqlite_recordset.h"
 
+namespace fs = std::filesystem;
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: qvr-consumer FILE\n";
     return 2;
   }
-  const std::string file = argv[1];
-  std::ofstream(file) << "<ANALYSEREPORT><REPORTHEADER/></ANALYSEREPORT>";
+  const fs::path data_file = argv[1];
+  const fs::path style_file = fs::path(data_file).replace_extension(".xsl");
+  const fs::path templates = QVR_TEMPLATE_DIR;
+  fs::copy_file(templates / "report_template.xml", data_file, fs::copy_options::overwrite_existing);
+  fs::copy_file(templates / "report_template.xsl", style_file,
+                fs::copy_options::overwrite_existing);
 
   qvr::SqliteDatabase db = qvr::SqliteDatabase::OpenInMemory();
   qvr::Recordset rs = db.Load("SELECT '已安装的库可以使用。' AS text");
 
   auto data = std::make_shared<qvr::CXml>();
+  auto style = std::make_shared<qvr::CXml>();
   qvr::Array<std::string> order(1, 4, 1, 1);
   order(1, 1) = "T";
   order(3, 1) = "说明";
   qvr::CReportBusiness business;
   business.setObjCxml(data);
-  const bool written = data->LoadXml(file) &&
-                       data->AnalyseOrgBlankDataToXmlNew(order, true, "", "", "", "", "") &&
+  const bool written = data->LoadXml(data_file.string()) && style->LoadXml(style_file.string()) &&
+                       data->AnalyseOrgBlankDataToXmlNew(order, true, "示例公司", "2023年",
+                                                         "2022年", "行业平均标准值", "安装检查") &&
+                       style->AnalyseOrgFormatOrderToXsl(order) &&
                        business.BrowsPs("T1", qvr::CatText(rs.Field("text"))) && data->SaveXml();
+  business.setObjCxml(style);
+  const bool presented = business.BrowsPstoXsl("T1") && style->SaveXml();
 
-  std::ifstream in(file);
+  std::ifstream in(data_file);
   std::cout << in.rdbuf() << "\n";
-  return written ? 0 : 1;
+  return written && presented ? 0 : 1;
 }
