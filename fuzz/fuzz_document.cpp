@@ -1,6 +1,9 @@
 // A document loaded from any bytes, written to and saved. A failed load
-// changes nothing on disk; a loaded document takes what the writers accept,
-// saves, and reads back with it.
+// changes nothing on disk; a loaded document takes what the writers accept
+// (the fuzzed name as an element's and an attribute's), saves, and reads
+// back with it, by the library and by libxml2 alike.
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -58,6 +61,28 @@ bool IsBlank(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+// The name of the root's last child element as libxml2 reads the file,
+// prefix included; "" when the file does not load.
+std::string LastChildNameAsLibxmlReadsIt(const fs::path& path) {
+  xmlDoc* doc =
+      xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  const xmlNode* root = doc != nullptr ? xmlDocGetRootElement(doc) : nullptr;
+  const xmlNode* last = nullptr;
+  for (const xmlNode* child = root != nullptr ? root->children : nullptr; child;
+       child = child->next) {
+    if (child->type == XML_ELEMENT_NODE) last = child;
+  }
+  std::string name;
+  if (last != nullptr) {
+    if (last->ns != nullptr && last->ns->prefix != nullptr) {
+      name = reinterpret_cast<const char*>(last->ns->prefix) + std::string(":");
+    }
+    name += reinterpret_cast<const char*>(last->name);
+  }
+  xmlFreeDoc(doc);
+  return name;
+}
+
 // Tries a writer; the only acceptable refusal is one of the component's
 // errors saying the name or text is not for XML.
 template <typename Write>
@@ -111,6 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!Accepted([&] { added = doc->CreateElement(name); })) added = doc->CreateElement("FUZZ");
   const bool text_taken = Accepted([&] { added.SetText(text); });
   const bool attribute_taken = Accepted([&] { added.SetAttribute("value", text); });
+  const bool attribute_name_taken =
+      name != "value" && Accepted([&] { added.SetAttribute(name, "n"); });
   root.AppendChild(added);
   const std::string saved_name = added.Name();
 
@@ -125,15 +152,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!HasOnlyFile(path)) std::abort();
 
+  // A true save reads back, by the library's loader and by libxml2's own
+  // file reader, with the names as they were written.
   std::unique_ptr<qvr::xml::Document> reread;
   try {
     reread = qvr::xml::Document::Load(path);
   } catch (const qvr::Error&) {
-    std::abort();  // a saved document reads back
+    std::abort();
   }
   const auto elements = reread->Root().ChildElements();
   if (elements.empty() || elements.back().Name() != saved_name) std::abort();
   if (text_taken && !IsBlank(text) && elements.back().Text() != text) std::abort();
   if (attribute_taken && elements.back().Attribute("value") != text) std::abort();
+  if (attribute_name_taken && elements.back().Attribute(name) != "n") std::abort();
+  if (LastChildNameAsLibxmlReadsIt(path) != saved_name) std::abort();
   return 0;
 }

@@ -151,7 +151,7 @@ class Document {
   // A new element, not yet in the tree: append it with Node::AppendChild. A
   // prefixed name ("xsl:for-each") is kept literally, so it is bound to the
   // namespace its prefix has where the saved file declares it. Raises
-  // invalid XML name when `name` is not a valid XML name, and counts it as a
+  // invalid XML name when `name` is not valid (IsValidName), and counts it as a
   // refusal.
   Node CreateElement(std::string_view name);
   // The same with a name known to be valid, which is not checked again.
@@ -221,7 +221,9 @@ class Document {
   std::optional<Error> recorded_refusal_;
 };
 
-// True when `name` is a valid XML name (prefixed names included).
+// True when `name` is a valid qualified XML name: one name, or a prefix and
+// a local name joined by one colon ("xsl:for-each"), neither part starting
+// with a digit, "-" or "." (or any other character that cannot start a name).
 bool IsValidName(std::string_view name);
 
 }  // namespace qvr::xml

@@ -17,7 +17,8 @@ constexpr std::size_t kMaxSimpleNameBytes = 64;
 
 constexpr bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-constexpr bool IsAsciiNameStart(char c) { return IsAsciiLetter(c) || c == '_' || c == ':'; }
+// The colon is no name character here: it only splits a qualified name.
+constexpr bool IsAsciiNameStart(char c) { return IsAsciiLetter(c) || c == '_'; }
 
 constexpr bool IsAsciiNameChar(char c) {
   return IsAsciiNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
@@ -44,20 +45,30 @@ constexpr std::size_t IdeographAt(std::string_view text, std::size_t at) {
   return code >= 0x4E00 && code <= 0x9FA5 ? 3 : 0;
 }
 
-// True when `text` is a short name made of ASCII name characters and CJK
-// ideographs only: the library's own names, which need no more to be valid.
-constexpr bool IsSimpleName(std::string_view text) {
-  if (text.empty() || text.size() > kMaxSimpleNameBytes) return false;
-  for (std::size_t at = 0; at < text.size();) {
-    if (const std::size_t length = IdeographAt(text, at)) {
+// True when `part` is a name without a colon made of ASCII name characters
+// and CJK ideographs only, starting with a letter, "_" or an ideograph.
+constexpr bool IsSimpleNamePart(std::string_view part) {
+  if (part.empty()) return false;
+  for (std::size_t at = 0; at < part.size();) {
+    if (const std::size_t length = IdeographAt(part, at)) {
       at += length;
-    } else if (at == 0 ? IsAsciiNameStart(text[at]) : IsAsciiNameChar(text[at])) {
+    } else if (at == 0 ? IsAsciiNameStart(part[at]) : IsAsciiNameChar(part[at])) {
       ++at;
     } else {
       return false;
     }
   }
   return true;
+}
+
+// True when `text` is a short qualified name ("TR", "xsl:for-each") whose
+// one or two parts are simple name parts: the library's own names, which need
+// no more to be valid.
+constexpr bool IsSimpleName(std::string_view text) {
+  if (text.size() > kMaxSimpleNameBytes) return false;
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return IsSimpleNamePart(text);
+  return IsSimpleNamePart(text.substr(0, colon)) && IsSimpleNamePart(text.substr(colon + 1));
 }
 
 }  // namespace name_grammar

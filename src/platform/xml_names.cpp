@@ -38,12 +38,16 @@ std::size_t MaxNameBytes(std::string_view name) {
 }
 
 bool IsValidName(std::string_view name) {
-  // xmlValidateName takes broken UTF-8 after the first character for a name
+  // xmlValidateQName takes broken UTF-8 after the first character for a name
   // character, and stops at an embedded NUL: both are refused first.
   if (name.empty() || name.size() > kMaxNameBytes || !IsValidXmlText(name)) return false;
   InitialiseLibxml();
   const std::string copy(name);
-  return xmlValidateName(XmlChars(copy), /*space=*/0) == 0;
+  // Any XML name could be written, but libxml2 reads files namespace-aware:
+  // a name with a second colon, or a part after a colon that starts with a
+  // digit, "-" or ".", stops the file from loading ("A:B:1") or comes back
+  // as another name. A qualified name reads back as it was written.
+  return xmlValidateQName(XmlChars(copy), /*space=*/0) == 0;
 }
 
 std::string QuotedForMessage(std::string_view text) {
