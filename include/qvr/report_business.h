@@ -29,12 +29,14 @@ struct MethodCall;
 // A section is complete or untouched: when the document refuses a text or a
 // name of the section (one that is not UTF-8, holds a character XML cannot
 // carry, or is too long), nothing of it stays written and the method fails.
-// A method that would write fails without writing while its builder holds
-// no loaded document; a call that writes nothing by design (isAnalyse false)
-// needs none. Every failure sends its reason to the diagnostics sink: the
-// method, the section id, the error and, for an error of a recordset, the
-// parameter it was handed in ("AnalyseDebt T3: field zCURRTO not found in
-// Rst (item not found)").
+// A method that would write fails before reading or writing anything while
+// its builder holds no document it can write: none loaded, a stylesheet for
+// an analysis, or for a presentation a data document or a stylesheet without
+// the body the layout writes to. A call that writes nothing by design
+// (isAnalyse false) takes any builder. Every failure sends its reason to the
+// diagnostics sink: the method, the section id, the error and, for an error
+// of a recordset, the parameter it was handed in ("AnalyseDebt T3: field
+// zCURRTO not found in Rst (item not found)").
 class CReportBusiness {
  public:
   // Property lobjCxml: reading creates an unloaded builder when none is held.

@@ -11,11 +11,14 @@ namespace {
   throw Error(ErrorKind::kItemNotFound, what);
 }
 
-// Child element `index` (0-based) of `parent`; raises when there is none.
-xml::Node ChildElementAt(xml::Node parent, std::size_t index, const std::string& what) {
+constexpr char kXsltNamespace[] = "http://www.w3.org/1999/XSL/Transform";
+
+// Child element `index` (0-based) of `parent`; null when there is none (or
+// `parent` is null).
+xml::Node ChildElementAt(xml::Node parent, std::size_t index) {
+  if (!parent) return xml::Node();
   xml::Node element = parent.FirstChildElement();
   for (std::size_t i = 0; element && i < index; ++i) element = element.NextSiblingElement();
-  if (!element) RaiseMissing(what);
   return element;
 }
 
@@ -93,14 +96,28 @@ xml::Node RootElement(xml::Document& doc) {
 }
 
 xml::Node HeaderBlock(xml::Document& doc) {
-  return ChildElementAt(RootElement(doc), 0, "The data document has no header block");
+  const xml::Node header = ChildElementAt(RootElement(doc), 0);
+  if (!header) RaiseMissing("The data document has no header block");
+  return header;
+}
+
+bool IsStylesheet(xml::Document& doc) {
+  const xml::Node root = doc.Root();
+  if (!root || root.NamespaceUri() != kXsltNamespace) return false;
+  const std::string local_name = root.LocalName();
+  return local_name == "stylesheet" || local_name == "transform";
+}
+
+xml::Node FindStylesheetBody(xml::Document& doc) {
+  const xml::Node template_element = ChildElementAt(doc.Root(), 0);
+  const xml::Node html = ChildElementAt(template_element, 0);
+  return ChildElementAt(html, 1);
 }
 
 xml::Node StylesheetBody(xml::Document& doc) {
-  const std::string missing = "The stylesheet has no body where the report goes";
-  const xml::Node template_element = ChildElementAt(RootElement(doc), 0, missing);
-  const xml::Node html = ChildElementAt(template_element, 0, missing);
-  return ChildElementAt(html, 1, missing);
+  const xml::Node body = FindStylesheetBody(doc);
+  if (!body) RaiseMissing("The stylesheet has no body where the report goes");
+  return body;
 }
 
 }  // namespace qvr::document

@@ -53,10 +53,16 @@ xml::Node RootElement(xml::Document& doc);
 // item not found when the root has no child element.
 xml::Node HeaderBlock(xml::Document& doc);
 
+// True when the root element is an XSLT stylesheet: `stylesheet` or
+// `transform` in the XSLT namespace.
+bool IsStylesheet(xml::Document& doc);
+
 // Stylesheet document: the body, reached from the root through its first
 // child element (the template), that one's first child element (the html
-// element) and that one's second child element. Raises item not found when
-// the stylesheet has no such path.
+// element) and that one's second child element. Null when the document has
+// no such path.
+xml::Node FindStylesheetBody(xml::Document& doc);
+// The same; raises item not found when there is no such path.
 xml::Node StylesheetBody(xml::Document& doc);
 
 }  // namespace qvr::document

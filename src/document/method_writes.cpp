@@ -1,5 +1,6 @@
 #include "document/method_writes.h"
 
+#include "document/cxml_lookup.h"
 #include "platform/xml_dom.h"
 
 namespace qvr::document {
@@ -13,6 +14,13 @@ MethodWrites::MethodWrites(CXml& builder)
 MethodWrites::~MethodWrites() {
   builder_.lblnMethodReports = false;
   if (document_ != nullptr) document_->StopRecording();
+}
+
+MethodWrites::Held MethodWrites::WhatIsHeld(const CXml& builder) {
+  if (!HasDocument(builder)) return Held::kNoDocument;
+  xml::Document& doc = *builder.lobjXmlDoc;
+  if (!IsStylesheet(doc)) return Held::kDataDocument;
+  return FindStylesheetBody(doc) ? Held::kStylesheet : Held::kStylesheetWithoutBody;
 }
 
 bool MethodWrites::HasDocument(const CXml& builder) {

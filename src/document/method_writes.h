@@ -2,6 +2,7 @@
 #define QVR_DOCUMENT_METHOD_WRITES_H_
 
 #include <optional>
+#include <string>
 
 #include "qvr/cxml.h"
 #include "qvr/error.h"
@@ -23,6 +24,15 @@ class MethodWrites {
   ~MethodWrites();
   MethodWrites(const MethodWrites&) = delete;
   MethodWrites& operator=(const MethodWrites&) = delete;
+
+  // What a builder holds, as a business method needs to know before it
+  // writes: a stylesheet is a document whose root is an XSLT stylesheet
+  // (cxml_lookup.h), with or without the body the presentations write to;
+  // any other document is a data document.
+  enum class Held { kNoDocument, kDataDocument, kStylesheet, kStylesheetWithoutBody };
+  static Held WhatIsHeld(const CXml& builder);
+  // The file the builder's document was loaded from.
+  static const std::string& FileName(const CXml& builder) { return builder.lstrFileName; }
 
   static bool HasDocument(const CXml& builder);
 

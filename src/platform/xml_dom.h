@@ -70,6 +70,11 @@ class Node {
   // ("xsl:for-each"), a processing instruction's target, "#text",
   // "#cdata-section", "#comment".
   std::string Name() const;
+  // An element's name without its prefix, and the URI of the namespace it is
+  // in ("" when it is in none). A name written with an undeclared prefix is
+  // in no namespace, and its local name is the whole name.
+  std::string LocalName() const;
+  std::string NamespaceUri() const;
 
   // Children of every kind, in document order. A node that is not an element
   // has none.

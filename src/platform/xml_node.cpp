@@ -69,6 +69,15 @@ std::string Node::Name() const {
   return node_->name != nullptr ? reinterpret_cast<const char*>(node_->name) : "";
 }
 
+std::string Node::LocalName() const {
+  return reinterpret_cast<const char*>(ElementOrRaise()->name);
+}
+
+std::string Node::NamespaceUri() const {
+  const xmlNs* ns = ElementOrRaise()->ns;
+  return ns != nullptr && ns->href != nullptr ? reinterpret_cast<const char*>(ns->href) : "";
+}
+
 std::vector<Node> Node::Children() const {
   std::vector<Node> children;
   if (!IsElement()) return children;

@@ -171,6 +171,7 @@ struct MethodCase {
   std::map<std::string, std::vector<Row>> rows;
   Call call;
   bool traps = true;  // false: a missing field raises instead of giving false
+  bool presentation = false;  // true: it writes the stylesheet, through its builder
 };
 
 const std::string kSection = "A1";
@@ -232,9 +233,12 @@ MethodCase SegmentCase(const std::string& method, Analyse analyse) {
 
 template <typename Present>
 MethodCase SegmentPresentationCase(const std::string& method, Present present) {
-  return {method, {{"Rst", SegmentRows()}}, [present](CReportBusiness& b, const std::string& id, Recordsets& r, std::string&) {
+  return {method,
+          {{"Rst", SegmentRows()}},
+          [present](CReportBusiness& b, const std::string& id, Recordsets& r, std::string&) {
             return (b.*present)(id, kPeriod, kPeriodToC, "B", "B", r["Rst"], 1);
-          }};
+          },
+          /*traps=*/true, /*presentation=*/true};
 }
 
 // One industry "K1" with its five tier rows, and one member of it.
@@ -369,6 +373,13 @@ const char* OutcomeName(Outcome outcome) {
 Outcome RunMethodIn(ReportSession& session, const std::string& id, const MethodCase& c,
                     const std::vector<ListedField>& fields, const ListedField* left_out,
                     std::string& said) {
+  // A presentation writes the stylesheet, through the builder a host hands
+  // over for it.
+  if (c.presentation) {
+    session.UseStyleBuilder();
+  } else {
+    session.UseDataBuilder();
+  }
   Recordsets recordsets;
   for (const auto& [parameter, rows] : c.rows) {
     std::vector<ListedField> own;

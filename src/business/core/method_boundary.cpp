@@ -6,6 +6,7 @@
 #include "document/method_writes.h"
 #include "platform/failure_reason.h"
 #include "platform/recordset_error.h"
+#include "platform/text.h"
 #include "qvr/error.h"
 #include "qvr/report_business.h"
 
@@ -39,6 +40,31 @@ std::string Reason(const MethodCall& call, const Recordset* self_stand) {
   }
 }
 
+// The interface names every presentation with "XSL" ("AnalyseDebtXSL",
+// "AnalyseGroupSaleXSL1", "BrowsPstoXsl"): a presentation writes the
+// stylesheet, every other method the data document.
+bool IsPresentation(const MethodCall& call) { return InStr(UCase(call.method), "XSL") > 0; }
+
+// Why the builder cannot take what `call` would write; none when it can.
+// Handing a method the other document's builder (forgetting setObjCxml
+// between analyses and presentations) would otherwise write nothing and
+// still succeed.
+std::optional<std::string> WrongDocument(const MethodCall& call, const CXml& builder) {
+  using Held = document::MethodWrites::Held;
+  const Held held = document::MethodWrites::WhatIsHeld(builder);
+  if (held == Held::kNoDocument) return "no document is loaded in the builder";
+  const std::string& file = document::MethodWrites::FileName(builder);
+  const bool stylesheet = held != Held::kDataDocument;
+  if (!IsPresentation(call)) {
+    if (stylesheet) return "the builder holds the stylesheet " + file + ", not a data document";
+  } else if (!stylesheet) {
+    return "the builder holds the data document " + file + ", not a stylesheet";
+  } else if (held == Held::kStylesheetWithoutBody) {
+    return "the builder holds the stylesheet " + file + ", which has no body where the report goes";
+  }
+  return std::nullopt;
+}
+
 // Ends a failed call whose error is `error`.
 bool Fail(const MethodCall& call, const Error& error, bool raise) {
   ReportFailure(OperationName(call), WithKind(error.description(), error.kind()));
@@ -51,9 +77,11 @@ bool Fail(const MethodCall& call, const Error& error, bool raise) {
 bool CReportBusiness::RunMethod(const MethodCall& call, const std::function<bool()>& body) {
   CXml& builder = Cxml();
   const bool traps = call.on_failure == OnFailure::kFalse;
-  if (call.writes && !document::MethodWrites::HasDocument(builder)) {
-    return Fail(call, Error(ErrorKind::kFileError, "no document is loaded in the builder"),
-                call.on_failure == OnFailure::kRaise);
+  if (call.writes) {
+    if (std::optional<std::string> reason = WrongDocument(call, builder)) {
+      return Fail(call, Error(ErrorKind::kFileError, *reason),
+                  call.on_failure == OnFailure::kRaise);
+    }
   }
   document::MethodWrites writes(builder);
   std::optional<bool> result;

@@ -13,8 +13,11 @@
 //                    [&] { ...; return true; });
 //
 // The boundary
-//   - refuses a call that would write while the builder holds no document:
-//     nothing is written and the call fails;
+//   - refuses a call that would write while the builder holds no document,
+//     or not the one the method writes: an analysis handed a stylesheet, a
+//     presentation (a method named with "XSL") handed a data document or a
+//     stylesheet without the body it writes to. Nothing is read or written
+//     and the call fails, saying which document the builder holds;
 //   - runs the body, recording what it writes;
 //   - takes the writes back when the document refused one of the section's
 //     texts or names (a section is complete or untouched), and fails;
@@ -36,7 +39,8 @@ struct RecordsetRole {
 enum class OnFailure {
   kFalse,  // it traps every error and returns false
   kRaise,  // it traps nothing: the error reaches the host
-  // It traps nothing, but returns its fixed false without a document.
+  // It traps nothing, but returns its fixed false without a document it
+  // can write (none, or not a stylesheet with a body).
   kRaiseButFalseWithoutDocument,
 };
 
@@ -46,7 +50,7 @@ struct MethodCall {
   std::vector<RecordsetRole> roles = {};
   OnFailure on_failure = OnFailure::kFalse;
   // False for a call that writes nothing by design (isAnalyse false): it
-  // needs no document.
+  // needs no document, and any builder will do.
   bool writes = true;
 };
 

@@ -45,7 +45,8 @@ int CompareWithThreshold(double amount, const std::string& amount_name, double t
                          const std::string& threshold_name, std::string& phrase);
 
 // The standard label of a record-class code; a code outside the fixed table
-// is the user-defined standard named by the current row of `self_stand`.
+// is the user-defined standard named by the current row of `self_stand`, and
+// raises (recordset closed) when `self_stand` is closed.
 std::string GetStandardLabel(const std::string& code, Recordset& self_stand);
 
 }  // namespace qvr

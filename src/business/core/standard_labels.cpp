@@ -3,6 +3,8 @@
 
 #include "business/core/sentence_helpers.h"
 #include "platform/text.h"
+#include "qvr/error.h"
+#include "qvr/recordset.h"
 
 namespace qvr {
 
@@ -42,7 +44,14 @@ std::string GetStandardLabel(const std::string& code, Recordset& self_stand) {
   }
   // Any other code is the user-defined standard in force, whatever row is
   // current; the code itself chooses nothing. A recordset never handed over
-  // is closed, and reading its count raises into the calling method.
+  // is closed: the code then names nothing, and saying so points the host at
+  // its code rather than at a recordset it never used.
+  if (self_stand.State() == Recordset::kStateClosed) {
+    throw Error(ErrorKind::kRecordsetClosed,
+                "standard code \"" + code +
+                    "\" is none of the fixed codes (A-H, Z, C1-C5, X, Y), and no open "
+                    "self-defined standard recordset was handed over to name it");
+  }
   if (self_stand.RecordCount() == 0) return "";
   return "自定义标准(" + Trim(CatText(self_stand.Field("stand_name"))) + ")";
 }

@@ -110,12 +110,11 @@ TEST_F(FreeTextTest, MissingSectionWritesNothingAndSucceeds) {
   EXPECT_EQ(session_.SavedDivision("R2"), "");
 }
 
-TEST_F(FreeTextTest, WritersOnTheWrongDocumentWriteNothingAndSucceed) {
-  // The data builder has no stylesheet body, the stylesheet no report
-  // sections: the builder's result is never read.
-  EXPECT_TRUE(session_.business().BrowsPstoXsl("R2"));
+TEST_F(FreeTextTest, WritersOnTheWrongDocumentWriteNothingAndFail) {
+  // The presentation handed the data document, the analysis the stylesheet.
+  EXPECT_FALSE(session_.business().BrowsPstoXsl("R2"));
   session_.UseStyleBuilder();
-  EXPECT_TRUE(session_.business().BrowsPs("R2", "写错了文档"));
+  EXPECT_FALSE(session_.business().BrowsPs("R2", "写错了文档"));
   session_.Save();
   EXPECT_TRUE(session_.SavedSection("R2").empty());
   EXPECT_EQ(session_.SavedDivision("R2"), "");

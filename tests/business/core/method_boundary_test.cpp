@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "qvr/recordset.h"
 #include "qvr/report_business.h"
 #include "support/captured_diagnostics.h"
+#include "support/fixtures.h"
 #include "support/loaded_builder.h"
 #include "support/recordset_builder.h"
 #include "support/report_session.h"
@@ -349,6 +351,179 @@ TEST(MethodBoundaryTest, EveryFailureSendsItsReason) {
     CapturedDiagnostics diagnostics;
     EXPECT_EQ(Call([&] { return c.call(session); }).outcome, c.outcome);
     EXPECT_EQ(diagnostics.messages(), c.messages);
+  }
+}
+
+// The document a slip case hands the business object.
+enum class Held { kData, kStyle, kStyleWithoutBody };
+
+struct SlipCase {
+  const char* what;
+  Held held;
+  std::function<bool(CReportBusiness&, Recordset&)> call;
+  Outcome outcome;
+  // The one message the sink receives, "<file>" standing for the held
+  // document's path; empty for a normal result.
+  std::string message;
+};
+
+// A stylesheet rooted in xsl:transform whose xsl:output stands before the
+// template, so the body the presentations write to is not where they look.
+constexpr char kStyleWithoutBody[] =
+    "<xsl:transform version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+    "<xsl:output method=\"html\"/><xsl:template match=\"/\"><html><head/><body>"
+    "<div id=\"r1\"/></body></html></xsl:template></xsl:transform>";
+
+// A host's slips: an analysis handed a stylesheet's builder, a presentation
+// handed the data document's builder or a stylesheet without its body, and a
+// standard code nothing can name. Each fails with a reason that says what
+// the builder holds or what the code lacks, writes nothing into any document,
+// leaves the host's filters and texts as they were (it is refused before
+// anything is read), and raises where the method traps nothing. A call that
+// writes nothing by design, and a section id the right document lacks, keep
+// their normal result.
+TEST(MethodBoundaryTest, HostSlipsFailWithAReasonAndWriteNothing) {
+  using B = CReportBusiness;
+  using R = Recordset;
+  std::string text = "untouched";
+  std::string standard = "U01";
+  Recordset closed;
+  const SlipCase cases[] = {
+      {"an analysis on the stylesheet",
+       Held::kStyle,
+       [&](B& b, R& r) {
+         return b.AnalyseDebt("R1", r, "2003年", r, "2002年", "B", "B", standard);
+       },
+       Outcome::kFalse,
+       "AnalyseDebt R1: the builder holds the stylesheet <file>, not a data document (file error)"},
+      {"an analysis on an xsl:transform",
+       Held::kStyleWithoutBody,
+       [&](B& b, R&) { return b.BrowsPs("R1", "说明"); },
+       Outcome::kFalse,
+       "BrowsPs R1: the builder holds the stylesheet <file>, not a data document (file error)"},
+      {"a statement check on the stylesheet",
+       Held::kStyle,
+       [&](B& b, R& r) { return b.BrowseProfit("R1", r, "2003年", "B", text, true); },
+       Outcome::kFalse,
+       "BrowseProfit R1: the builder holds the stylesheet <file>, not a data document "
+       "(file error)"},
+      {"the evaluation on the stylesheet raises",
+       Held::kStyle,
+       [&](B& b, R& r) {
+         return b.EffAssess("R1", r, r, r, r, "2003年", text, true, 25, 25, 30, 20, "I1", "S1");
+       },
+       Outcome::kRaised,
+       "EffAssess R1: the builder holds the stylesheet <file>, not a data document (file error)"},
+      {"a presentation on the data document",
+       Held::kData,
+       [&](B& b, R&) { return b.AnalyseDebtXSL("R1", "2003年", "2002年", "B", "B", "G"); },
+       Outcome::kFalse,
+       "AnalyseDebtXSL R1: the builder holds the data document <file>, not a stylesheet "
+       "(file error)"},
+      {"a presentation reading a recordset, on the data document",
+       Held::kData,
+       [&](B& b, R& r) { return b.AnalyseFbXSL("R1", "2003年", "2002年", "B", "B", r, 0); },
+       Outcome::kFalse,
+       "AnalyseFbXSL R1: the builder holds the data document <file>, not a stylesheet "
+       "(file error)"},
+      {"the evaluation's presentation on the data document raises",
+       Held::kData,
+       [&](B& b, R&) { return b.EffAssessXSL("R1"); },
+       Outcome::kRaised,
+       "EffAssessXSL R1: the builder holds the data document <file>, not a stylesheet "
+       "(file error)"},
+      {"a statement-check presentation on the data document keeps its false",
+       Held::kData,
+       [&](B& b, R&) { return b.BrowseProfitXSL("R1"); },
+       Outcome::kFalse,
+       "BrowseProfitXSL R1: the builder holds the data document <file>, not a stylesheet "
+       "(file error)"},
+      {"a presentation on a stylesheet without its body",
+       Held::kStyleWithoutBody,
+       [&](B& b, R&) { return b.AnalyseGroupSaleXSL1("R1"); },
+       Outcome::kFalse,
+       "AnalyseGroupSaleXSL1 R1: the builder holds the stylesheet <file>, which has no body "
+       "where the report goes (file error)"},
+      {"the free text's presentation on a stylesheet without its body",
+       Held::kStyleWithoutBody,
+       [&](B& b, R&) { return b.BrowsPstoXsl("R1"); },
+       Outcome::kFalse,
+       "BrowsPstoXsl R1: the builder holds the stylesheet <file>, which has no body where the "
+       "report goes (file error)"},
+      {"a standard code no fixed code names, without a self-defined standard",
+       Held::kStyle,
+       [&](B& b, R&) { return b.AnalyseRoseXSL("R1", "2003年", "2002年", "B", "B", "IND"); },
+       Outcome::kFalse,
+       "AnalyseRoseXSL R1: standard code \"IND\" is none of the fixed codes (A-H, Z, C1-C5, X, "
+       "Y), and no open self-defined standard recordset was handed over to name it "
+       "(recordset closed)"},
+      {"a compared standard no fixed code names, without a self-defined standard",
+       Held::kStyle,
+       [&](B& b, R&) { return b.AnalyseManagerXSL("R1", "2003年", "2002年", "B", "U"); },
+       Outcome::kFalse,
+       "AnalyseManagerXSL R1: standard code \"U\" is none of the fixed codes (A-H, Z, C1-C5, X, "
+       "Y), and no open self-defined standard recordset was handed over to name it "
+       "(recordset closed)"},
+      {"a verdict alone needs no document of either kind",
+       Held::kStyle,
+       [&](B& b, R& r) { return b.BrowseProfit("R1", r, "2003年", "B", text, false); },
+       Outcome::kTrue,
+       ""},
+      {"a section id the stylesheet does not hold",
+       Held::kStyle,
+       [&](B& b, R&) { return b.AnalyseDebtXSL("R9", "2003年", "2002年", "B", "B", "G"); },
+       Outcome::kTrue,
+       ""},
+  };
+  for (const SlipCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    text = "untouched";
+    standard = "U01";
+    ReportSession session({{"R", "分析", "分析"}});
+    const std::string bodyless_path = (session.directory() / "bodyless.xsl").string();
+    test_support::WriteFileBytes(bodyless_path, kStyleWithoutBody);
+    auto bodyless = std::make_shared<CXml>();
+    ASSERT_TRUE(bodyless->LoadXml(bodyless_path));
+    const std::shared_ptr<CXml>& held = c.held == Held::kData    ? session.data_builder()
+                                        : c.held == Held::kStyle ? session.style_builder()
+                                                                 : bodyless;
+    const std::string& held_path = c.held == Held::kData    ? session.data_path()
+                                   : c.held == Held::kStyle ? session.style_path()
+                                                            : bodyless_path;
+    session.business().setObjCxml(held);
+    Recordset rst = RecordsetBuilder({"RecordClass", "zCURRTO", "zQKRTO2", "zCFRTCL", "zTDR",
+                                      "zTMIEN", "zPFPOA", "zOPPF", "zINATX", "fbname"})
+                        .Row({"B", 1.5, 0.9, 0.2, 0.6, 3.2, 500, -100, 50, "分部"})
+                        .Build();
+    const auto saved = [&] {
+      session.Save();
+      EXPECT_TRUE(bodyless->SaveXml());
+      return test_support::ReadFileBytes(session.data_path()) +
+             test_support::ReadFileBytes(session.style_path()) +
+             test_support::ReadFileBytes(bodyless_path);
+    };
+    const std::string before = saved();
+
+    CapturedDiagnostics diagnostics;
+    const Result result = Call([&] { return c.call(session.business(), rst); });
+    EXPECT_EQ(result.outcome, c.outcome);
+    if (c.outcome == Outcome::kRaised) {
+      EXPECT_EQ(result.raised, ErrorKind::kFileError);
+    }
+    std::vector<std::string> expected;
+    if (!c.message.empty()) {
+      std::string message = c.message;
+      if (const std::size_t at = message.find("<file>"); at != std::string::npos) {
+        message.replace(at, 6, held_path);
+      }
+      expected.push_back(message);
+    }
+    EXPECT_EQ(diagnostics.messages(), expected);
+    if (c.outcome == Outcome::kTrue) continue;
+    EXPECT_EQ(rst.Filter(), "");
+    EXPECT_EQ(text, "untouched");
+    EXPECT_EQ(standard, "U01");
+    EXPECT_EQ(saved(), before);
   }
 }
 
