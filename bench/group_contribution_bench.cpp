@@ -21,9 +21,9 @@ BENCHMARK(BM_GroupContribution)->Apply(qvr::bench::GroupShapeArguments);
 void BM_GroupContributionLibxmlTable(benchmark::State& state) {
   qvr::bench::ContributionInputs group = qvr::bench::MakeContributionGroup(
       qvr::bench::IndustriesOf(state), qvr::bench::SpreadOf(state));
-  qvr::bench::TimeLibxmlTable(
-      state, qvr::GroupContributionKeys(),
-      qvr::AnalyseGroupContribution(qvr::GroupAmount::kSales, group.standards, group.income)->rows);
+  qvr::bench::CollectedRows rows;
+  qvr::AnalyseGroupContribution(qvr::GroupAmount::kSales, group.standards, group.income, rows);
+  qvr::bench::TimeLibxmlTable(state, qvr::GroupContributionKeys(), rows.rows);
 }
 BENCHMARK(BM_GroupContributionLibxmlTable)->Apply(qvr::bench::GroupShapeArguments);
 

@@ -28,8 +28,9 @@ void BM_GroupRatioLibxmlTable(benchmark::State& state) {
   qvr::GroupRatioInputs inputs{group.standards, group.members,    group.scores,
                                group.group_standards, group.parameters, 25,
                                no_consolidated};
-  qvr::bench::TimeLibxmlTable(state, qvr::GroupRatioKeys(qvr::kFinancialBenefitFamily),
-                              qvr::BuildGroupRatioTable(qvr::kFinancialBenefitFamily, inputs)->rows);
+  qvr::bench::CollectedRows rows;
+  qvr::BuildGroupRatioTable(qvr::kFinancialBenefitFamily, inputs, rows);
+  qvr::bench::TimeLibxmlTable(state, qvr::GroupRatioKeys(qvr::kFinancialBenefitFamily), rows.rows);
 }
 BENCHMARK(BM_GroupRatioLibxmlTable)->Apply(qvr::bench::GroupShapeArguments);
 

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "business/core/section_table.h"
 #include "group_inputs.h"
 #include "libxml_floor.h"
 #include "qvr/report_business.h"
@@ -132,6 +134,12 @@ inline void TimeLibxmlTable(benchmark::State& state, const std::vector<std::stri
   }
   faults.Report(state);
 }
+
+// The rows of a group table as the analysis makes them, kept for the floor.
+struct CollectedRows final : TableRowSink {
+  std::vector<std::vector<std::string>> rows;
+  void Add(std::vector<std::string> row) override { rows.push_back(std::move(row)); }
+};
 
 inline Spread SpreadOf(const benchmark::State& state) { return static_cast<Spread>(state.range(0)); }
 inline int IndustriesOf(const benchmark::State& state) {

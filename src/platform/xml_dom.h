@@ -176,10 +176,13 @@ class Document {
   [[noreturn]] void RefuseName(std::string_view reason, std::string_view name);
 
   // Recording, so that what a caller wrote can be taken back as a whole:
-  // from StartRecording on, the document notes every element appended to
-  // its tree (one pointer each) and the first text or name it refuses.
-  // Recordings do not nest. Only appends are recorded: a caller that
-  // records writes by appending.
+  // from StartRecording on, the document notes, for each element of its
+  // tree that receives new children, the child it ended with before them,
+  // and the first text or name it refuses. Its notes grow with the
+  // elements written to, not with the elements appended: a table of tens
+  // of thousands of rows written into one section is one note. Recordings
+  // do not nest. Only appends are recorded: a caller that records writes by
+  // appending.
   void StartRecording();
   // The error of the first refusal since StartRecording; none when there
   // was none.
@@ -215,14 +218,25 @@ class Document {
   [[noreturn]] void Refuse(ErrorKind kind, std::string description);
   // Notes an element just appended under `parent`, while recording.
   void RecordAppend(_xmlNode* parent, _xmlNode* child);
+  // What marks an element appended during the current recording.
+  void* RecordingMark() const;
 
   _xmlDoc* doc_;
   // Holds the elements created and not appended yet, as its children, so
   // that they are freed with the document; it is no part of the tree.
   _xmlNode* unplaced_;
   bool recording_ = false;
-  // Elements appended to the tree while recording, oldest first.
-  std::vector<_xmlNode*> recorded_;
+  // Counts the recordings, so that each marks the elements it appends with
+  // a mark of its own (see RecordAppend).
+  std::size_t recordings_ = 0;
+  // An element of the tree that received children while recording, and
+  // its last child before them (null when it had none).
+  struct WrittenTo {
+    _xmlNode* parent;
+    _xmlNode* last_before;
+  };
+  // In the order they were first written to.
+  std::vector<WrittenTo> recorded_;
   std::optional<Error> recorded_refusal_;
 };
 

@@ -59,20 +59,47 @@ void Document::RequireName(std::string_view name, const char* what) {
 void Document::StartRecording() {
   if (recording_) throw Error(ErrorKind::kInvalidArgument, "The document is already recording");
   recording_ = true;
+  ++recordings_;
   recorded_.clear();
   recorded_refusal_.reset();
 }
 
+// libxml2 leaves an element's _private to its user; ours holds the number
+// of the recording that appended it, so an element appended earlier and
+// kept counts as one that was there before.
+void* Document::RecordingMark() const { return reinterpret_cast<void*>(recordings_); }
+
 void Document::RecordAppend(xmlNode* parent, xmlNode* child) {
-  // An element appended inside one that is not in the tree yet goes in, and
-  // comes out, with that one.
-  if (recording_ && InTree(parent)) recorded_.push_back(child);
+  if (!recording_) return;
+  // An element appended inside one that came in during this recording, or
+  // inside one that is not in the tree yet, goes in, and comes out, with it.
+  if (parent->_private == RecordingMark()) {
+    child->_private = RecordingMark();
+    return;
+  }
+  for (auto note = recorded_.rbegin(); note != recorded_.rend(); ++note) {
+    if (note->parent == parent) {
+      child->_private = RecordingMark();
+      return;
+    }
+  }
+  if (!InTree(parent)) return;
+  child->_private = RecordingMark();
+  recorded_.push_back({parent, child->prev});
 }
 
 void Document::UndoRecorded() {
-  for (auto element = recorded_.rbegin(); element != recorded_.rend(); ++element) {
-    xmlUnlinkNode(*element);
-    xmlFreeNode(*element);
+  // Newest first: an element written to inside another's new children
+  // loses its own new children before it goes with them.
+  for (auto note = recorded_.rbegin(); note != recorded_.rend(); ++note) {
+    xmlNode* added =
+        note->last_before != nullptr ? note->last_before->next : note->parent->children;
+    while (added != nullptr) {
+      xmlNode* next = added->next;
+      xmlUnlinkNode(added);
+      xmlFreeNode(added);
+      added = next;
+    }
   }
   StopRecording();
 }
@@ -80,7 +107,6 @@ void Document::UndoRecorded() {
 void Document::StopRecording() {
   recording_ = false;
   recorded_.clear();
-  recorded_.shrink_to_fit();
   recorded_refusal_.reset();
 }
 

@@ -89,8 +89,10 @@ bool CReportBusiness::RunMethod(const MethodCall& call, const std::function<bool
     result = body();
   } catch (...) {
     // A refusal caught by a writer surfaces below; any other error is the
-    // reason here, and what was written before it stays.
+    // reason here, and what was written before it stays unless the method
+    // writes as it computes.
     if (!writes.Refusal()) {
+      if (call.writes_as_it_computes) writes.Undo();
       ReportFailure(OperationName(call), Reason(call, lrstSelfStand_.get()));
       if (!traps) throw;
       return false;

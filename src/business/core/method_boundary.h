@@ -21,7 +21,9 @@
 //   - runs the body, recording what it writes;
 //   - takes the writes back when the document refused one of the section's
 //     texts or names (a section is complete or untouched), and fails;
-//   - on any other error keeps what was written before it and fails;
+//   - on any other error keeps what was written before it and fails, or,
+//     for a method that writes its section while it computes it, takes its
+//     writes back and fails;
 //   - sends the reason of every failure to the diagnostics sink: the method,
 //     the section id, the error in words and, for an error of one of the
 //     host's recordsets, that recordset's parameter name ("AnalyseDebt T3:
@@ -52,6 +54,10 @@ struct MethodCall {
   // False for a call that writes nothing by design (isAnalyse false): it
   // needs no document, and any builder will do.
   bool writes = true;
+  // True for a method that hands its rows to the document as it makes them
+  // rather than holding a table of thousands of rows whole: any error takes
+  // its writes back, so its section is still complete or untouched.
+  bool writes_as_it_computes = false;
 };
 
 }  // namespace qvr

@@ -5,6 +5,7 @@
 
 #include "business/core/display_helpers.h"
 #include "business/core/displayed_amount.h"
+#include "business/core/section_table.h"
 #include "business/core/sentence_helpers.h"
 #include "platform/text.h"
 
@@ -49,20 +50,6 @@ std::vector<std::string> ItemNames(const StatementCheck& check) {
   for (const CheckItem& item : check.items) names.push_back(item.name);
   return names;
 }
-
-// The texts moved into a collection; `texts` gives up its storage.
-Collection TakeCollection(std::vector<std::string>& texts) {
-  Collection collection;
-  for (std::string& text : texts) collection.Add(std::move(text));
-  std::vector<std::string>().swap(texts);
-  return collection;
-}
-
-// Rows handed to the writer at a time. A table is written a block at a
-// time, each row let go once its block is written, so a table of tens of
-// thousands of rows is never held twice over, and the document's new nodes
-// reuse the memory of the rows already written.
-constexpr std::size_t kRowsPerBlock = 256;
 
 }  // namespace
 
@@ -119,23 +106,14 @@ void WriteSectionIntroduction(CXml& builder, const std::string& section_id,
 
 void WriteSectionTable(CXml& builder, const std::string& section_id, int table_number,
                        std::vector<std::string> keys, std::vector<std::vector<std::string>> rows) {
-  const Collection key_collection = TakeCollection(keys);
-  const std::string tab_id = section_id + std::to_string(table_number);
-  // The writer gives every row of a call the width of the call's first row,
-  // so a table whose rows differ in width goes in one call, as one table.
+  // A table whose rows differ in width goes in one block, as one table.
   const bool even = std::all_of(rows.begin(), rows.end(), [&rows](const auto& row) {
     return row.size() == rows.front().size();
   });
-  const std::size_t per_block = even ? kRowsPerBlock : rows.size();
-  // An empty table still goes to the writer once, which refuses it.
-  std::size_t next = 0;
-  do {
-    const std::size_t count = std::min(per_block, rows.size() - next);
-    Array<Collection> block(1, static_cast<int>(count));
-    for (std::size_t i = 1; i <= count; ++i) block(static_cast<int>(i)) = TakeCollection(rows[next++]);
-    builder.TableToXmlNew("REPORTCONTENT", section_id, "secondofreport", tab_id, key_collection,
-                          block);
-  } while (next < rows.size());
+  SectionTableWriter table(builder, section_id, table_number, std::move(keys),
+                           even ? kRowsPerBlock : rows.size());
+  for (std::vector<std::string>& row : rows) table.Add(std::move(row));
+  table.Finish();
 }
 
 void WriteSectionNarrative(CXml& builder, const std::string& section_id, const std::string& text) {

@@ -13,6 +13,7 @@
 #include "business/core/exchange_sort.h"
 #include "business/core/method_boundary.h"
 #include "business/core/statement_check_form.h"
+#include "business/group/group_section.h"
 #include "business/group/industry_tiers.h"
 #include "business/group/listed_industries.h"
 #include "document/number_pattern.h"
@@ -167,11 +168,24 @@ void CheckEveryMemberListed(const Recordset& members, const ListedIndustries& li
 // False, writing nothing, when the host handed no member or no industry.
 bool RunGroupContribution(CXml& builder, GroupAmount amount, const std::string& section_id,
                           Recordset& industries, Recordset& members) {
-  std::optional<GroupContributionSection> section =
-      AnalyseGroupContribution(amount, industries, members);
-  if (!section) return false;
-  WriteGroupContribution(builder, section_id, amount, std::move(*section));
+  GroupSection section(builder, section_id, TextsOf(amount).introduction, GroupContributionKeys());
+  std::optional<std::string> narrative =
+      AnalyseGroupContribution(amount, industries, members, section);
+  if (!narrative) return false;
+  section.Finish(*narrative);
   return true;
+}
+
+// The method's boundary: the recordsets by their parameter names; it writes
+// its section as it computes it.
+MethodCall ContributionCall(const char* method, const std::string& section_id,
+                            const Recordset& RstRatio, const Recordset& RstIS) {
+  return {method,
+          section_id,
+          {{"RstRatio", &RstRatio}, {"RstIS", &RstIS}},
+          OnFailure::kFalse,
+          /*writes=*/true,
+          /*writes_as_it_computes=*/true};
 }
 
 }  // namespace
@@ -189,9 +203,8 @@ std::string FormatOrZero(const Variant& value, const std::string& pattern) {
   return FormatByPattern(value, pattern);
 }
 
-std::optional<GroupContributionSection> AnalyseGroupContribution(GroupAmount amount,
-                                                                 Recordset& industries,
-                                                                 Recordset& members) {
+std::optional<std::string> AnalyseGroupContribution(GroupAmount amount, Recordset& industries,
+                                                    Recordset& members, TableRowSink& rows) {
   const AmountTexts& texts = TextsOf(amount);
   industries.SetFilter("");
   members.SetFilter("");
@@ -209,9 +222,10 @@ std::optional<GroupContributionSection> AnalyseGroupContribution(GroupAmount amo
     group_total += ZeroWhenMissing(AmountInUnits(members, texts.field));
   }
 
-  GroupContributionSection section;
   std::vector<ContributionItem> industry_list;
   std::vector<ContributionItem> ranking;
+  ranking.reserve(static_cast<std::size_t>(member_count));
+  std::vector<ContributionItem> industry_members;
   ListedIndustries listed;
   long listed_members = 0;  // the member rows of distinct industry codes
   SelectRecordClass(industries, "recordclass", kIndustryRecordClass);
@@ -223,7 +237,7 @@ std::optional<GroupContributionSection> AnalyseGroupContribution(GroupAmount amo
     const std::string code = TrimmedText(industries, "code");
     SelectRecordClass(members, "industry_class", code);
     if (listed.Add(code)) listed_members += members.RecordCount();
-    std::vector<ContributionItem> industry_members;
+    industry_members.clear();
     double industry_amount = 0;
     for (; !members.Eof(); members.MoveNext()) {
       ContributionItem member{TrimmedText(members, "stock_abbr"),
@@ -236,71 +250,58 @@ std::optional<GroupContributionSection> AnalyseGroupContribution(GroupAmount amo
       throw Error(ErrorKind::kSubscriptOutOfRange, "A member company is listed twice");
     }
     industry_list.push_back({name, Variant(industry_amount)});
-    section.rows.push_back(IndustryRow(industry_list.back(), group_total));
+    rows.Add(IndustryRow(industry_list.back(), group_total));
     for (ContributionItem& member : industry_members) {
-      section.rows.push_back(MemberRow(texts, member, industry_amount, group_total));
+      rows.Add(MemberRow(texts, member, industry_amount, group_total));
       ranking.push_back(std::move(member));
     }
   }
   // Cheap to know: the rows the industries selected, each industry once.
   if (listed_members < member_count) CheckEveryMemberListed(members, listed);
-  section.rows.push_back(GroupRow(group_total));
+  rows.Add(GroupRow(group_total));
 
   SortItemsDescending(ranking);
   SortItemsDescending(industry_list);
-  section.narrative = texts.total_opening + FormatOrZero(Variant(group_total), kAmountPattern) +
-                      kTenThousandYuan + "，";
+  std::string narrative = texts.total_opening + FormatOrZero(Variant(group_total), kAmountPattern) +
+                          kTenThousandYuan + "，";
   // The sentence needs three member rows in all, ranked or not.
-  if (member_count >= 3) section.narrative += LargestContributors(texts, ranking);
-  section.narrative += NegativeMembers(texts, ranking);
-  section.narrative += LeadingIndustries(texts, industry_list);
-  return section;
-}
-
-void WriteGroupContribution(CXml& builder, const std::string& section_id, GroupAmount amount,
-                            GroupContributionSection section) {
-  WriteSectionTitle(builder, section_id, "");
-  WriteSectionIntroduction(builder, section_id, TextsOf(amount).introduction);
-  WriteSectionTable(builder, section_id, 1, GroupContributionKeys(), std::move(section.rows));
-  WriteSectionNarrative(builder, section_id, section.narrative);
+  if (member_count >= 3) narrative += LargestContributors(texts, ranking);
+  narrative += NegativeMembers(texts, ranking);
+  narrative += LeadingIndustries(texts, industry_list);
+  return narrative;
 }
 
 // Period and AnalyseStandard are part of the host's call and not needed here.
 bool CReportBusiness::AnalyseGroupSale1(const std::string& AnalyseID, Recordset& RstRatio,
                                         Recordset& RstIS, const std::string& /*Period*/,
                                         const std::string& /*AnalyseStandard*/) {
-  return RunMethod(
-      {"AnalyseGroupSale1", AnalyseID, {{"RstRatio", &RstRatio}, {"RstIS", &RstIS}}}, [&] {
-        return RunGroupContribution(Cxml(), GroupAmount::kSales, AnalyseID, RstRatio, RstIS);
-      });
+  return RunMethod(ContributionCall("AnalyseGroupSale1", AnalyseID, RstRatio, RstIS), [&] {
+    return RunGroupContribution(Cxml(), GroupAmount::kSales, AnalyseID, RstRatio, RstIS);
+  });
 }
 
 bool CReportBusiness::AnalyseGroupSale2(const std::string& AnalyseID, Recordset& RstRatio,
                                         Recordset& RstIS, const std::string& /*Period*/,
                                         const std::string& /*AnalyseStandard*/) {
-  return RunMethod(
-      {"AnalyseGroupSale2", AnalyseID, {{"RstRatio", &RstRatio}, {"RstIS", &RstIS}}}, [&] {
-        return RunGroupContribution(Cxml(), GroupAmount::kGrossProfit, AnalyseID, RstRatio, RstIS);
-      });
+  return RunMethod(ContributionCall("AnalyseGroupSale2", AnalyseID, RstRatio, RstIS), [&] {
+    return RunGroupContribution(Cxml(), GroupAmount::kGrossProfit, AnalyseID, RstRatio, RstIS);
+  });
 }
 
 bool CReportBusiness::AnalyseGroupSale3(const std::string& AnalyseID, Recordset& RstRatio,
                                         Recordset& RstIS, const std::string& /*Period*/,
                                         const std::string& /*AnalyseStandard*/) {
-  return RunMethod({"AnalyseGroupSale3", AnalyseID, {{"RstRatio", &RstRatio}, {"RstIS", &RstIS}}},
-                   [&] {
-                     return RunGroupContribution(Cxml(), GroupAmount::kOperatingProfit, AnalyseID,
-                                                 RstRatio, RstIS);
-                   });
+  return RunMethod(ContributionCall("AnalyseGroupSale3", AnalyseID, RstRatio, RstIS), [&] {
+    return RunGroupContribution(Cxml(), GroupAmount::kOperatingProfit, AnalyseID, RstRatio, RstIS);
+  });
 }
 
 bool CReportBusiness::AnalyseGroupSale4(const std::string& AnalyseID, Recordset& RstRatio,
                                         Recordset& RstIS, const std::string& /*Period*/,
                                         const std::string& /*AnalyseStandard*/) {
-  return RunMethod(
-      {"AnalyseGroupSale4", AnalyseID, {{"RstRatio", &RstRatio}, {"RstIS", &RstIS}}}, [&] {
-        return RunGroupContribution(Cxml(), GroupAmount::kNetProfit, AnalyseID, RstRatio, RstIS);
-      });
+  return RunMethod(ContributionCall("AnalyseGroupSale4", AnalyseID, RstRatio, RstIS), [&] {
+    return RunGroupContribution(Cxml(), GroupAmount::kNetProfit, AnalyseID, RstRatio, RstIS);
+  });
 }
 
 }  // namespace qvr

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "business/core/section_table.h"
 #include "qvr/cxml.h"
 #include "qvr/recordset.h"
 #include "qvr/variant.h"
@@ -36,26 +37,16 @@ std::string FormatOrZero(const Variant& value, const std::string& pattern);
 // and its presentation.
 std::vector<std::string> GroupContributionKeys();
 
-// What the analysis writes: the rows of the contribution table (cells in key
-// order) and the narrative.
-struct GroupContributionSection {
-  std::vector<std::vector<std::string>> rows;
-  std::string narrative;
-};
-
 // Computes the section from the industry standard recordset (`industries`,
-// its "C3" rows) and the member income recordset (`members`). Nothing when
-// either recordset has no rows. Raises on data it cannot use: an industry
-// count of 0, more "C3" rows than the count, a member listed twice. The
-// filters it sets stay on the host's recordsets.
-std::optional<GroupContributionSection> AnalyseGroupContribution(GroupAmount amount,
-                                                                 Recordset& industries,
-                                                                 Recordset& members);
-
-// Writes the section: empty title, introduction, table 1, narrative. The
-// rows are taken over.
-void WriteGroupContribution(CXml& builder, const std::string& section_id, GroupAmount amount,
-                            GroupContributionSection section);
+// its "C3" rows) and the member income recordset (`members`): hands the rows
+// of the contribution table to `rows` as they are made and returns the
+// narrative. Nothing, before any row, when either recordset has no rows.
+// Raises on data it cannot use, possibly after some rows: an industry count
+// of 0, more "C3" rows than the count, a member listed twice, a member of
+// an industry no "C3" row lists. The filters it sets stay on the host's
+// recordsets.
+std::optional<std::string> AnalyseGroupContribution(GroupAmount amount, Recordset& industries,
+                                                    Recordset& members, TableRowSink& rows);
 
 // Lays out the section's table in the stylesheet.
 void PresentGroupContribution(CXml& builder, const std::string& section_id, GroupAmount amount);

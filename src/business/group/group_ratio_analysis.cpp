@@ -3,7 +3,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "business/core/method_boundary.h"
@@ -11,18 +10,19 @@
 #include "business/group/group_ratio_family.h"
 #include "business/group/group_ratio_narrative.h"
 #include "business/group/group_ratio_table.h"
+#include "business/group/group_section.h"
 #include "qvr/report_business.h"
 
 namespace qvr {
 
 namespace {
 
-// Computes the whole section first and writes it at the end, so a failure
-// leaves the report section as it was. False, writing nothing, when the
-// host handed no industry or no member.
-bool AnalyseGroupRatio(CXml& builder, const GroupRatioFamily& family,
-                       const std::string& section_id, GroupRatioInputs inputs) {
-  std::optional<GroupRatioTable> table = BuildGroupRatioTable(family, inputs);
+// Writes the section as it computes it (GroupSection). False, writing
+// nothing, when the host handed no industry or no member.
+bool AnalyseGroupRatio(CXml& builder, const GroupRatioFamily& family, const std::string& section_id,
+                       GroupRatioInputs inputs) {
+  GroupSection section(builder, section_id, family.introduction, GroupRatioKeys(family));
+  std::optional<GroupRatioTable> table = BuildGroupRatioTable(family, inputs, section);
   if (!table) return false;
   std::string narrative = table->verdict;
   DescribeAspectScore(*table, family.aspect, narrative);
@@ -30,27 +30,26 @@ bool AnalyseGroupRatio(CXml& builder, const GroupRatioFamily& family,
     DescribeRatio(*table, family, k, narrative);
   }
   CloseClauses(narrative, "。");
-  // The lists the narrative read are let go before the rows are written, so
-  // the document's new nodes can reuse their memory.
-  std::vector<std::vector<std::string>> rows = std::move(table->rows);
-  table.reset();
-
-  WriteSectionTitle(builder, section_id, "");
-  WriteSectionIntroduction(builder, section_id, family.introduction);
-  WriteSectionTable(builder, section_id, 1, GroupRatioKeys(family), std::move(rows));
-  WriteSectionNarrative(builder, section_id, narrative);
+  section.Finish(narrative);
   return true;
 }
 
-// The recordsets every group ratio method is handed, by their parameter names.
-std::vector<RecordsetRole> GroupRatioRoles(const Recordset& RstRatio, const Recordset& RstRatioRank,
-                                           const Recordset& RstEF, const Recordset& RstHbIndRank,
-                                           const Recordset& RstStandard) {
-  return {{"RstRatio", &RstRatio},
-          {"RstRatioRank", &RstRatioRank},
-          {"RstEF", &RstEF},
-          {"RstHbIndRank", &RstHbIndRank},
-          {"RstStandard", &RstStandard}};
+// The method's boundary: the recordsets every group ratio method is handed,
+// by their parameter names; it writes its section as it computes it.
+MethodCall GroupRatioCall(const char* method, const std::string& section_id,
+                          const Recordset& RstRatio, const Recordset& RstRatioRank,
+                          const Recordset& RstEF, const Recordset& RstHbIndRank,
+                          const Recordset& RstStandard) {
+  return {method,
+          section_id,
+          {{"RstRatio", &RstRatio},
+           {"RstRatioRank", &RstRatioRank},
+           {"RstEF", &RstEF},
+           {"RstHbIndRank", &RstHbIndRank},
+           {"RstStandard", &RstStandard}},
+          OnFailure::kFalse,
+          /*writes=*/true,
+          /*writes_as_it_computes=*/true};
 }
 
 void PresentGroupRatio(CXml& builder, const GroupRatioFamily& family,
@@ -71,14 +70,16 @@ void PresentGroupRatio(CXml& builder, const GroupRatioFamily& family,
 // aspect's full marks. Period, isHaveError, isAnalyse and hbIndCode play no
 // part: the section is always computed and written.
 
-bool CReportBusiness::AnalyseGroupRatio1(
-    const std::string& AnalyseID, Recordset& RstRatio, Recordset& RstRatioRank, Recordset& RstEF,
-    Recordset& RstHbIndRank, const std::string& /*Period*/, Recordset& RstStandard,
-    std::string& /*isHaveError*/, bool /*isAnalyse*/, std::int16_t zQZA, std::int16_t /*zQZB*/,
-    std::int16_t /*zQZC*/, std::int16_t /*zQZD*/, const std::string& hbCode,
-    const std::string& /*hbIndCode*/) {
-  return RunMethod({"AnalyseGroupRatio1", AnalyseID,
-                    GroupRatioRoles(RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard)},
+bool CReportBusiness::AnalyseGroupRatio1(const std::string& AnalyseID, Recordset& RstRatio,
+                                         Recordset& RstRatioRank, Recordset& RstEF,
+                                         Recordset& RstHbIndRank, const std::string& /*Period*/,
+                                         Recordset& RstStandard, std::string& /*isHaveError*/,
+                                         bool /*isAnalyse*/, std::int16_t zQZA,
+                                         std::int16_t /*zQZB*/, std::int16_t /*zQZC*/,
+                                         std::int16_t /*zQZD*/, const std::string& hbCode,
+                                         const std::string& /*hbIndCode*/) {
+  return RunMethod(GroupRatioCall("AnalyseGroupRatio1", AnalyseID, RstRatio, RstRatioRank, RstEF,
+                                  RstHbIndRank, RstStandard),
                    [&] {
                      return AnalyseGroupRatio(
                          Cxml(), kFinancialBenefitFamily, AnalyseID,
@@ -86,14 +87,16 @@ bool CReportBusiness::AnalyseGroupRatio1(
                    });
 }
 
-bool CReportBusiness::AnalyseGroupRatio2(
-    const std::string& AnalyseID, Recordset& RstRatio, Recordset& RstRatioRank, Recordset& RstEF,
-    Recordset& RstHbIndRank, const std::string& /*Period*/, Recordset& RstStandard,
-    std::string& /*isHaveError*/, bool /*isAnalyse*/, std::int16_t /*zQZA*/, std::int16_t zQZB,
-    std::int16_t /*zQZC*/, std::int16_t /*zQZD*/, const std::string& hbCode,
-    const std::string& /*hbIndCode*/) {
-  return RunMethod({"AnalyseGroupRatio2", AnalyseID,
-                    GroupRatioRoles(RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard)},
+bool CReportBusiness::AnalyseGroupRatio2(const std::string& AnalyseID, Recordset& RstRatio,
+                                         Recordset& RstRatioRank, Recordset& RstEF,
+                                         Recordset& RstHbIndRank, const std::string& /*Period*/,
+                                         Recordset& RstStandard, std::string& /*isHaveError*/,
+                                         bool /*isAnalyse*/, std::int16_t /*zQZA*/,
+                                         std::int16_t zQZB, std::int16_t /*zQZC*/,
+                                         std::int16_t /*zQZD*/, const std::string& hbCode,
+                                         const std::string& /*hbIndCode*/) {
+  return RunMethod(GroupRatioCall("AnalyseGroupRatio2", AnalyseID, RstRatio, RstRatioRank, RstEF,
+                                  RstHbIndRank, RstStandard),
                    [&] {
                      return AnalyseGroupRatio(
                          Cxml(), kAssetOperationFamily, AnalyseID,
@@ -101,14 +104,16 @@ bool CReportBusiness::AnalyseGroupRatio2(
                    });
 }
 
-bool CReportBusiness::AnalyseGroupRatio3(
-    const std::string& AnalyseID, Recordset& RstRatio, Recordset& RstRatioRank, Recordset& RstEF,
-    Recordset& RstHbIndRank, const std::string& /*Period*/, Recordset& RstStandard,
-    std::string& /*isHaveError*/, bool /*isAnalyse*/, std::int16_t /*zQZA*/, std::int16_t /*zQZB*/,
-    std::int16_t zQZC, std::int16_t /*zQZD*/, const std::string& hbCode,
-    const std::string& /*hbIndCode*/) {
-  return RunMethod({"AnalyseGroupRatio3", AnalyseID,
-                    GroupRatioRoles(RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard)},
+bool CReportBusiness::AnalyseGroupRatio3(const std::string& AnalyseID, Recordset& RstRatio,
+                                         Recordset& RstRatioRank, Recordset& RstEF,
+                                         Recordset& RstHbIndRank, const std::string& /*Period*/,
+                                         Recordset& RstStandard, std::string& /*isHaveError*/,
+                                         bool /*isAnalyse*/, std::int16_t /*zQZA*/,
+                                         std::int16_t /*zQZB*/, std::int16_t zQZC,
+                                         std::int16_t /*zQZD*/, const std::string& hbCode,
+                                         const std::string& /*hbIndCode*/) {
+  return RunMethod(GroupRatioCall("AnalyseGroupRatio3", AnalyseID, RstRatio, RstRatioRank, RstEF,
+                                  RstHbIndRank, RstStandard),
                    [&] {
                      return AnalyseGroupRatio(
                          Cxml(), kSolvencyFamily, AnalyseID,
@@ -116,14 +121,16 @@ bool CReportBusiness::AnalyseGroupRatio3(
                    });
 }
 
-bool CReportBusiness::AnalyseGroupRatio4(
-    const std::string& AnalyseID, Recordset& RstRatio, Recordset& RstRatioRank, Recordset& RstEF,
-    Recordset& RstHbIndRank, const std::string& /*Period*/, Recordset& RstStandard,
-    std::string& /*isHaveError*/, bool /*isAnalyse*/, std::int16_t /*zQZA*/, std::int16_t /*zQZB*/,
-    std::int16_t /*zQZC*/, std::int16_t zQZD, const std::string& hbCode,
-    const std::string& /*hbIndCode*/) {
-  return RunMethod({"AnalyseGroupRatio4", AnalyseID,
-                    GroupRatioRoles(RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard)},
+bool CReportBusiness::AnalyseGroupRatio4(const std::string& AnalyseID, Recordset& RstRatio,
+                                         Recordset& RstRatioRank, Recordset& RstEF,
+                                         Recordset& RstHbIndRank, const std::string& /*Period*/,
+                                         Recordset& RstStandard, std::string& /*isHaveError*/,
+                                         bool /*isAnalyse*/, std::int16_t /*zQZA*/,
+                                         std::int16_t /*zQZB*/, std::int16_t /*zQZC*/,
+                                         std::int16_t zQZD, const std::string& hbCode,
+                                         const std::string& /*hbIndCode*/) {
+  return RunMethod(GroupRatioCall("AnalyseGroupRatio4", AnalyseID, RstRatio, RstRatioRank, RstEF,
+                                  RstHbIndRank, RstStandard),
                    [&] {
                      return AnalyseGroupRatio(
                          Cxml(), kDevelopmentFamily, AnalyseID,

@@ -22,7 +22,7 @@ inline std::string TrimmedText(const Variant& value) { return Trim(CatText(value
 
 class GroupRatioBuilder {
  public:
-  GroupRatioBuilder(const GroupRatioFamily& family, GroupRatioInputs& inputs);
+  GroupRatioBuilder(const GroupRatioFamily& family, GroupRatioInputs& inputs, TableRowSink& rows);
 
   // False, with nothing built, when there is no industry or no member.
   bool Size();
@@ -90,7 +90,9 @@ class GroupRatioBuilder {
   std::optional<std::string> last_scored_code_;
   Recordset standard_cursor_;  // second cursor over the tier rows, for lookups during the walk
   GroupRatioTable table_;
+  TableRowSink& rows_;
   std::size_t table_size_ = 0;
+  std::size_t rows_added_ = 0;
   AverageValues group_values_;
   std::vector<AverageValues> industry_values_;  // by industry slot
   int member_counter_ = 0;

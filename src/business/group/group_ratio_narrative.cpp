@@ -191,8 +191,8 @@ void DescribeMemberScores(const Array<RatioItem>& members, const std::string& as
 // The group average cell against the group standard cell, both as shown.
 void DescribeGroupAverage(const GroupRatioTable& table, const std::string& aspect,
                           const std::string& ratio_name, int column, std::string& narrative) {
-  const std::string& average = table.rows[table.rows.size() - 2][column];
-  const std::string& standard = table.rows[table.rows.size() - 1][column];
+  const std::string& average = table.group_average[column];
+  const std::string& standard = table.group_standard[column];
   if (average == kMissingMark) return;
   narrative += "构成" + aspect + "指标之一的" + ratio_name + "集团平均值为" + average;
   // Without a standard there is nothing to compare with: the sentence ends

@@ -286,6 +286,7 @@ void GroupRatioBuilder::AddGroupAverageRow() {
     row.push_back(GradeCell(GradeGroupAverage(
         Average(average, group_values_.ratio[k], member_counter_), ratio)));
   }
+  table_.group_average = row;
   AppendRow(std::move(row));
 }
 
@@ -302,6 +303,7 @@ void GroupRatioBuilder::AddGroupStandardRow() {
                        : kMissingMark);
     row.push_back(kNotApplicable);
   }
+  table_.group_standard = row;
   AppendRow(std::move(row));
 }
 

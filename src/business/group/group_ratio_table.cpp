@@ -13,13 +13,15 @@
 
 namespace qvr {
 
-GroupRatioBuilder::GroupRatioBuilder(const GroupRatioFamily& family, GroupRatioInputs& inputs)
+GroupRatioBuilder::GroupRatioBuilder(const GroupRatioFamily& family, GroupRatioInputs& inputs,
+                                     TableRowSink& rows)
     : family_(family),
       in_(inputs),
       // A code of blanks (a blank-padded fixed-width column) names no
       // company: it means "no consolidated company", as "" does.
       consolidated_code_(Trim(inputs.hb_code)),
-      columns_(GroupRatioColumnCount(family)) {}
+      columns_(GroupRatioColumnCount(family)),
+      rows_(rows) {}
 
 bool GroupRatioBuilder::Size() {
   percentages_ = ReadGradePercentages(in_.parameters);
@@ -47,7 +49,6 @@ bool GroupRatioBuilder::Size() {
   table_size_ = static_cast<std::size_t>(
       Variant(standard_rows / static_cast<double>(kTierRowsPerIndustry) * 3 + member_rows + (has_consolidated ? 2 : 3))
           .ToInteger());
-  table_.rows.reserve(table_size_);
   return true;
 }
 
@@ -131,10 +132,11 @@ void GroupRatioBuilder::AddToAverages(const RatioItem& member, const std::string
 }
 
 void GroupRatioBuilder::AppendRow(std::vector<std::string> row) {
-  if (table_.rows.size() >= table_size_) {
+  if (rows_added_ >= table_size_) {
     throw Error(ErrorKind::kSubscriptOutOfRange, "Subscript out of range");
   }
-  table_.rows.push_back(std::move(row));
+  ++rows_added_;
+  rows_.Add(std::move(row));
 }
 
 // Rows that do not fill the table exactly, or members that do not fill the
@@ -145,15 +147,15 @@ void GroupRatioBuilder::AppendRow(std::vector<std::string> row) {
 // stand last, where the narratives read them: such input is refused rather
 // than written half right.
 GroupRatioTable GroupRatioBuilder::Finish() {
-  if (table_.rows.size() != table_size_ || member_counter_ != table_.members.UBound()) {
+  if (rows_added_ != table_size_ || member_counter_ != table_.members.UBound()) {
     throw Error(ErrorKind::kSubscriptOutOfRange, "Subscript out of range");
   }
   return std::move(table_);
 }
 
 std::optional<GroupRatioTable> BuildGroupRatioTable(const GroupRatioFamily& family,
-                                                    GroupRatioInputs& inputs) {
-  GroupRatioBuilder builder(family, inputs);
+                                                    GroupRatioInputs& inputs, TableRowSink& rows) {
+  GroupRatioBuilder builder(family, inputs, rows);
   if (!builder.Size()) return std::nullopt;
   builder.WalkIndustries();
   builder.CheckMembers();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "business/core/section_table.h"
 #include "business/group/group_ratio_family.h"
 #include "qvr/array.h"
 #include "qvr/recordset.h"
@@ -46,7 +47,10 @@ struct GroupRatioInputs {
 };
 
 struct GroupRatioTable {
-  std::vector<std::vector<std::string>> rows;  // cells in key order
+  // The table's last two rows, cells in key order, as the ratio narratives
+  // read them: the group average and the group standard.
+  std::vector<std::string> group_average;
+  std::vector<std::string> group_standard;
   // Entries from position 1; position 0 is never shown.
   Array<RatioItem> members;
   Array<RatioItem> industries;
@@ -56,11 +60,14 @@ struct GroupRatioTable {
   std::string verdict;
 };
 
-// Builds the table, or nothing when the host handed no industry or no
-// member. Errors raise; so does input whose industries, tier rows and
-// members do not fit together (see the sizing in the source).
+// Builds the table, handing its rows to `rows` as they are made, or
+// nothing, before any row, when the host handed no industry or no member.
+// Errors raise; so does input whose industries, tier rows and members do not
+// fit together (see the sizing in the source): a member of no listed
+// industry or listed twice before any row, other misfits possibly after
+// some rows.
 std::optional<GroupRatioTable> BuildGroupRatioTable(const GroupRatioFamily& family,
-                                                    GroupRatioInputs& inputs);
+                                                    GroupRatioInputs& inputs, TableRowSink& rows);
 
 }  // namespace qvr
 

@@ -62,12 +62,32 @@ const std::vector<Industry> kTwoIndustries = {{"01", "制造业"}, {"02", "商�
 const std::vector<Member> kWorkedMembers = {
     {"甲", "01", 1000000}, {"乙", "01", 500000}, {"丙", "02", -100000}};
 
-GroupContributionSection Analyse(GroupAmount amount, const std::vector<Industry>& industries,
-                                 const std::vector<Member>& members) {
+// What the analysis hands over: the table's rows, as they were made, and
+// the narrative.
+struct Section {
+  Rows rows;
+  std::string narrative;
+};
+
+struct CollectedRows final : TableRowSink {
+  Rows rows;
+  void Add(std::vector<std::string> row) override { rows.push_back(std::move(row)); }
+};
+
+std::optional<Section> AnalyseSection(GroupAmount amount, Recordset& industries,
+                                      Recordset& members) {
+  CollectedRows rows;
+  std::optional<std::string> narrative =
+      AnalyseGroupContribution(amount, industries, members, rows);
+  if (!narrative) return std::nullopt;
+  return Section{std::move(rows.rows), std::move(*narrative)};
+}
+
+Section Analyse(GroupAmount amount, const std::vector<Industry>& industries,
+                const std::vector<Member>& members) {
   Recordset industry_rst = IndustryStandard(industries);
   Recordset member_rst = MemberIncome(members);
-  std::optional<GroupContributionSection> section =
-      AnalyseGroupContribution(amount, industry_rst, member_rst);
+  std::optional<Section> section = AnalyseSection(amount, industry_rst, member_rst);
   if (!section) throw std::runtime_error("the analysis refused its data");
   return *section;
 }
@@ -79,8 +99,7 @@ std::string Narrative(const std::vector<Industry>& industries, const std::vector
 TEST(GroupContributionTest, WorkedExample) {
   Recordset industries = IndustryStandard(kTwoIndustries);
   Recordset members = MemberIncome(kWorkedMembers);
-  std::optional<GroupContributionSection> section =
-      AnalyseGroupContribution(GroupAmount::kSales, industries, members);
+  std::optional<Section> section = AnalyseSection(GroupAmount::kSales, industries, members);
   ASSERT_TRUE(section);
   EXPECT_EQ(section->rows, (Rows{{"制造业", "150.00", "100.00%", "107.14%"},
                                  {"┗━甲", "100.00", "66.67%", "71.43%"},
@@ -138,7 +157,7 @@ TEST(GroupContributionTest, FourAmounts) {
   };
   for (const AmountCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.amount));
-    GroupContributionSection section = Analyse(c.amount, kTwoIndustries, members);
+    Section section = Analyse(c.amount, kTwoIndustries, members);
     // The missing amount adds nothing to its industry or to the group.
     EXPECT_EQ(section.rows, (Rows{{"制造业", "320.00", "100.00%", "86.49%"},
                                   {"┗━甲", "300.00", "93.75%", "81.08%"},
@@ -189,7 +208,7 @@ TEST(GroupContributionTest, LargestContributors) {
 }
 
 TEST(GroupContributionTest, GroupTotalOfZeroSaysZeroAndHasNoShares) {
-  GroupContributionSection section =
+  Section section =
       Analyse(GroupAmount::kSales, kTwoIndustries, {{"甲", "01", 100000}, {"乙", "02", -100000}});
   EXPECT_EQ(section.rows, (Rows{{"制造业", "10.00", "100.00%", "-"},
                                 {"┗━甲", "10.00", "100.00%", "-"},
@@ -205,7 +224,7 @@ TEST(GroupContributionTest, GroupTotalOfZeroSaysZeroAndHasNoShares) {
 
 TEST(GroupContributionTest, IndustryWithoutMembersAndSingleIndustry) {
   // An industry of amount 0 shows "-" as its members' share of it.
-  GroupContributionSection section =
+  Section section =
       Analyse(GroupAmount::kGrossProfit, {{"01", "制造业"}, {"02", "商业"}, {"03", "金融业"}},
               {{"甲", "01", 100000}, {"乙", "01", -100000}, {"丙", "03", 200000}});
   EXPECT_EQ(section.rows, (Rows{{"制造业", "0.00", "100.00%", "0.00%"},
@@ -354,8 +373,7 @@ TEST(GroupContributionTest, RefusedData) {
 TEST(GroupContributionTest, CodeWithApostropheSelectsItsMembers) {
   Recordset industries = IndustryStandard({{"O'1", "制造业"}, {"02", "商业"}});
   Recordset members = MemberIncome({{"甲", "O'1", 1000000}, {"乙", "02", 500000}});
-  std::optional<GroupContributionSection> section =
-      AnalyseGroupContribution(GroupAmount::kSales, industries, members);
+  std::optional<Section> section = AnalyseSection(GroupAmount::kSales, industries, members);
   ASSERT_TRUE(section);
   EXPECT_EQ(section->rows[0], (std::vector<std::string>{"制造业", "100.00", "100.00%", "66.67%"}));
   EXPECT_EQ(section->rows[1], (std::vector<std::string>{"┗━甲", "100.00", "100.00%", "66.67%"}));

@@ -36,8 +36,8 @@ Array<RatioItem> List(const std::vector<RatioItem>& items) {
 // the group standard.
 GroupRatioTable Table(const std::string& average_cell, const std::string& standard_cell) {
   GroupRatioTable table;
-  table.rows = {{"集团内所有公司平均", "-", "-", average_cell, "-", "-", "-"},
-                {"行业平均标准值", "×", "×", standard_cell, "×", "-", "×"}};
+  table.group_average = {"集团内所有公司平均", "-", "-", average_cell, "-", "-", "-"};
+  table.group_standard = {"行业平均标准值", "×", "×", standard_cell, "×", "-", "×"};
   table.members = List({});
   table.industries = List({});
   table.industry_standards = Array<IndustryStandard>(0, 0);
@@ -176,8 +176,8 @@ TEST(DescribeRatioTest, TurnoverShowsTheTopMemberInTimes) {
 
 TEST(DescribeRatioTest, SecondRatioReadsItsOwnColumnAndStandard) {
   GroupRatioTable table = Table("-", "-");
-  table.rows[0][5] = "20.00%";
-  table.rows[1][5] = "25.00%";
+  table.group_average[5] = "20.00%";
+  table.group_standard[5] = "25.00%";
   RatioItem industry = Item("P", kNull, kNull);
   industry.ratio[1] = 0.2;
   industry.ratio_grade[1] = "偏低";
@@ -208,7 +208,7 @@ TEST(DescribeAspectScoreTest, AScoreThatIsNoNumberEndsTheSentencesQuietly) {
 
 TEST(DescribeRatioTest, AStandardThatIsNoNumberEndsOnlyTheFirstRatioQuietly) {
   GroupRatioTable table = Table("3.00%", "-");
-  table.rows[0][5] = "3.00%";
+  table.group_average[5] = "3.00%";
   RatioItem industry = Item("P", kNull, kNull, 0.03, "中等");
   industry.ratio[1] = 0.03;
   table.industries = List({industry});
