@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -366,6 +367,39 @@ TEST(GroupContributionTest, RefusedData) {
   // Two industries with one code would list their members twice.
   Recordset same_code = IndustryStandard({{"01", "制造业"}, {"01", "工业"}});
   EXPECT_FALSE(business.AnalyseGroupSale1("G1", same_code, members, "", ""));
+}
+
+// The rows go to the document as they are made: a call that fails after
+// hundreds of them (a last industry with the first one's code, which would
+// list its members twice) takes them back, and the section stays as the
+// earlier call wrote it.
+TEST(GroupContributionTest, LateFailureLeavesTheSectionAsItWas) {
+  std::vector<Industry> industries;
+  std::vector<Member> members;
+  for (int i = 0; i < 30; ++i) {
+    const std::string code = "I" + std::to_string(i);
+    industries.push_back({code, "行业" + code});
+    for (int m = 0; m < 20; ++m) {
+      members.push_back({"公司" + code + "-" + std::to_string(m), code, 1000000 + m});
+    }
+  }
+  ReportSession session({{"G", "集团分析", "集团贡献"}});
+  Recordset industry_rst = IndustryStandard(industries);
+  Recordset member_rst = MemberIncome(members);
+  ASSERT_TRUE(session.business().AnalyseGroupSale1("G1", industry_rst, member_rst, "", ""));
+  session.Save();
+  const std::vector<test_support::SectionElement> written = session.SavedSection("G1");
+  EXPECT_EQ(std::count_if(written.begin(), written.end(),
+                          [](const auto& element) { return !element.cells.empty(); }),
+            30 * 21 + 1);
+
+  industries.push_back({"I0", "重复"});
+  Recordset twice_listed = IndustryStandard(industries);
+  test_support::CapturedDiagnostics diagnostics;
+  EXPECT_FALSE(session.business().AnalyseGroupSale2("G1", twice_listed, member_rst, "", ""));
+  EXPECT_EQ(diagnostics.messages().size(), 1u);
+  session.Save();
+  EXPECT_EQ(session.SavedSection("G1"), written);
 }
 
 // A code holding an apostrophe selects its own members instead of breaking

@@ -607,8 +607,10 @@ TEST_F(GroupRatioAnalysisTest, PresentationsNameTheirAspect) {
 }
 
 // Thousands of members in hundreds of industries: every member and industry
-// gets its row, in place, with no limit on the counts.
-TEST_F(GroupRatioAnalysisTest, LargeGroupFillsEveryRow) {
+// gets its row, in place, with no limit on the counts. The rows go to the
+// document as they are made; a call that fails thousands of rows into the
+// table takes them back, and the section stays as the earlier call wrote it.
+TEST_F(GroupRatioAnalysisTest, LargeGroupFillsEveryRowOrNone) {
   const int kIndustries = 150;
   const int kPerIndustry = 20;
   RecordsetBuilder standards({"recordclass", "code", "class_name", "rose", "oppm3"});
@@ -629,10 +631,23 @@ TEST_F(GroupRatioAnalysisTest, LargeGroupFillsEveryRow) {
   }
   in_.standards = standards.Build();
   in_.members = members.Build();
-  in_.scores = scores.Build();
   in_.hb_code = "";
+  in_.scores = scores.Build();
   ASSERT_TRUE(Analyse());
   EXPECT_EQ(SavedRows().size(), static_cast<std::size_t>(kIndustries * (kPerIndustry + 3) + 3));
+  const std::vector<SectionElement> written = Saved();
+
+  // The last member has no score row: its own row fails.
+  RecordsetBuilder scores_but_last({"code", "industry_class", "total_a"});
+  for (int i = 0; i < kIndustries * kPerIndustry - 1; ++i) {
+    std::string code = "I" + std::to_string(i / kPerIndustry) + "-" + std::to_string(i % kPerIndustry);
+    scores_but_last.Row({code, "I" + std::to_string(i / kPerIndustry), 15});
+  }
+  in_.scores = scores_but_last.Build();
+  CapturedDiagnostics diagnostics;
+  EXPECT_FALSE(Analyse());
+  EXPECT_EQ(diagnostics.messages().size(), 1u);
+  EXPECT_EQ(Saved(), written);
 }
 
 }  // namespace
