@@ -114,13 +114,27 @@ std::vector<std::string> GroupRow(double group_total) {
           kWholeShare};
 }
 
+// Items in ranked order (RankDescending), read in place: ranking thousands
+// of members copies none of them.
+class Ranking {
+ public:
+  explicit Ranking(const std::vector<ContributionItem>& items)
+      : items_(items), order_(RankDescending(items)) {}
+  std::size_t size() const { return order_.size(); }
+  const ContributionItem& operator[](std::size_t rank) const { return items_[order_[rank]]; }
+
+ private:
+  const std::vector<ContributionItem>& items_;
+  std::vector<std::size_t> order_;
+};
+
 // The first ranked members, at most three, up to the first whose amount is
 // missing or not above 0.
-std::string LargestContributors(const AmountTexts& texts,
-                                const std::vector<ContributionItem>& ranking) {
+std::string LargestContributors(const AmountTexts& texts, const Ranking& ranking) {
   std::vector<std::string> names;
   std::vector<std::string> amounts;
-  for (const ContributionItem& member : ranking) {
+  for (std::size_t rank = 0; rank < ranking.size(); ++rank) {
+    const ContributionItem& member = ranking[rank];
     if (names.size() == kMostContributorsNamed || !(member.Amount > Variant(0))) break;
     names.push_back(member.Name);
     amounts.push_back(FormatOrDash(member.Amount, kAmountPattern));
@@ -131,19 +145,24 @@ std::string LargestContributors(const AmountTexts& texts,
          Join(amounts, std::string(kTenThousandYuan) + kListSeparator) + kTenThousandYuan + "。";
 }
 
-std::string NegativeMembers(const AmountTexts& texts,
-                            const std::vector<ContributionItem>& ranking) {
-  std::vector<std::string> names;
-  for (const ContributionItem& member : ranking) {
-    if (member.Amount < Variant(0)) names.push_back(member.Name);
+// Every member with a negative amount, in ranked order; the names are
+// appended where they stand, not copied into a list first.
+std::string NegativeMembers(const AmountTexts& texts, const Ranking& ranking) {
+  std::string text;
+  bool any = false;
+  for (std::size_t rank = 0; rank < ranking.size(); ++rank) {
+    const ContributionItem& member = ranking[rank];
+    if (!(member.Amount < Variant(0))) continue;
+    text += any ? kListSeparator : "但是，";
+    text += member.Name;
+    any = true;
   }
-  if (names.empty()) return "";
-  return "但是，" + Join(names, kListSeparator) + texts.negative_ending;
+  if (!any) return "";
+  return text + texts.negative_ending;
 }
 
 // The second industry is named whatever its amount.
-std::string LeadingIndustries(const AmountTexts& texts,
-                              const std::vector<ContributionItem>& industries) {
+std::string LeadingIndustries(const AmountTexts& texts, const Ranking& industries) {
   if (industries.size() < 2 || !(industries[0].Amount > Variant(0))) return "";
   return texts.industry_opening + industries[0].Name + kContributedAmount +
          FormatOrDash(industries[0].Amount, kAmountPattern) + kTenThousandYuan + "，其次是" +
@@ -192,10 +211,14 @@ MethodCall ContributionCall(const char* method, const std::string& section_id,
 
 std::vector<std::string> GroupContributionKeys() { return {"指标名称", "值1", "值2", "值3"}; }
 
-void SortItemsDescending(std::vector<ContributionItem>& items) {
-  ExchangeSortDescending(items, [](const ContributionItem& item) {
-    return item.Amount.IsNull() ? std::nullopt : std::optional<double>(item.Amount.ToDouble());
-  });
+std::vector<std::size_t> RankDescending(const std::vector<ContributionItem>& items) {
+  std::vector<std::optional<double>> keys;
+  keys.reserve(items.size());
+  for (const ContributionItem& item : items) {
+    keys.push_back(item.Amount.IsNull() ? std::nullopt
+                                        : std::optional<double>(item.Amount.ToDouble()));
+  }
+  return ExchangeSortOrder(keys);
 }
 
 std::string FormatOrZero(const Variant& value, const std::string& pattern) {
@@ -222,7 +245,10 @@ std::optional<std::string> AnalyseGroupContribution(GroupAmount amount, Recordse
     group_total += ZeroWhenMissing(AmountInUnits(members, texts.field));
   }
 
+  // Sized once: a list that grew by copying would hand back its old memory
+  // while the call still needs more.
   std::vector<ContributionItem> industry_list;
+  industry_list.reserve(static_cast<std::size_t>(industry_count));
   std::vector<ContributionItem> ranking;
   ranking.reserve(static_cast<std::size_t>(member_count));
   std::vector<ContributionItem> industry_members;
@@ -260,14 +286,14 @@ std::optional<std::string> AnalyseGroupContribution(GroupAmount amount, Recordse
   if (listed_members < member_count) CheckEveryMemberListed(members, listed);
   rows.Add(GroupRow(group_total));
 
-  SortItemsDescending(ranking);
-  SortItemsDescending(industry_list);
+  const Ranking ranked_members(ranking);
+  const Ranking ranked_industries(industry_list);
   std::string narrative = texts.total_opening + FormatOrZero(Variant(group_total), kAmountPattern) +
                           kTenThousandYuan + "，";
   // The sentence needs three member rows in all, ranked or not.
-  if (member_count >= 3) narrative += LargestContributors(texts, ranking);
-  narrative += NegativeMembers(texts, ranking);
-  narrative += LeadingIndustries(texts, industry_list);
+  if (member_count >= 3) narrative += LargestContributors(texts, ranked_members);
+  narrative += NegativeMembers(texts, ranked_members);
+  narrative += LeadingIndustries(texts, ranked_industries);
   return narrative;
 }
 

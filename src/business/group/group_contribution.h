@@ -1,6 +1,7 @@
 #ifndef QVR_BUSINESS_GROUP_GROUP_CONTRIBUTION_H_
 #define QVR_BUSINESS_GROUP_GROUP_CONTRIBUTION_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,11 +25,12 @@ struct ContributionItem {
   Variant Amount;
 };
 
-// Ranks the items as an exchange sort does (see ExchangeSortDescending),
-// descending by amount, missing amounts last. Its tie order is part of the
+// The order in which an exchange sort ranks the items (see
+// ExchangeSortOrder), descending by amount, missing amounts last: position p
+// holds the index of the item ranked p. Its tie order is part of the
 // report: equal amounts are never exchanged with each other, but an exchange
 // with a third item can carry one past the other.
-void SortItemsDescending(std::vector<ContributionItem>& items);
+std::vector<std::size_t> RankDescending(const std::vector<ContributionItem>& items);
 
 // "零" when the value is 0 or missing, else the value formatted.
 std::string FormatOrZero(const Variant& value, const std::string& pattern);

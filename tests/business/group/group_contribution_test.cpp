@@ -413,11 +413,10 @@ TEST(GroupContributionTest, CodeWithApostropheSelectsItsMembers) {
   EXPECT_EQ(section->rows[1], (std::vector<std::string>{"┗━甲", "100.00", "100.00%", "66.67%"}));
 }
 
-TEST(SortItemsDescendingTest, ExchangeOrderAndMissingLast) {
-  auto names = [](std::vector<ContributionItem> items) {
-    SortItemsDescending(items);
+TEST(RankDescendingTest, ExchangeOrderAndMissingLast) {
+  auto names = [](const std::vector<ContributionItem>& items) {
     std::string order;
-    for (const ContributionItem& item : items) order += item.Name;
+    for (std::size_t index : RankDescending(items)) order += items[index].Name;
     return order;
   };
   EXPECT_EQ(names({{"A", 1.0}, {"B", 1.0}, {"C", 2.0}}), "CBA");
