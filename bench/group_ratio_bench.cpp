@@ -2,9 +2,11 @@
 // member companies, each spread of their scores and ratios (Spread in
 // group_inputs.h): 0 distinct, 1 all tied, 2 ten values, 3 distinct but one
 // tie, 4 distinct with 2% of the members lacking both, 5 ascending with ties.
-// Beside it, the floor: libxml2 alone appending the same table.
+// Beside it, the floor: libxml2 alone appending the same table. The lines
+// and their counters: group_shapes.h.
 
 #include <string>
+#include <vector>
 
 #include "business/group/group_ratio_family.h"
 #include "business/group/group_ratio_table.h"
@@ -12,26 +14,34 @@
 
 namespace {
 
-void BM_GroupRatio(benchmark::State& state) {
-  qvr::bench::GroupInputs group =
-      qvr::bench::MakeGroup(qvr::bench::IndustriesOf(state), qvr::bench::SpreadOf(state));
-  qvr::bench::TimeWritingCalls(state, [&group](qvr::CReportBusiness& business) {
-    return qvr::bench::AnalyseGroupRatio(business, group, "A1");
-  });
-}
-BENCHMARK(BM_GroupRatio)->Apply(qvr::bench::GroupShapeArguments);
+// One call of the first aspect on a group of the shape and size given.
+class GroupRatioCall {
+ public:
+  GroupRatioCall(qvr::bench::Spread spread, int members)
+      : group_(qvr::bench::MakeGroup(members / qvr::bench::kMembersPerIndustry, spread)) {}
 
-void BM_GroupRatioLibxmlTable(benchmark::State& state) {
-  qvr::bench::GroupInputs group =
-      qvr::bench::MakeGroup(qvr::bench::IndustriesOf(state), qvr::bench::SpreadOf(state));
-  const std::string no_consolidated;
-  qvr::GroupRatioInputs inputs{group.standards, group.members,    group.scores,
-                               group.group_standards, group.parameters, 25,
-                               no_consolidated};
-  qvr::bench::CollectedRows rows;
-  qvr::BuildGroupRatioTable(qvr::kFinancialBenefitFamily, inputs, rows);
-  qvr::bench::TimeLibxmlTable(state, qvr::GroupRatioKeys(qvr::kFinancialBenefitFamily), rows.rows);
-}
-BENCHMARK(BM_GroupRatioLibxmlTable)->Apply(qvr::bench::GroupShapeArguments);
+  bool operator()(qvr::CReportBusiness& business) {
+    return qvr::bench::AnalyseGroupRatio(business, group_, "A1");
+  }
+
+  std::vector<std::string> Keys() const { return qvr::GroupRatioKeys(qvr::kFinancialBenefitFamily); }
+
+  std::vector<std::vector<std::string>> Rows() {
+    const std::string no_consolidated;
+    qvr::GroupRatioInputs inputs{group_.standards,       group_.members,    group_.scores,
+                                 group_.group_standards, group_.parameters, 25,
+                                 no_consolidated};
+    qvr::bench::CollectedRows rows;
+    qvr::BuildGroupRatioTable(qvr::kFinancialBenefitFamily, inputs, rows);
+    return std::move(rows.rows);
+  }
+
+ private:
+  qvr::bench::GroupInputs group_;
+};
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return qvr::bench::GroupBenchmarkMain<GroupRatioCall>(argc, argv, "BM_GroupRatio");
+}

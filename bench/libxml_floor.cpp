@@ -66,6 +66,8 @@ LibxmlTable::LibxmlTable(const std::string& path) : document_(std::make_unique<D
 
 LibxmlTable::~LibxmlTable() = default;
 
+void LibxmlTable::Save(const std::string& target) const { SaveSafely(document_->doc.get(), target); }
+
 void LibxmlTable::Append(const std::string& row_name, const std::string& tab_id,
                          const std::vector<std::string>& keys,
                          const std::vector<std::vector<std::string>>& rows) {

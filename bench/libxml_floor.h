@@ -38,6 +38,10 @@ class LibxmlTable {
               const std::vector<std::string>& keys,
               const std::vector<std::vector<std::string>>& rows);
 
+  // Saves the document to `target` as SaveMode::kSafe does. Raises
+  // std::runtime_error when it cannot be written.
+  void Save(const std::string& target) const;
+
  private:
   struct Document;
   std::unique_ptr<Document> document_;
