@@ -15,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -40,8 +41,8 @@
 //                             per member (first_faults_per_member: the
 //                             fresh process's)
 // and each floor line (libxml2 alone appending the same rows to the same
-// laid-out document, then saving it as safely as the library does) the same
-// but first_ms. The lines named KeptMemory run last, after the process kept
+// laid-out document, then saving it as safely as the library does) the
+// same. The lines named KeptMemory run last, after the process kept
 // its freed memory (KeepFreedMemory): what a host that tunes malloc so gets.
 namespace qvr::bench {
 
@@ -175,24 +176,30 @@ inline std::string ThisProgram() {
 
 inline constexpr char kFirstCallFlag[] = "--first-call";
 
-// The first call in a fresh process: this program run again with
+// Which line a fresh process times: the library's call or libxml2's floor.
+enum class Line { kLibrary, kFloor };
+
+// The first call of `line` in a fresh process: this program run again with
 // kFirstCallFlag, three times; the medians go to first_ms and
 // first_faults_per_member. Google Benchmark runs a benchmark function more
 // than once to settle its iteration count: the processes run once per
-// shape and size.
-inline void ReportFirstCall(benchmark::State& state) {
+// line, shape and size.
+inline void ReportFirstCall(benchmark::State& state, Line line) {
   struct FirstCall {
     double milliseconds;
     double faults_per_member;
   };
-  static std::map<std::pair<std::int64_t, std::int64_t>, FirstCall> measured;
-  auto found = measured.find({state.range(0), state.range(1)});
+  using Key = std::tuple<Line, std::int64_t, std::int64_t>;
+  static std::map<Key, FirstCall> measured;
+  const Key key{line, state.range(0), state.range(1)};
+  auto found = measured.find(key);
   if (found == measured.end()) {
     std::vector<double> seconds, faults;
     for (int run = 0; run < 3; ++run) {
       const std::string command = "'" + ThisProgram() + "' " + kFirstCallFlag + " " +
                                   std::to_string(state.range(0)) + " " +
-                                  std::to_string(MembersOf(state));
+                                  std::to_string(MembersOf(state)) +
+                                  (line == Line::kFloor ? " floor" : "");
       FILE* child = popen(command.c_str(), "r");
       CallCost cost;
       const bool read = child != nullptr && std::fscanf(child, "%lf %lf %lf", &cost.call_seconds,
@@ -205,8 +212,7 @@ inline void ReportFirstCall(benchmark::State& state) {
       faults.push_back(cost.faults);
     }
     found = measured
-                .insert({{state.range(0), state.range(1)},
-                         {Median(seconds) * 1000, Median(faults) / MembersOf(state)}})
+                .insert({key, {Median(seconds) * 1000, Median(faults) / MembersOf(state)}})
                 .first;
   }
   state.counters["first_ms"] = found->second.milliseconds;
@@ -219,7 +225,7 @@ inline void ReportFirstCall(benchmark::State& state) {
 template <typename Call>
 void TimeWritingCalls(benchmark::State& state, Heap heap) {
   if (!UseHeap(state, heap)) return;
-  if (heap == Heap::kDefaults) ReportFirstCall(state);
+  if (heap == Heap::kDefaults) ReportFirstCall(state, Line::kLibrary);
   Call call(SpreadOf(state), MembersOf(state));
   const std::string path = BenchDocumentPath();
   CReportBusiness business;
@@ -243,12 +249,32 @@ struct CollectedRows final : TableRowSink {
   void Add(std::vector<std::string> row) override { rows.push_back(std::move(row)); }
 };
 
-// The floor of the same calls: libxml2 alone appending the table that the
-// call writes (`call.Rows()`, under `call.Keys()`) to the same laid-out
-// document, which it then saves as safely as the library does.
+// The floor of one call: libxml2 alone appending the table that the call
+// writes (`rows`, under `keys`) to a fresh copy of the laid-out document at
+// `path`, which it then saves to `saved` as safely as the library does. The
+// previous floor document, in `table`, is let go first.
+inline CallCost TimeFloorCall(std::unique_ptr<LibxmlTable>& table, const std::string& path,
+                              const std::string& saved, const std::vector<std::string>& keys,
+                              const std::vector<std::vector<std::string>>& rows) {
+  table.reset();
+  table = std::make_unique<LibxmlTable>(path);
+  CallCost cost;
+  const double faults = MinorFaults();
+  const auto start = std::chrono::steady_clock::now();
+  table->Append("SECONDOFREPORT", "A11", keys, rows);
+  cost.call_seconds = SecondsSince(start);
+  cost.faults = MinorFaults() - faults;
+  const auto save_start = std::chrono::steady_clock::now();
+  table->Save(saved);
+  cost.save_seconds = SecondsSince(save_start);
+  return cost;
+}
+
+// The floor of the same calls (TimeFloorCall), once per iteration.
 template <typename Call>
 void TimeLibxmlTable(benchmark::State& state, Heap heap) {
   if (!UseHeap(state, heap)) return;
+  if (heap == Heap::kDefaults) ReportFirstCall(state, Line::kFloor);
   Call call(SpreadOf(state), MembersOf(state));
   const std::vector<std::string> keys = call.Keys();
   const std::vector<std::vector<std::string>> rows = call.Rows();
@@ -258,17 +284,7 @@ void TimeLibxmlTable(benchmark::State& state, Heap heap) {
   std::unique_ptr<LibxmlTable> table;
   Costs costs;
   for (auto _ : state) {
-    table.reset();
-    table = std::make_unique<LibxmlTable>(path);
-    CallCost cost;
-    const double faults = MinorFaults();
-    const auto start = std::chrono::steady_clock::now();
-    table->Append("SECONDOFREPORT", "A11", keys, rows);
-    cost.call_seconds = SecondsSince(start);
-    cost.faults = MinorFaults() - faults;
-    const auto save_start = std::chrono::steady_clock::now();
-    table->Save(saved);
-    cost.save_seconds = SecondsSince(save_start);
+    const CallCost cost = TimeFloorCall(table, path, saved, keys, rows);
     state.SetIterationTime(cost.call_seconds);
     costs.Add(cost);
   }
@@ -300,15 +316,26 @@ void RegisterGroupBenchmarks(const std::string& name) {
 
 // The main of a group benchmark program: the four lines of `name`
 // (RegisterGroupBenchmarks). Run with kFirstCallFlag, the spread and the
-// number of members, it makes one host call as TimeHostCall does in this
-// fresh process and prints its seconds, page faults and save seconds.
+// number of members (and "floor" for libxml2's floor), it makes one call as
+// TimeHostCall (or TimeFloorCall) does in this fresh process and prints its
+// seconds, page faults and save seconds.
 template <typename Call>
 int GroupBenchmarkMain(int argc, char** argv, const std::string& name) {
-  if (argc == 4 && std::string(argv[1]) == kFirstCallFlag) {
+  if ((argc == 4 || argc == 5) && std::string(argv[1]) == kFirstCallFlag) {
     try {
       Call call(static_cast<Spread>(std::stoi(argv[2])), std::stoi(argv[3]));
-      CReportBusiness business;
-      const CallCost cost = TimeHostCall(business, BenchDocumentPath("first-call.xml"), call);
+      CallCost cost;
+      if (argc == 5 && std::string(argv[4]) == "floor") {
+        const std::vector<std::string> keys = call.Keys();
+        const std::vector<std::vector<std::string>> rows = call.Rows();
+        const std::string path = BenchDocumentPath("first-floor.xml");
+        LaidOutGroupDocument(path);
+        std::unique_ptr<LibxmlTable> table;
+        cost = TimeFloorCall(table, path, BenchDocumentPath("first-floor-saved.xml"), keys, rows);
+      } else {
+        CReportBusiness business;
+        cost = TimeHostCall(business, BenchDocumentPath("first-call.xml"), call);
+      }
       std::printf("%.9f %.0f %.9f\n", cost.call_seconds, cost.faults, cost.save_seconds);
       return 0;
     } catch (const std::exception& error) {
