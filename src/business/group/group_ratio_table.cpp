@@ -72,46 +72,82 @@ double GroupRatioBuilder::RatioForSum(const Variant& value, const std::string& m
 
 // Industries are the runs of equal names among the "C3" rows, in their
 // order; a run's slot keeps the code of its first row. Rows before the first
-// name start no industry.
+// name start no industry. The table is sized for five tier rows (C1 to C5)
+// per industry: tier rows that are not five for each industry named (one
+// short, or two runs of one name) would leave the rows and the table apart,
+// so such input is refused, naming the counts, before anything is built.
 void GroupRatioBuilder::WalkIndustries() {
   Recordset& standards = in_.standards;
+  standards.SetFilter("");
+  const long tier_rows = standards.RecordCount();
   standards.SetFilter("recordclass='C3'");
-  std::string current_name;
-  int count = 0;
+  std::vector<std::pair<std::string, std::string>> named;  // name, code
   for (; !standards.Eof(); standards.MoveNext()) {
     const Variant& name = standards.Field("class_name");
-    if (name.IsNull() || Trim(name.ToString()) == current_name) continue;
-    ++count;
-    current_name = Trim(name.ToString());
-    RatioItem& slot = table_.industries(count);
-    slot.name = current_name;
-    slot.industry_code = TrimmedText(standards.Field("code"));
+    if (name.IsNull() || (!named.empty() && Trim(name.ToString()) == named.back().first)) continue;
+    named.emplace_back(Trim(name.ToString()), TrimmedText(standards.Field("code")));
+  }
+  if (tier_rows != static_cast<long>(named.size()) * kTierRowsPerIndustry) {
+    throw Error(ErrorKind::kInvalidArgument,
+                "RstRatio has " + std::to_string(tier_rows) +
+                    " rows, not five tier rows (C1 to C5) for each of the " +
+                    std::to_string(named.size()) + " industries its C3 rows name");
+  }
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    RatioItem& slot = table_.industries(static_cast<int>(i) + 1);
+    slot.name = std::move(named[i].first);
+    slot.industry_code = std::move(named[i].second);
   }
 }
 
-// Every member must stand under an industry the table lists, and once: a
-// member of another industry would count in no row, and two rows of one
-// code would both show the first one's score and coefficients. Such input
-// is refused with the member's name before anything is built on it.
+// Every "b" row must have a code, the consolidated company (when hbCode
+// names one) must stand in exactly one of them, and every member must stand
+// under one industry the table lists, and once: otherwise a member would
+// count in no row or in two, a row would show another company's score and
+// coefficients, or the member list would not fill (such input used to fail
+// with no reason a host could act on). Such input is refused by name before
+// anything is built on it.
 void GroupRatioBuilder::CheckMembers() {
   ListedIndustries listed;
+  ListedIndustries listed_twice;
   for (int slot = 1; slot <= table_.industries.UBound(); ++slot) {
-    listed.Add(TrimmedText(table_.industries(slot).industry_code));
+    const std::string code = TrimmedText(table_.industries(slot).industry_code);
+    if (!listed.Add(code)) listed_twice.Add(code);
   }
   std::unordered_set<std::string> codes;
+  int consolidated_rows = 0;
   Recordset& members = in_.members;
   members.SetFilter("");
   members.SetFilter("recordclass='b'");
   for (; !members.Eof(); members.MoveNext()) {
     const Variant& code = members.Field("code");
-    if (!IsMemberCode(code)) continue;
+    if (code.IsNull() || TrimmedText(code).empty()) {
+      throw Error(ErrorKind::kInvalidArgument,
+                  "a \"b\" row of RstRatioRank (" + QuotedValue(members.Field("stock_abbr")) +
+                      ") has no code");
+    }
+    if (!IsMemberCode(code)) {
+      ++consolidated_rows;
+      continue;
+    }
     const std::string member = "member code " + QuotedValue(code) + " of RstRatioRank";
     const Variant& industry_class = members.Field("industry_class");
     if (!listed.Lists(industry_class)) throw UnlistedIndustryError(member, industry_class);
+    if (listed_twice.Lists(industry_class)) {
+      throw Error(ErrorKind::kInvalidArgument,
+                  member + " has industry_class " + QuotedValue(industry_class) +
+                      ", the code of more than one industry listed in RstRatio");
+    }
     // As the company's score and coefficient rows are found.
     if (!codes.insert(MatchKey(TrimmedText(code))).second) {
       throw Error(ErrorKind::kInvalidArgument, member + " stands in more than one \"b\" row");
     }
+  }
+  if (!consolidated_code_.empty() && consolidated_rows != 1) {
+    throw Error(ErrorKind::kInvalidArgument,
+                "hbCode '" + in_.hb_code + "' " +
+                    (consolidated_rows == 0 ? "names no \"b\" row of RstRatioRank"
+                                            : "stands in more than one \"b\" row of RstRatioRank"));
   }
 }
 
@@ -139,13 +175,12 @@ void GroupRatioBuilder::AppendRow(std::vector<std::string> row) {
   rows_.Add(std::move(row));
 }
 
-// Rows that do not fill the table exactly, or members that do not fill the
-// member list, mean industries and tier rows that do not fit together (an
-// industry short of tier rows; members were checked before). Faults can
-// cancel out in the row count, but an empty member slot would still act as
-// a nameless member in every share and extreme, and the group rows must
-// stand last, where the narratives read them: such input is refused rather
-// than written half right.
+// The checks above make the rows fill the table and the members fill the
+// member list exactly; this one stays as the last guard. An empty member
+// slot would act as a nameless member in every share and extreme, and the
+// group rows must stand last, where the narratives read them: input that
+// passed the checks and still does not fit is refused rather than written
+// half right.
 GroupRatioTable GroupRatioBuilder::Finish() {
   if (rows_added_ != table_size_ || member_counter_ != table_.members.UBound()) {
     throw Error(ErrorKind::kSubscriptOutOfRange, "Subscript out of range");

@@ -562,18 +562,20 @@ TEST(GroupRatioGroupShapesTest, AveragesAtOrBelowZeroAreGradedAgainstTheirTiers)
   }
 }
 
-// A member must stand under a listed industry, once. One whose industry the
-// table does not list would count in no row (the section used to fail
-// naming nobody), and two rows of one code would both show the first one's
-// score and coefficients (the section used to be written so): both are
-// refused by name in each of the four analyses, and nothing is written. An
-// industry code that the member filter matches (ASCII case, trailing blanks)
-// is listed as before.
+// A member must stand under a listed industry, once; the consolidated
+// company in one "b" row; each industry on five tier rows. Otherwise a
+// member would count in no row or in two, two rows of one code would both
+// show the first one's score and coefficients (the section used to be
+// written so), and the rest used to fail naming nothing: each is refused by
+// name in each of the four analyses, and nothing is written. An industry
+// code that the member filter matches (ASCII case, trailing blanks) is
+// listed as before.
 TEST(GroupRatioGroupShapesTest, MisfitMembersAreRefusedByName) {
   struct Case {
     const char* what;
     void (*misfit)(GroupShape& shape);
     const char* reason;  // after the method and section
+    const char* hb_code = "";
   };
   const Case cases[] = {
       {"an unknown industry code",
@@ -592,8 +594,30 @@ TEST(GroupRatioGroupShapesTest, MisfitMembersAreRefusedByName) {
        [](GroupShape& shape) {
          shape.Industry("I1b", "商业").Company("X", "戊", "I1b", 19, 0.1, 0.6);
        },
-       "member code 'X' of RstRatioRank has industry_class 'I1b', the code of no industry "
-       "listed in RstRatio (invalid argument)"},
+       "RstRatio has 15 rows, not five tier rows (C1 to C5) for each of the 2 industries its "
+       "C3 rows name (invalid argument)"},
+      {"an industry one tier row short",
+       [](GroupShape& shape) {
+         shape.Tier("C1", "I3", "化工", 0.2).Tier("C2", "I3", "化工", 0.15);
+         shape.Tier("C3", "I3", "化工", 0.1).Tier("C4", "I3", "化工", 0.05);
+       },
+       "RstRatio has 14 rows, not five tier rows (C1 to C5) for each of the 3 industries its "
+       "C3 rows name (invalid argument)"},
+      {"an industry code listed twice",
+       [](GroupShape& shape) { shape.Industry("I1", "化工"); },
+       "member code 'A' of RstRatioRank has industry_class 'I1', the code of more than one "
+       "industry listed in RstRatio (invalid argument)"},
+      {"a member row without a code",
+       [](GroupShape& shape) { shape.Company("  ", "戊", "I1", 19, 0.1, 0.6); },
+       "a \"b\" row of RstRatioRank ('戊') has no code (invalid argument)"},
+      {"a consolidated code that no row has",
+       [](GroupShape&) {},
+       "hbCode ' h' names no \"b\" row of RstRatioRank (invalid argument)", " h"},
+      {"a consolidated code in two rows",
+       [](GroupShape& shape) {
+         shape.Company("H", "集团", "I2", 19, 0.09, 0.4).Company("h ", "集团二", "I2", 19, 0.09, 0.4);
+       },
+       "hbCode 'H' stands in more than one \"b\" row of RstRatioRank (invalid argument)", "H"},
       {"a code in two rows",
        [](GroupShape& shape) { shape.Company("a ", "甲二", "I1", 19, 0.1, 0.6); },
        "member code 'a ' of RstRatioRank stands in more than one \"b\" row (invalid argument)"},
@@ -611,7 +635,7 @@ TEST(GroupRatioGroupShapesTest, MisfitMembersAreRefusedByName) {
     shape.Company("A", "甲", "I1", 22, 0.16, 0.8).Company("C", "丙", "I2", 12, 0.06, 0.4);
     c.misfit(shape);
     for (const auto& [method, name] : methods) {
-      GroupRatioInput in = shape.Input("", GroupTiers());
+      GroupRatioInput in = shape.Input(c.hb_code, GroupTiers());
       test_support::CapturedDiagnostics diagnostics;
       EXPECT_FALSE(RunGroupRatio(session, method, in));
       EXPECT_EQ(diagnostics.messages(),
