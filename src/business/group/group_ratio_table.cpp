@@ -100,8 +100,9 @@ void GroupRatioBuilder::WalkIndustries() {
   }
 }
 
-// Every "b" row must have a code, the consolidated company (when hbCode
-// names one) must stand in exactly one of them, and every member must stand
+// Every "b" row must have a code (with no consolidated company, a blank one
+// is none), the consolidated company (when hbCode names one) must stand in
+// exactly one of them, and every member must stand
 // under one industry the table lists, and once: otherwise a member would
 // count in no row or in two, a row would show another company's score and
 // coefficients, or the member list would not fill (such input used to fail
@@ -121,12 +122,14 @@ void GroupRatioBuilder::CheckMembers() {
   members.SetFilter("recordclass='b'");
   for (; !members.Eof(); members.MoveNext()) {
     const Variant& code = members.Field("code");
-    if (code.IsNull() || TrimmedText(code).empty()) {
-      throw Error(ErrorKind::kInvalidArgument,
-                  "a \"b\" row of RstRatioRank (" + QuotedValue(members.Field("stock_abbr")) +
-                      ") has no code");
-    }
     if (!IsMemberCode(code)) {
+      // Not a member: the consolidated company, or a row without a code (a
+      // blank one is a code only beside a consolidated company's).
+      if (code.IsNull() || consolidated_code_.empty()) {
+        throw Error(ErrorKind::kInvalidArgument,
+                    "a \"b\" row of RstRatioRank (" + QuotedValue(members.Field("stock_abbr")) +
+                        ") has no code");
+      }
       ++consolidated_rows;
       continue;
     }

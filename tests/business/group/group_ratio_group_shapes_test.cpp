@@ -66,14 +66,14 @@ class GroupShape {
     return Member(code, name, industry, ratio, coefficient).Score(code, industry, score);
   }
   // A company's "b" and "C" rows alone.
-  GroupShape& Member(const std::string& code, const std::string& name, const Variant& industry,
+  GroupShape& Member(const Variant& code, const std::string& name, const Variant& industry,
                      const Variant& ratio, const Variant& coefficient) {
     members_.Row(WithRatios({"b", code, name, industry}, ratio));
     members_.Row(WithRatios({"C", code, name, industry}, coefficient));
     return *this;
   }
   // A score row alone, in every aspect.
-  GroupShape& Score(const std::string& code, const Variant& industry, const Variant& score) {
+  GroupShape& Score(const Variant& code, const Variant& industry, const Variant& score) {
     scores_.Row({code, industry, score, score, score, score});
     return *this;
   }
@@ -608,8 +608,14 @@ TEST(GroupRatioGroupShapesTest, MisfitMembersAreRefusedByName) {
        "member code 'A' of RstRatioRank has industry_class 'I1', the code of more than one "
        "industry listed in RstRatio (invalid argument)"},
       {"a member row without a code",
+       [](GroupShape& shape) { shape.Member(kNull, "戊", "I1", 0.1, 0.6); },
+       "a \"b\" row of RstRatioRank ('戊') has no code (invalid argument)"},
+      {"a blank code with no consolidated company",
        [](GroupShape& shape) { shape.Company("  ", "戊", "I1", 19, 0.1, 0.6); },
        "a \"b\" row of RstRatioRank ('戊') has no code (invalid argument)"},
+      {"no code, and a consolidated code that no row has",
+       [](GroupShape& shape) { shape.Member(kNull, "戊", "I1", 0.1, 0.6); },
+       "a \"b\" row of RstRatioRank ('戊') has no code (invalid argument)", "Q"},
       {"a consolidated code that no row has",
        [](GroupShape&) {},
        "hbCode ' h' names no \"b\" row of RstRatioRank (invalid argument)", " h"},
@@ -655,6 +661,16 @@ TEST(GroupRatioGroupShapesTest, MisfitMembersAreRefusedByName) {
     EXPECT_TRUE(RunGroupRatio(listed, &CReportBusiness::AnalyseGroupRatio1, in));
     return SavedGroupRows(listed);
   };
+  // With a consolidated company named, a blank code is a member's own.
+  GroupShape blank_code;
+  blank_code.Industry("I1", "制造业").Industry("I2", "商业");
+  blank_code.Company("A", "甲", "I1", 22, 0.16, 0.8)
+      .Company("  ", "戊", "I1", 19, 0.1, 0.6)
+      .Company("H", "集团", "I2", 19, 0.09, 0.4);
+  GroupRatioInput blank_input = blank_code.Input("H", GroupTiers());
+  ReportSession written = GroupReport();
+  EXPECT_TRUE(RunGroupRatio(written, &CReportBusiness::AnalyseGroupRatio1, blank_input));
+
   std::vector<Cells> rows = rows_with_member_of("i1  ");
   ASSERT_EQ(rows.size(), 12u);
   EXPECT_EQ(rows[2], (Cells{"┗━乙", "16.00", "中等", "12.00%", "中等", "12.00%", "中等"}));
