@@ -82,10 +82,12 @@ void GroupRatioBuilder::WalkIndustries() {
   const long tier_rows = standards.RecordCount();
   standards.SetFilter("recordclass='C3'");
   std::vector<std::pair<std::string, std::string>> named;  // name, code
+  std::string current_name;  // a blank name before the first starts nothing
   for (; !standards.Eof(); standards.MoveNext()) {
     const Variant& name = standards.Field("class_name");
-    if (name.IsNull() || (!named.empty() && Trim(name.ToString()) == named.back().first)) continue;
-    named.emplace_back(Trim(name.ToString()), TrimmedText(standards.Field("code")));
+    if (name.IsNull() || Trim(name.ToString()) == current_name) continue;
+    current_name = Trim(name.ToString());
+    named.emplace_back(current_name, TrimmedText(standards.Field("code")));
   }
   if (tier_rows != static_cast<long>(named.size()) * kTierRowsPerIndustry) {
     throw Error(ErrorKind::kInvalidArgument,
@@ -102,12 +104,12 @@ void GroupRatioBuilder::WalkIndustries() {
 
 // Every "b" row must have a code (with no consolidated company, a blank one
 // is none), the consolidated company (when hbCode names one) must stand in
-// exactly one of them, and every member must stand
-// under one industry the table lists, and once: otherwise a member would
-// count in no row or in two, a row would show another company's score and
-// coefficients, or the member list would not fill (such input used to fail
-// with no reason a host could act on). Such input is refused by name before
-// anything is built on it.
+// exactly one of them, and every member must stand under one industry the
+// table lists, and once: otherwise a member would count in no row or in
+// two, a row would show another company's score and coefficients, or the
+// member list would not fill (such input used to fail with no reason a host
+// could act on). Such input is refused by name before anything is built on
+// it.
 void GroupRatioBuilder::CheckMembers() {
   ListedIndustries listed;
   ListedIndustries listed_twice;
