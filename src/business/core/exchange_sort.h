@@ -23,16 +23,24 @@ namespace qvr {
 // as no key.
 std::vector<std::size_t> ExchangeSortOrder(const std::vector<std::optional<double>>& keys);
 
-// Orders `records` in place as above; `key_of(record)` gives the key, or
-// nothing (or NaN) for a missing one. Each key is taken once.
+// The same order for `records`, left where they are: `key_of(record)` gives
+// the key, or nothing (or NaN) for a missing one. Each key is taken once.
 template <typename Record, typename KeyOf>
-void ExchangeSortDescending(std::vector<Record>& records, KeyOf key_of) {
+std::vector<std::size_t> ExchangeSortOrderOf(const std::vector<Record>& records, KeyOf key_of) {
   std::vector<std::optional<double>> keys;
   keys.reserve(records.size());
   for (const Record& record : records) keys.push_back(key_of(record));
+  return ExchangeSortOrder(keys);
+}
+
+// Orders `records` in place as above (ExchangeSortOrderOf).
+template <typename Record, typename KeyOf>
+void ExchangeSortDescending(std::vector<Record>& records, KeyOf key_of) {
   std::vector<Record> sorted;
   sorted.reserve(records.size());
-  for (std::size_t index : ExchangeSortOrder(keys)) sorted.push_back(std::move(records[index]));
+  for (std::size_t index : ExchangeSortOrderOf(records, key_of)) {
+    sorted.push_back(std::move(records[index]));
+  }
   records = std::move(sorted);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 
 #include "platform/exact_decimal.h"
 
@@ -18,9 +19,10 @@ constexpr double kStepError = 1.2e-16;
 
 }  // namespace
 
+double GradedAverage::Sum() const { return std::accumulate(values_.begin(), values_.end(), 0.0); }
+
 void GradedAverage::Add(double value) {
   values_.push_back(value);
-  sum_ += value;
   magnitude_ += std::fabs(value);
 }
 

@@ -17,7 +17,7 @@ class GradedAverage {
  public:
   void Add(double value);
   // The sum of the values, added in order.
-  double Sum() const { return sum_; }
+  double Sum() const;
 
   // How the average of the values over `count` (> 0) stands against `tier`:
   // 1 above, 0 equal, -1 below. `shown` is that average as computed in
@@ -27,7 +27,6 @@ class GradedAverage {
 
  private:
   std::vector<double> values_;
-  double sum_ = 0;
   double magnitude_ = 0;  // the sum of the values' sizes, which bounds the rounding
 };
 

@@ -212,13 +212,9 @@ MethodCall ContributionCall(const char* method, const std::string& section_id,
 std::vector<std::string> GroupContributionKeys() { return {"指标名称", "值1", "值2", "值3"}; }
 
 std::vector<std::size_t> RankDescending(const std::vector<ContributionItem>& items) {
-  std::vector<std::optional<double>> keys;
-  keys.reserve(items.size());
-  for (const ContributionItem& item : items) {
-    keys.push_back(item.Amount.IsNull() ? std::nullopt
-                                        : std::optional<double>(item.Amount.ToDouble()));
-  }
-  return ExchangeSortOrder(keys);
+  return ExchangeSortOrderOf(items, [](const ContributionItem& item) {
+    return item.Amount.IsNull() ? std::nullopt : std::optional<double>(item.Amount.ToDouble());
+  });
 }
 
 std::string FormatOrZero(const Variant& value, const std::string& pattern) {

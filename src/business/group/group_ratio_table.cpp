@@ -150,7 +150,7 @@ void GroupRatioBuilder::CheckMembers() {
   }
   if (!consolidated_code_.empty() && consolidated_rows != 1) {
     throw Error(ErrorKind::kInvalidArgument,
-                "hbCode '" + in_.hb_code + "' " +
+                "hbCode " + QuotedValue(Variant(in_.hb_code)) + " " +
                     (consolidated_rows == 0 ? "names no \"b\" row of RstRatioRank"
                                             : "stands in more than one \"b\" row of RstRatioRank"));
   }

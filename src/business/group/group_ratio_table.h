@@ -62,10 +62,9 @@ struct GroupRatioTable {
 
 // Builds the table, handing its rows to `rows` as they are made, or
 // nothing, before any row, when the host handed no industry or no member.
-// Errors raise; so does input whose industries, tier rows and members do not
-// fit together (see the sizing in the source): a member of no listed
-// industry or listed twice before any row, other misfits possibly after
-// some rows.
+// Errors raise, possibly after some rows; input whose industries, tier rows
+// and members do not fit together (see WalkIndustries and CheckMembers in
+// the source) raises before any row.
 std::optional<GroupRatioTable> BuildGroupRatioTable(const GroupRatioFamily& family,
                                                     GroupRatioInputs& inputs, TableRowSink& rows);
 

@@ -51,10 +51,9 @@ std::array<double, kSegmentFigureCount> SegmentTotals(
 }
 
 std::vector<std::size_t> RankSegments(const std::vector<SegmentFigures>& segments, int figure) {
-  std::vector<std::optional<double>> keys;
-  keys.reserve(segments.size());
-  for (const SegmentFigures& segment : segments) keys.push_back(SortKey(segment.figures[figure]));
-  return ExchangeSortOrder(keys);
+  return ExchangeSortOrderOf(segments, [figure](const SegmentFigures& segment) {
+    return SortKey(segment.figures[figure]);
+  });
 }
 
 }  // namespace qvr
