@@ -44,7 +44,7 @@ const Recordset* ComparisonRows::Find(const Variant& name) {
   const std::string text = name.ToString();
   const std::string key = NameKey(text);
   last_name_ = Trim(text);
-  const std::size_t earlier = paired_by_name_[key]++;
+  const std::size_t earlier = items_by_name_[key]++;
   auto rows = rows_by_name_.find(key);
   if (rows == rows_by_name_.end() || rows->second.size() <= earlier) return nullptr;
   const std::size_t row = rows->second[earlier];

@@ -56,7 +56,7 @@ class ComparisonRows {
   }
 
   // Sets on the host's recordset the filter that looks up the last item
-  // found by its name (name_field='name' and RecordClass='code', the name
+  // by its name (name_field='name' and RecordClass='code', the name
   // trimmed, each literal quoted), as hosts have found it after the call.
   // When one recordset was passed for both periods, this is the filter it
   // keeps: the last the call sets.
@@ -69,9 +69,10 @@ class ComparisonRows {
   // One copy of the recordset standing on each row of the class, in order.
   std::vector<Recordset> class_rows_;
   std::vector<bool> paired_;
-  // Positions in class_rows_ of each name, and how many of them are paired.
+  // By name: the positions of its rows in class_rows_, and how many items
+  // of that name were looked up.
   std::unordered_map<std::string, std::vector<std::size_t>> rows_by_name_;
-  std::unordered_map<std::string, std::size_t> paired_by_name_;
+  std::unordered_map<std::string, std::size_t> items_by_name_;
   std::optional<std::string> last_name_;  // trimmed
 };
 
