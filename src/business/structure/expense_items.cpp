@@ -55,15 +55,16 @@ bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& rec
 
     Variant compare_revenue = kMissingMark;
     item.CompareAmount = kMissingMark;
-    if (comparison.Find(name)) {
-      item.CompareAmount = NullToDash(rst_toc.Field("fymx"));
-      compare_revenue = NullToDash(rst_toc.Field("ntsl"));
+    if (const Recordset* row = comparison.Find(name)) {
+      item.CompareAmount = NullToDash(row->Field("fymx"));
+      compare_revenue = NullToDash(row->Field("ntsl"));
       reading.compare_revenue = compare_revenue;
     }
     CompareItem(item, compare_revenue);
     reading.items.push_back(std::move(item));
     rst.MoveNext();
   }
+  comparison.LeaveLastItemFilter();
   // Their revenue is not the call's comparison revenue: ledgers without such
   // items keep their total row as it was.
   comparison.ForEachUnpaired([&](const Recordset& row) {

@@ -45,7 +45,8 @@ struct ExpenseReading {
 // of `compare_class` in `rst_toc` (ComparisonRows); the rows of the class
 // that no item takes are the comparison-only items. Returns false, reading
 // nothing, when `rst` holds no row of the class. Leaves `rst` filtered on the
-// class past its last row and `rst_toc` filtered on the last item. Errors
+// class past its last row and `rst_toc` filtered on the last item (one
+// recordset passed as both keeps the latter). Errors
 // raise; so does a comparison-period row without a name, which could not be
 // shown.
 bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& record_class,

@@ -52,7 +52,8 @@ std::string SegmentTableTitle(std::int16_t ywOrdq);
 // records of the comparison rows of the class that no segment was paired
 // with, in recordset order. Returns false, reading nothing and leaving
 // `rst_toc` alone, when `rst` has no row of the class. Leaves `rst` filtered
-// past its last row and `rst_toc` filtered on the last segment.
+// past its last row and `rst_toc` filtered on the last segment; one
+// recordset passed as both keeps the latter.
 template <typename Record, typename Read, typename Missing>
 bool ReadSegmentPairs(Recordset& rst, Recordset& rst_toc, const std::string& record_class,
                       const std::string& compare_class, Read read, Missing missing,
@@ -66,12 +67,14 @@ bool ReadSegmentPairs(Recordset& rst, Recordset& rst_toc, const std::string& rec
     const Variant& name = rst.Field("fbname");
     Record current = read(rst);
     current.SegmentName = NullToDash(name).ToString();
-    Record previous = comparison_rows.Find(name) ? read(rst_toc) : missing();
+    const Recordset* row = comparison_rows.Find(name);
+    Record previous = row != nullptr ? read(*row) : missing();
     previous.SegmentName = current.SegmentName;
     analysis.push_back(std::move(current));
     comparison.push_back(std::move(previous));
     rst.MoveNext();
   }
+  comparison_rows.LeaveLastItemFilter();
   if (unpaired != nullptr) {
     comparison_rows.ForEachUnpaired([&](const Recordset& row) { unpaired->push_back(read(row)); });
   }

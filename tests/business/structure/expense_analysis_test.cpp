@@ -303,20 +303,6 @@ INSTANTIATE_TEST_SUITE_P(
                         "分别占50.00%、37.50%、12.50%，金额为40元、30元、10元。"
                         "2004年与2003年相比，各费用中变化最快的2项分别为其他、办公费。"
                         "2004年各项销售费用对主营业务收入的比率中变化最快的2项为其他、办公费。"},
-        SectionCase{"names are the same as the lookup reads them: case and trailing blanks aside",
-                    {{" misc", 10, 1000}, {"MISC", 20, 1000}},
-                    {{"Misc ", 5, 800}, {" misc", 8, 800}, {"misc", 40, 800}},
-                    {{" misc", "10", "33.33%", "5", "9.43%", "100.00%", "1.00%", "0.63%", "0.37"},
-                     {"MISC", "20", "66.67%", "40", "75.47%", "-50.00%", "2.00%", "5.00%", "-3"},
-                     {" misc", "-", "-", "8", "15.09%", "-", "-", "1.00%", "-"},
-                     {"合计", "30.00", "100.00%", "53.00", "100.00%", "-43.40%", "3.00%", "6.63%",
-                      "-3.63"}},
-                    std::string(kOpening2004) +
-                        "30元，比2003年销售费用(公司决算值)减少了43.40%。"
-                        "其中,MISC、 misc2个费用项目所占比重最大，分别占66.67%、33.33%，"
-                        "金额为20元、10元。"
-                        "2004年与2003年相比，各费用中变化最快的2项分别为 misc、MISC。"
-                        "2004年各项销售费用对主营业务收入的比率中变化最快的2项为 misc、MISC。"},
         SectionCase{"the slowest is the last item that has the change",
                     {{"甲", 50, 1000}, {"乙", 40, 1000}, {"丙", 30, 1000}, {"丁", 20, 1000},
                      {"戊", 10, 1000}},
@@ -353,6 +339,66 @@ INSTANTIATE_TEST_SUITE_P(
                         "2004年与2003年相比，各费用中变化最快的前3项分别为甲、丁、丙，最慢的为乙。"
                         "2004年各项销售费用对主营业务收入的比率变化最快的前3项为甲、丁、丙，"
                         "最慢的项目为乙。"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// Two names are one item when they are equal once blanks (U+0020) are
+// trimmed from both ends of both, ASCII case aside; a tab or an ideographic
+// space is part of the name. Names are shown as given.
+const char kIndentedOpening[] =
+    "2004年销售费用(公司决算值)总额为180元，比2003年销售费用(公司决算值)增加了20.00%。";
+
+// Advertising 120 and freight 60 against 100 and 50, each beside its own
+// comparison row.
+SectionCase PairedItems(const char* what, const std::string& advertising,
+                        const std::string& freight, const std::string& advertising_toc,
+                        const std::string& freight_toc) {
+  return {what,
+          {{advertising, 120, 1000}, {freight, 60, 1000}},
+          {{advertising_toc, 100, 800}, {freight_toc, 50, 800}},
+          {{freight, "60", "33.33%", "50", "33.33%", "20.00%", "6.00%", "6.25%", "-0.25"},
+           {advertising, "120", "66.67%", "100", "66.67%", "20.00%", "12.00%", "12.50%", "-0.5"},
+           {"合计", "180.00", "100.00%", "150.00", "100.00%", "20.00%", "18.00%", "18.75%",
+            "-0.75"}},
+          kIndentedOpening + ("其中," + advertising + "、" + freight) +
+              "2个费用项目所占比重最大，分别占66.67%、33.33%，金额为120元、60元。"
+              "2004年与2003年相比，各费用中变化最快的2项分别为" +
+              advertising + "、" + freight + "。2004年各项销售费用对主营业务收入的比率中变化最快的2项为" +
+              freight + "、" + advertising + "。"};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PairedNames, ExpenseSectionTest,
+    ::testing::Values(
+        PairedItems("indented alike in both periods: each pairs with itself", " 广告费", " 运输费",
+                    " 广告费", " 运输费"),
+        PairedItems("blanks on one side only, leading or trailing: the same items", "广告费",
+                    " 运输费  ", "  广告费", "运输费 "),
+        SectionCase{"a tab or an ideographic space on either side: different items",
+                    {{"\t广告费", 120, 1000}, {"运输费", 60, 1000}},
+                    {{"广告费", 100, 800}, {"\u3000运输费", 50, 800}},
+                    {{"\t广告费", "120", "66.67%", "-", "-", "-", "12.00%", "-", "-"},
+                     {"运输费", "60", "33.33%", "-", "-", "-", "6.00%", "-", "-"},
+                     {"广告费", "-", "-", "100", "66.67%", "-", "-", "12.50%", "-"},
+                     {"\u3000运输费", "-", "-", "50", "33.33%", "-", "-", "6.25%", "-"},
+                     {"合计", "180.00", "100.00%", "150.00", "100.00%", "20.00%", "18.00%", "-",
+                      "-"}},
+                    std::string(kIndentedOpening) +
+                        "其中,\t广告费、运输费2个费用项目所占比重最大，分别占66.67%、33.33%，"
+                        "金额为120元、60元。"},
+        SectionCase{"case and blanks aside: repeated names pair in order",
+                    {{" misc", 10, 1000}, {"MISC", 20, 1000}},
+                    {{"Misc ", 5, 800}, {" misc", 8, 800}, {"misc", 40, 800}},
+                    {{"MISC", "20", "66.67%", "8", "15.09%", "150.00%", "2.00%", "1.00%", "1"},
+                     {" misc", "10", "33.33%", "5", "9.43%", "100.00%", "1.00%", "0.63%", "0.37"},
+                     {"misc", "-", "-", "40", "75.47%", "-", "-", "5.00%", "-"},
+                     {"合计", "30.00", "100.00%", "53.00", "100.00%", "-43.40%", "3.00%", "6.63%",
+                      "-3.63"}},
+                    std::string(kOpening2004) +
+                        "30元，比2003年销售费用(公司决算值)减少了43.40%。"
+                        "其中,MISC、 misc2个费用项目所占比重最大，分别占66.67%、33.33%，"
+                        "金额为20元、10元。"
+                        "2004年与2003年相比，各费用中变化最快的2项分别为MISC、 misc。"
+                        "2004年各项销售费用对主营业务收入的比率中变化最快的2项为MISC、 misc。"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(ExpenseAnalysisTest, ItemRowsOfSpecialCases) {

@@ -122,11 +122,33 @@ const std::vector<std::vector<std::string>> kTwoSegmentCells = {
     {"5.00%", "6.00%", "-1.00%", "2.00%", "1.00%", "1.00%"},
     {"10.00%", "8.00%", "2.00%", "3.00%", "5.00%", "-2.00%"}};
 
-const std::string kEastRise =
-    "华东的对外营业毛利对营业收入的比率对营业利润率产生了5.00个百分点的提升影响。"
-    "华东的分部间营业毛利对营业收入的比率对营业利润率产生了1.00个百分点的下拉影响。"
-    "华东的期间费用对营业收入的比率对营业利润率产生了2.00个百分点的下拉影响。"
-    "以上3个因素对营业利润率变化的合计影响为2.00个百分点。";
+// The sentences of the first of those segments, then of the second, under
+// the names given.
+std::string FirstSegmentSentences(const std::string& name) {
+  return name + "的对外营业毛利对营业收入的比率对营业利润率产生了5.00个百分点的提升影响。" + name +
+         "的分部间营业毛利对营业收入的比率对营业利润率产生了1.00个百分点的下拉影响。" + name +
+         "的期间费用对营业收入的比率对营业利润率产生了2.00个百分点的下拉影响。"
+         "以上3个因素对营业利润率变化的合计影响为2.00个百分点。";
+}
+std::string SecondSegmentSentences(const std::string& name) {
+  return name + "的对外营业毛利对营业收入的比率对营业利润率产生了2.00个百分点的下拉影响。" + name +
+         "的分部间营业毛利对营业收入的比率对营业利润率产生了1.00个百分点的提升影响。" + name +
+         "的期间费用对营业收入的比率对营业利润率产生了2.00个百分点的提升影响。"
+         "以上3个因素对营业利润率变化的合计影响为1.00个百分点。";
+}
+const std::string kEastRise = FirstSegmentSentences("华东");
+
+// Two segments, each beside its own comparison row, which last year lists
+// second segment first.
+SharedNameCase TwoPairedSegments(const char* what, const std::string& first,
+                                 const std::string& second, const std::string& second_toc,
+                                 const std::string& first_toc) {
+  return {what,
+          {SegmentRow("B", first, 3000, 500, 1000), SegmentRow("B", second, 1000, 200, 300)},
+          {SegmentRow("B", second_toc, 1200, 100, 500), SegmentRow("B", first_toc, 2500, 600, 800)},
+          kTwoSegmentCells,
+          FirstSegmentSentences(first) + SecondSegmentSentences(second)};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SegmentSharedNameTest,
@@ -135,11 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {SegmentRow("B", "华东", 3000, 500, 1000), SegmentRow("B", "华东", 1000, 200, 300)},
                        {SegmentRow("B", "华东", 2500, 600, 800), SegmentRow("B", "华东", 1200, 100, 500)},
                        kTwoSegmentCells,
-                       kEastRise +
-                           "华东的对外营业毛利对营业收入的比率对营业利润率产生了2.00个百分点的下拉影响。"
-                           "华东的分部间营业毛利对营业收入的比率对营业利润率产生了1.00个百分点的提升影响。"
-                           "华东的期间费用对营业收入的比率对营业利润率产生了2.00个百分点的提升影响。"
-                           "以上3个因素对营业利润率变化的合计影响为1.00个百分点。"},
+                       kEastRise + SecondSegmentSentences("华东")},
         SharedNameCase{"twice this year, once last year: the second has nothing to compare",
                        {SegmentRow("B", "华东", 3000, 500, 1000), SegmentRow("B", "华东", 1000, 200, 300)},
                        {SegmentRow("B", "华东", 2500, 600, 800)},
@@ -148,15 +166,28 @@ INSTANTIATE_TEST_SUITE_P(
                         {"5.00%", "6.00%", "-1.00%", "2.00%", "-", "-"},
                         {"10.00%", "8.00%", "2.00%", "3.00%", "-", "-"}},
                        kEastRise},
-        SharedNameCase{"different names: as before",
-                       {SegmentRow("B", "华东", 3000, 500, 1000), SegmentRow("B", "华南", 1000, 200, 300)},
-                       {SegmentRow("B", "华南", 1200, 100, 500), SegmentRow("B", "华东", 2500, 600, 800)},
-                       kTwoSegmentCells,
-                       kEastRise +
-                           "华南的对外营业毛利对营业收入的比率对营业利润率产生了2.00个百分点的下拉影响。"
-                           "华南的分部间营业毛利对营业收入的比率对营业利润率产生了1.00个百分点的提升影响。"
-                           "华南的期间费用对营业收入的比率对营业利润率产生了2.00个百分点的提升影响。"
-                           "以上3个因素对营业利润率变化的合计影响为1.00个百分点。"}),
+        TwoPairedSegments("different names: as before", "华东", "华南", "华南", "华东")),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// Two names are one segment when they are equal once blanks (U+0020) are
+// trimmed from both ends of both, ASCII case aside; a tab or an ideographic
+// space is part of the name. Names are shown as given.
+INSTANTIATE_TEST_SUITE_P(
+    PairedNames, SegmentSharedNameTest,
+    ::testing::Values(
+        TwoPairedSegments("indented alike in both years: each pairs with itself", " 华东", " 华南",
+                          " 华南", " 华东"),
+        TwoPairedSegments("blanks on one side only, leading or trailing, case aside: the same "
+                          "segments",
+                          "华东", "hua NAN ", "  Hua nan", " 华东"),
+        SharedNameCase{"a tab or an ideographic space on either side: different segments",
+                       {SegmentRow("B", "\t华东", 3000, 500, 1000), SegmentRow("B", "华南", 1000, 200, 300)},
+                       {SegmentRow("B", "\u3000华南", 1200, 100, 500), SegmentRow("B", "华东", 2500, 600, 800)},
+                       {{"25.00%", "-", "-", "9.00%", "-", "-"},
+                        {"30.00%", "-", "-", "10.00%", "-", "-"},
+                        {"5.00%", "-", "-", "2.00%", "-", "-"},
+                        {"10.00%", "-", "-", "3.00%", "-", "-"}},
+                       ""}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(SegmentMarginFactorsTest, FactorsOfSpecialCases) {

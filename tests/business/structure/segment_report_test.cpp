@@ -273,6 +273,62 @@ INSTANTIATE_TEST_SUITE_P(
                         kNote}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// Two names are one segment when they are equal once blanks (U+0020) are
+// trimmed from both ends of both, ASCII case aside; a tab or an ideographic
+// space is part of the name. Names are shown as given.
+std::string PairedRegionsNarrative(const std::string& east, const std::string& south) {
+  const std::string leaders = east + "、" + south;
+  return "公司今年的营业收入总额为100.00元，其中" + leaders +
+         "的营业收入对公司贡献最大，占80%以上，金额分别是60.00元、40.00元,"
+         "分别占公司总营业收入的60.00%、40.00%。"
+         "\r\n              而公司去年的总营业收入额为80.00元，其中" +
+         leaders +
+         "占营业收入的100.00%，金额分别是50.00元、30.00元分别占公司营业收入总额的62.50%、37.50%"
+         "\n\r公司今年的营业利润总额为10.00元，其中" +
+         leaders +
+         "的营业利润对公司贡献最大，占80%以上，金额分别是6.00元、4.00元，"
+         "分别占公司总营业利润的60.00%、40.00%"
+         "\r\n  公司去年的营业利润总额为8.00元，其中" +
+         leaders +
+         "占营业利润的100.00%，金额分别是5.00元、3.00元分别占公司营业利润总额的62.50%、37.50%" +
+         kNote;
+}
+
+// Regions with revenues 60 and 40 (profits 6 and 4) against 50 and 30 (5
+// and 3), each beside its own comparison row.
+SectionCase PairedRegions(const char* what, const std::string& east, const std::string& south,
+                          const std::string& east_toc, const std::string& south_toc) {
+  return {what,
+          {{east, 60, 6}, {south, 40, 4}},
+          {{east_toc, 50, 5}, {south_toc, 30, 3}},
+          {"60.00", "50.00", "20.00%", "40.00", "30.00", "33.33%", "100.00", "80.00", "25.00%"},
+          {"6.00", "5.00", "20.00%", "4.00", "3.00", "33.33%", "10.00", "8.00", "25.00%"},
+          PairedRegionsNarrative(east, south)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PairedNames, SegmentSectionTest,
+    ::testing::Values(
+        PairedRegions("indented alike in both years: each pairs with itself", " 华东", " 华南",
+                      " 华东", " 华南"),
+        PairedRegions("blanks on one side only, leading or trailing: the same segments", "华东 ",
+                      "  华南", " 华东", "华南"),
+        SectionCase{"a tab or an ideographic space on either side: different segments",
+                    {{"\t华东", 60, 6}, {"华南", 40, 4}},
+                    {{"华东", 50, 5}, {"\u3000华南", 30, 3}},
+                    {"60.00", "-", "-", "40.00", "-", "-", "100.00", "80.00", "25.00%"},
+                    {"6.00", "-", "-", "4.00", "-", "-", "10.00", "8.00", "25.00%"},
+                    "公司今年的营业收入总额为100.00元，其中\t华东、华南的营业收入对公司贡献最大，"
+                    "占80%以上，金额分别是60.00元、40.00元,分别占公司总营业收入的60.00%、40.00%。"
+                    "\r\n              而公司去年的总营业收入额为80.00元，其中\t华东、华南占营业收入的"
+                    "0.00%，金额分别是分别占公司营业收入总额的"
+                    "\n\r公司今年的营业利润总额为10.00元，其中\t华东、华南的营业利润对公司贡献最大，"
+                    "占80%以上，金额分别是6.00元、4.00元，分别占公司总营业利润的60.00%、40.00%"
+                    "\r\n  公司去年的营业利润总额为8.00元，其中\t华东、华南占营业利润的0.00%，"
+                    "金额分别是分别占公司营业利润总额的" +
+                        kNote}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
 TEST_F(SegmentReportTest, TableOfOneSegment) {
   // A gross profit counts as shown to two decimals; one without its cost is
   // missing and left out of the totals; a name with an apostrophe and
