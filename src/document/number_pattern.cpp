@@ -1,7 +1,6 @@
 #include "document/number_pattern.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
