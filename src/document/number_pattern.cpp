@@ -1,11 +1,11 @@
 #include "document/number_pattern.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "platform/exact_decimal.h"
 #include "qvr/error.h"
 
 namespace qvr {
@@ -206,14 +206,14 @@ std::string GeneralText(const Variant& value) {
   return GeneralNumberText(NumberOf(value));
 }
 
-
-// The base of a change helper as a number, or nothing when the helper gives
-// the missing mark: an operand is missing, or the base is zero in any form
-// ("0.0000" included).
-std::optional<double> UsableBase(const Variant& a, const Variant& b) {
+// The base of a change helper as read, or nothing when the helper gives the
+// missing mark: an operand is missing, or the base is zero (ChangeRate).
+std::optional<ExactDecimal> UsableBase(const Variant& a, const Variant& b,
+                                       const std::string& base_pattern) {
   if (IsMissing(a) || IsMissing(b)) return std::nullopt;
-  double base = NumberOf(b);
-  if (base == 0) return std::nullopt;
+  ExactDecimal base = ExactDecimal::Of(b);
+  if (base.Sign() == 0) return std::nullopt;
+  if (!base_pattern.empty() && ShowsAsZero(b, base_pattern)) return std::nullopt;
   return base;
 }
 
@@ -283,18 +283,29 @@ std::string FormatDateTime(const DateTime& time, const std::string& pattern) {
   return text;
 }
 
+std::optional<double> ChangeRate(const Variant& a, const Variant& b,
+                                 const std::string& base_pattern) {
+  std::optional<ExactDecimal> base = UsableBase(a, b, base_pattern);
+  if (!base) return std::nullopt;
+  return ExactDecimal::Quotient(ExactDecimal::Of(a) - *base, base->Abs());
+}
+
 std::string FormatChangeRate(const Variant& a, const Variant& b, const std::string& pattern) {
-  std::optional<double> base = UsableBase(a, b);
-  if (!base) return kMissingMark;
-  // Dividing by |b| keeps the direction of the change when the base is
-  // negative: -100 to -50 is a rise.
-  return FormatByPattern(Variant((NumberOf(a) - *base) / std::fabs(*base)), pattern);
+  return FormatChangeRate(a, b, pattern, std::string());
+}
+
+std::string FormatChangeRate(const Variant& a, const Variant& b, const std::string& pattern,
+                             const std::string& base_pattern) {
+  std::optional<double> rate = ChangeRate(a, b, base_pattern);
+  if (!rate) return kMissingMark;
+  return FormatByPattern(Variant(*rate), pattern);
 }
 
 std::string FormatRatioToAbs(const Variant& a, const Variant& b, const std::string& pattern) {
-  std::optional<double> base = UsableBase(a, b);
+  std::optional<ExactDecimal> base = UsableBase(a, b, {});
   if (!base) return kMissingMark;
-  return FormatByPattern(Variant(NumberOf(a) / std::fabs(*base)), pattern);
+  return FormatByPattern(Variant(ExactDecimal::Quotient(ExactDecimal::Of(a), base->Abs())),
+                         pattern);
 }
 
 }  // namespace qvr

@@ -1,6 +1,7 @@
 #ifndef QVR_DOCUMENT_NUMBER_PATTERN_H_
 #define QVR_DOCUMENT_NUMBER_PATTERN_H_
 
+#include <optional>
 #include <string>
 
 #include "qvr/clock.h"
@@ -28,11 +29,28 @@ bool ShowsAsZero(const Variant& value, const std::string& pattern);
 // The date pattern "yyyy-mm-dd hh:mm:ss".
 std::string FormatDateTime(const DateTime& time, const std::string& pattern);
 
-// "-" when a or b is missing (Null or "-") or b is 0; else (a - b) / |b|
-// formatted. Numeric texts are taken as their displayed values.
-std::string FormatChangeRate(const Variant& a, const Variant& b, const std::string& pattern);
+// The change rate (a - b) / |b| of two figures as read (their 15-digit
+// decimal forms), by exact decimal arithmetic and read in turn to 15
+// significant digits, so that a table cell and a sentence that show it show
+// the same digits and binary noise never pushes an exact half (9.375%) below
+// it. Dividing by |b| keeps the direction of the change when the base is
+// negative: -100 to -50 is a rise. Nothing when a or b is missing (Null or
+// "-") or the base is zero: 0 in any form ("0.0000" too) or, when
+// `base_pattern` names the pattern of the cell the base stands in, a base
+// that shows as zero there (ShowsAsZero), which is zero to the reader. Numeric
+// texts are taken as their displayed values.
+std::optional<double> ChangeRate(const Variant& a, const Variant& b,
+                                 const std::string& base_pattern = {});
 
-// "-" when a or b is missing or b is 0; else a / |b| formatted.
+// "-" when ChangeRate gives nothing; else the change rate formatted. The
+// first form tests the base for 0 alone; the second also for showing zero in
+// a cell of `base_pattern`.
+std::string FormatChangeRate(const Variant& a, const Variant& b, const std::string& pattern);
+std::string FormatChangeRate(const Variant& a, const Variant& b, const std::string& pattern,
+                             const std::string& base_pattern);
+
+// "-" when a or b is missing or b is 0; else a / |b| formatted, computed as
+// ChangeRate computes.
 std::string FormatRatioToAbs(const Variant& a, const Variant& b, const std::string& pattern);
 
 }  // namespace qvr

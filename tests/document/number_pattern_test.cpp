@@ -373,10 +373,38 @@ TEST(FormatChangeRateTest, RateAgainstTheAbsoluteBase) {
            {"1,234.5", "1,000", "23.45%"},
            {"12.34%", "10.00%", "23.40%"},
            {1.005, 1, "0.50%"},
+           // Exact halves of the last shown digit, which a double division
+           // leaves just below (0.0937499999999999).
+           {0.0875, 0.08, "9.38%"},
+           {1.86, 1.92, "-3.13%"},
        }) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(FormatChangeRate(c.a, c.b, kRatePattern), c.expected);
   }
+}
+
+// With the pattern of the base's own cell, a base that shows zero there is
+// zero; one that shows anything else keeps its rate.
+TEST(FormatChangeRateTest, BaseShowingZeroInItsCell) {
+  struct BaseCase {
+    Variant b;
+    std::string base_pattern;
+    std::string expected;
+  };
+  for (const BaseCase& c : std::vector<BaseCase>{
+           {100.1 - 100.0 - 0.1, "#,###,#0.00", "-"},
+           {0.1 + 0.2 - 0.3, "#,###,#0.00%", "-"},
+           {-0.004, "#,###,#0.00", "-"},
+           {0.00004, "#,###,#0.0000", "-"},
+           {0.005, "#,###,#0.00", "999,900.00%"},
+           {0.004, "#,###,#0.0000", "1,249,900.00%"},
+           {0.00005, "#,###,#0.00%", "99,999,900.00%"},
+       }) {
+    SCOPED_TRACE(c.base_pattern);
+    EXPECT_EQ(FormatChangeRate(50, c.b, kRatePattern, c.base_pattern), c.expected);
+  }
+  // Without a base pattern only a base of 0 is zero, as before.
+  EXPECT_EQ(FormatChangeRate(50, 0.004, kRatePattern), "1,249,900.00%");
 }
 
 TEST(FormatRatioToAbsTest, RatioToTheAbsoluteBase) {

@@ -24,7 +24,9 @@ inline constexpr int kTitleColumn = 1;
 inline constexpr int kCurrentValueColumn = 2;   // "值1"
 inline constexpr int kPreviousValueColumn = 3;  // "值2"
 
-// The eight cells of a metric's row, a (the analysis value) against b.
+// The eight cells of a metric's row, a (the analysis value) against b. A b
+// whose cell of `value_pattern` shows zero is zero: no change rate, multiple
+// or ratio against one is taken of it.
 Collection ComparisonCells(const std::string& title, const Variant& a, const Variant& b,
                            const std::string& value_pattern,
                            const std::string& multiple_pattern);

@@ -1,6 +1,7 @@
 #include "business/comparison/metric_narrative.h"
 
 #include "business/core/sentence_helpers.h"
+#include "document/number_pattern.h"
 
 namespace qvr {
 
@@ -53,9 +54,11 @@ bool MetricNarrative::TellPeriodChange(const ComparisonMetric& metric, const Var
                                        const Variant& previous) {
   if (NoteMissingItem(current, previous, metric.title, missing_list_)) return true;
   const Variant scale(metric.narrative_scale);
-  period_code_ = DescribePeriodChange(current * scale, previous * scale, period_, period_to_c_,
-                                      metric.title, metric.period_pattern, metric.period_unit,
-                                      text_);
+  // The rate is the table's, of the unscaled values, with the base read in
+  // the pattern of its table cell, whatever pattern the sentence uses.
+  period_code_ = DescribePeriodChange(
+      current * scale, previous * scale, ChangeRate(current, previous, metric.value_pattern),
+      period_, period_to_c_, metric.title, metric.period_pattern, metric.period_unit, text_);
   return false;
 }
 

@@ -24,16 +24,31 @@ Variant NullToDash(const Variant& value) {
   return value;
 }
 
+namespace {
+
+// Whether a divisor counts as zero: 0 as a number or, in a cell of
+// `base_pattern`, shown as zero.
+bool IsZeroDivisor(const Variant& divisor, const std::string& base_pattern) {
+  return divisor == Variant(0) || (!base_pattern.empty() && ShowsAsZero(divisor, base_pattern));
+}
+
+}  // namespace
+
 std::string FormatDifference(const Variant& a, const Variant& b, const std::string& pattern) {
   if (IsMissing(a) || IsMissing(b)) return kMissingMark;
-  return FormatByPattern(NumericValue(a) - NumericValue(b), pattern);
+  return FormatByPattern(Variant(DifferenceAsRead(NumericValue(a), NumericValue(b))), pattern);
 }
 
 std::string FormatRatio(const Variant& a, const Variant& b, const std::string& pattern) {
+  return FormatRatio(a, b, pattern, std::string());
+}
+
+std::string FormatRatio(const Variant& a, const Variant& b, const std::string& pattern,
+                        const std::string& base_pattern) {
   if (IsMissing(a) || IsMissing(b)) return kMissingMark;
   Variant divisor = NumericValue(b);
-  if (divisor == Variant(0)) return kMissingMark;
-  return FormatByPattern(NumericValue(a) / divisor, pattern);
+  if (IsZeroDivisor(divisor, base_pattern)) return kMissingMark;
+  return FormatByPattern(Variant(QuotientAsRead(NumericValue(a), divisor)), pattern);
 }
 
 std::string CompareWord(const Variant& a, const Variant& b) {
@@ -45,10 +60,16 @@ std::string CompareWord(const Variant& a, const Variant& b) {
 }
 
 std::string RatioVersusOne(const Variant& a, const Variant& b) {
+  return RatioVersusOne(a, b, std::string());
+}
+
+std::string RatioVersusOne(const Variant& a, const Variant& b, const std::string& base_pattern) {
   if (IsMissing(a) || IsMissing(b)) return kMissingMark;
   Variant dividend = NumericValue(a);
   Variant divisor = NumericValue(b);
-  if (divisor == Variant(0) || dividend < Variant(0) || divisor < Variant(0)) return kMissingMark;
+  if (IsZeroDivisor(divisor, base_pattern) || dividend < Variant(0) || divisor < Variant(0)) {
+    return kMissingMark;
+  }
   // With a positive divisor the quotient stands against 1 as the dividend
   // stands against the divisor, as read, so no division's noise decides.
   const int order = CompareAsRead(dividend, divisor);

@@ -16,15 +16,25 @@ namespace qvr {
 std::string FormatOrDash(const Variant& value, const std::string& pattern);
 // "-" for Null, else the value itself, unchanged in kind.
 Variant NullToDash(const Variant& value);
+// Differences and quotients are taken of the two values as read (their
+// 15-digit decimal forms) by exact decimal arithmetic, then rounded by the
+// pattern, so a figure shows the same digits in a table and in a sentence.
+// A divisor is zero when it is 0; in the forms that take `base_pattern`, the
+// pattern of the cell the divisor stands in, also when it shows as zero there
+// (ShowsAsZero), so no multiple is taken of a figure the reader sees as 0.00.
+
 // "-" when a or b is missing, else a - b formatted.
 std::string FormatDifference(const Variant& a, const Variant& b, const std::string& pattern);
-// "-" when a or b is missing or b = 0, else a / b formatted.
+// "-" when a or b is missing or b is zero, else a / b formatted.
 std::string FormatRatio(const Variant& a, const Variant& b, const std::string& pattern);
+std::string FormatRatio(const Variant& a, const Variant& b, const std::string& pattern,
+                        const std::string& base_pattern);
 // "-" when a or b is missing, else "大于", "等于" or "小于".
 std::string CompareWord(const Variant& a, const Variant& b);
-// "-" when a or b is missing, b = 0 or either is negative, else ">1", "=1"
-// or "<1" for a / b.
+// "-" when a or b is missing, b is zero or either is negative, else ">1",
+// "=1" or "<1" for a / b.
 std::string RatioVersusOne(const Variant& a, const Variant& b);
+std::string RatioVersusOne(const Variant& a, const Variant& b, const std::string& base_pattern);
 
 // Selecting rows by record class: sets the filter `field`='code' (the code
 // quoted, so a code holding an apostrophe selects only its own rows) and

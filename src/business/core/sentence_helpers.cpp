@@ -1,5 +1,6 @@
 #include "business/core/sentence_helpers.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "business/core/display_helpers.h"
@@ -16,8 +17,6 @@ namespace {
 // pattern in which a rate that does count is told.
 constexpr char kRateTestPattern[] = "#,###,#0.0000";
 constexpr char kRatePattern[] = "#,###,#0.00%";
-
-Variant Absolute(const Variant& value) { return value < Variant(0) ? -value : value; }
 
 // The word by which a standard sentence names its standard: the industry,
 // division and internal standards by their group, any other by its label.
@@ -46,7 +45,8 @@ bool NoteMissingItem(const Variant& a, const Variant& b, const std::string& name
   return true;
 }
 
-int DescribePeriodChange(const Variant& current, const Variant& previous, const std::string& Period,
+int DescribePeriodChange(const Variant& current, const Variant& previous,
+                         const std::optional<double>& change_rate, const std::string& Period,
                          const std::string& PeriodToC, const std::string& name,
                          const std::string& pattern, const std::string& unit,
                          std::string& sentence) {
@@ -69,11 +69,11 @@ int DescribePeriodChange(const Variant& current, const Variant& previous, const 
   }
   const std::string_view change_word =
       direction > 0 ? (same_period ? "高出" : "增加了") : (same_period ? "低出" : "减少了");
-  Variant change = cur - prev;
-  const std::string amount = FormatByPattern(Absolute(change), pattern);
+  const std::string amount =
+      FormatByPattern(Variant(std::fabs(DifferenceAsRead(cur, prev))), pattern);
   std::string ending = "。";
-  if (!(prev == Variant(0))) {
-    Variant rate = Absolute(change / prev);
+  if (change_rate) {
+    Variant rate(std::fabs(*change_rate));
     if (ParseNumber(FormatByPattern(rate, kRateTestPattern)) != 0) {
       ending = "，变化幅度达" + FormatByPattern(rate, kRatePattern) + "。";
     }

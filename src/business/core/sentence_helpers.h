@@ -1,6 +1,7 @@
 #ifndef QVR_BUSINESS_CORE_SENTENCE_HELPERS_H_
 #define QVR_BUSINESS_CORE_SENTENCE_HELPERS_H_
 
+#include <optional>
 #include <string>
 
 #include "qvr/recordset.h"
@@ -22,8 +23,12 @@ bool NoteMissingItem(const Variant& a, const Variant& b, const std::string& name
 
 // Appends the period sentence of a metric (current against previous period)
 // to `sentence`; with Period "zxg" (any case) it compares with the same
-// period of PeriodToC.
-int DescribePeriodChange(const Variant& current, const Variant& previous, const std::string& Period,
+// period of PeriodToC. `change_rate` is the metric's change rate as its table
+// shows it (ChangeRate of the values as read, whatever scale the sentence
+// tells them in); nothing for a base that is zero, and then the sentence
+// tells no rate.
+int DescribePeriodChange(const Variant& current, const Variant& previous,
+                         const std::optional<double>& change_rate, const std::string& Period,
                          const std::string& PeriodToC, const std::string& name,
                          const std::string& pattern, const std::string& unit,
                          std::string& sentence);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/number_pattern.h"
 #include "qvr/error.h"
 #include "support/recordset_builder.h"
 #include "support/raised_kind.h"
@@ -105,8 +106,9 @@ TEST(DescribePeriodChangeTest, TableOfCases) {
   };
   for (const PeriodCase& c : cases) {
     std::string sentence;
-    int code = DescribePeriodChange(c.current, c.previous, c.period, "2002年", "净利润", c.pattern,
-                                    c.unit, sentence);
+    // The rate the caller passes is the one its table shows.
+    int code = DescribePeriodChange(c.current, c.previous, ChangeRate(c.current, c.previous),
+                                    c.period, "2002年", "净利润", c.pattern, c.unit, sentence);
     EXPECT_EQ(sentence, c.expected) << ::testing::PrintToString(c);
     EXPECT_EQ(code, c.code) << ::testing::PrintToString(c);
   }
@@ -114,8 +116,8 @@ TEST(DescribePeriodChangeTest, TableOfCases) {
 
 TEST(DescribePeriodChangeTest, AppendsToTheSentence) {
   std::string sentence = "前文。";
-  DescribePeriodChange(1000, 1000, "本期", "上期", "销售收入", kAmount, "元", sentence);
-  DescribePeriodChange(1200, 1000, "本期", "上期", "销售收入", kAmount, "元", sentence);
+  DescribePeriodChange(1000, 1000, 0.0, "本期", "上期", "销售收入", kAmount, "元", sentence);
+  DescribePeriodChange(1200, 1000, 0.2, "本期", "上期", "销售收入", kAmount, "元", sentence);
   EXPECT_EQ(sentence,
             "前文。本期的销售收入与上期相比持平；"
             "本期的销售收入与上期相比增加了200.00元，变化幅度达20.00%。");
@@ -123,8 +125,8 @@ TEST(DescribePeriodChangeTest, AppendsToTheSentence) {
 
 TEST(DescribePeriodChangeTest, NumericTextsCountAsTheirNumbers) {
   std::string sentence;
-  EXPECT_EQ(DescribePeriodChange("1,100.00", "1,000.00", "2003年", "2002年", "净利润", kAmount,
-                                 "元", sentence),
+  EXPECT_EQ(DescribePeriodChange("1,100.00", "1,000.00", ChangeRate("1,100.00", "1,000.00"),
+                                 "2003年", "2002年", "净利润", kAmount, "元", sentence),
             1);
   EXPECT_EQ(sentence, "2003年的净利润与2002年相比增加了100.00元，变化幅度达10.00%。");
 }
@@ -132,11 +134,13 @@ TEST(DescribePeriodChangeTest, NumericTextsCountAsTheirNumbers) {
 TEST(DescribePeriodChangeTest, MissingValueRaisesAndAppendsNothing) {
   std::string sentence = "前文。";
   EXPECT_EQ(RaisedKind([&] {
-              DescribePeriodChange(kNull, 1, "2003年", "2002年", "净利润", kAmount, "元", sentence);
+              DescribePeriodChange(kNull, 1, std::nullopt, "2003年", "2002年", "净利润", kAmount,
+                                   "元", sentence);
             }),
             ErrorKind::kInvalidUseOfNull);
   EXPECT_EQ(RaisedKind([&] {
-              DescribePeriodChange(1, "-", "2003年", "2002年", "净利润", kAmount, "元", sentence);
+              DescribePeriodChange(1, "-", std::nullopt, "2003年", "2002年", "净利润", kAmount,
+                                   "元", sentence);
             }),
             ErrorKind::kTypeMismatch);
   EXPECT_EQ(sentence, "前文。");
