@@ -16,8 +16,13 @@ Recordset LoadIndustryStandards(SqliteDatabase& db) {
 }
 
 Recordset LoadConsolidatedIndustryStandards(SqliteDatabase& db) {
-  return LoadTable(db, "SELECT * FROM industry_standard WHERE code = (SELECT consolidated_industry FROM "
+  Recordset tiers = LoadTable(db, "SELECT * FROM industry_standard WHERE code = (SELECT consolidated_industry FROM "
       "group_setup) ORDER BY rowid", "industry_standard");
+  // Without standards for that industry the analyses take a closed
+  // recordset, and the group gets no standard and no grade; an open one
+  // without rows is a recordset whose tiers they cannot read.
+  if (tiers.RecordCount() == 0) return Recordset();
+  return tiers;
 }
 
 Recordset LoadMemberRatios(SqliteDatabase& db) {
