@@ -16,11 +16,13 @@ Recordset LoadIndustryStandards(SqliteDatabase& db) {
 }
 
 Recordset LoadConsolidatedIndustryStandards(SqliteDatabase& db) {
-  Recordset tiers = LoadTable(db, "SELECT * FROM industry_standard WHERE code = (SELECT consolidated_industry FROM "
-      "group_setup) ORDER BY rowid", "industry_standard");
-  // Without standards for that industry the analyses take a closed
-  // recordset, and the group gets no standard and no grade; an open one
-  // without rows is a recordset whose tiers they cannot read.
+  Recordset tiers = LoadTable(db,
+                              "SELECT * FROM industry_standard WHERE code = (SELECT "
+                              "consolidated_industry FROM group_setup) ORDER BY rowid",
+                              "industry_standard");
+  // The reference asks for a closed recordset when that industry has no
+  // standards: the group then gets no standard and no grade. An open one
+  // without rows would fail the analyses, which read its tiers.
   if (tiers.RecordCount() == 0) return Recordset();
   return tiers;
 }

@@ -154,7 +154,7 @@ std::vector<PeriodCase> Cases() {
                    "AnalyseGrowth",
                    Comparison(&B::AnalyseGrowth),
                    kGrowth,
-                   {Values(15, 0.5)},
+                   {Values(kGrowth.size() - 1, 0.5)},
                    {},
                    false,
                    false});
@@ -219,8 +219,8 @@ TEST(BlankPeriodTest, RefusedWhereASentencePrintsItElseKeptAsWithTheTexts) {
   }
 }
 
-// The methods that print no period sentence of their own, and the
-// presentations, print the texts as passed.
+// Every other method, and the presentations, print the texts as passed: an
+// empty period leaves its place in the sentence or caption empty, as before.
 TEST(BlankPeriodTest, OtherMethodsPrintTheTextsAsPassed) {
   ReportSession session({{"R", "分析", "分析"}});
   Recordset profit = RecordsetBuilder({"RecordClass", "zPFPOA", "zOPPF", "zINATX"})
