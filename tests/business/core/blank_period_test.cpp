@@ -193,23 +193,33 @@ std::vector<PeriodCase> Cases() {
   return cases;
 }
 
+// One period text blanked; the other is given, as a year or, for the
+// comparison period, beside the same-period marker "zxg", under which the
+// sentences still print PeriodToC ("与2002年同期相比").
+struct Blanking {
+  bool blanks_period;
+  const char* other;  // the text of the other parameter
+};
+constexpr Blanking kBlankings[] = {{true, kPeriodToC}, {false, kPeriod}, {false, "zxg"}};
+
 TEST(BlankPeriodTest, RefusedWhereASentencePrintsItElseKeptAsWithTheTexts) {
   for (const PeriodCase& c : Cases()) {
-    const Outcome given = Call(c, kPeriod, kPeriodToC);
     for (const char* blank : kBlanks) {
-      for (const bool blank_period : {true, false}) {
-        SCOPED_TRACE(std::string(c.method) + ", " + c.name + ", " +
-                     (blank_period ? "Period" : "PeriodToC") + " \"" + blank + "\"");
-        const Outcome outcome = blank_period ? Call(c, blank, kPeriodToC) : Call(c, kPeriod, blank);
-        if (blank_period ? c.prints_period : c.prints_period_to_c) {
+      for (const Blanking& b : kBlankings) {
+        const char* parameter = b.blanks_period ? "Period" : "PeriodToC";
+        SCOPED_TRACE(std::string(c.method) + ", " + c.name + ", " + parameter + " \"" + blank +
+                     "\" beside \"" + b.other + "\"");
+        const Outcome outcome = b.blanks_period ? Call(c, blank, b.other) : Call(c, b.other, blank);
+        if (b.blanks_period ? c.prints_period : c.prints_period_to_c) {
           EXPECT_FALSE(outcome.result);
           EXPECT_TRUE(outcome.section.empty());
           EXPECT_EQ(outcome.messages,
-                    std::vector<std::string>{std::string(c.method) +
-                                             " R1: " + (blank_period ? "Period" : "PeriodToC") +
+                    std::vector<std::string>{std::string(c.method) + " R1: " + parameter +
                                              " is empty or only blanks, and a sentence of the "
                                              "section prints it (invalid argument)"});
         } else {
+          const Outcome given =
+              b.blanks_period ? Call(c, kPeriod, b.other) : Call(c, b.other, kPeriodToC);
           EXPECT_EQ(outcome.result, given.result);
           EXPECT_EQ(outcome.section, given.section);
           EXPECT_EQ(outcome.messages, given.messages);
