@@ -16,8 +16,15 @@ Recordset LoadIndustryStandards(SqliteDatabase& db) {
 }
 
 Recordset LoadConsolidatedIndustryStandards(SqliteDatabase& db) {
-  return LoadTable(db, "SELECT * FROM industry_standard WHERE code = (SELECT consolidated_industry FROM "
-      "group_setup) ORDER BY rowid", "industry_standard");
+  Recordset tiers = LoadTable(db,
+                              "SELECT * FROM industry_standard WHERE code = (SELECT "
+                              "consolidated_industry FROM group_setup) ORDER BY rowid",
+                              "industry_standard");
+  // The reference asks for a closed recordset when that industry has no
+  // standards: the group then gets no standard and no grade. An open one
+  // without rows would fail the analyses, which read its tiers.
+  if (tiers.RecordCount() == 0) return Recordset();
+  return tiers;
 }
 
 Recordset LoadMemberRatios(SqliteDatabase& db) {

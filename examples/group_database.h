@@ -22,7 +22,8 @@ GroupSetup ReadGroupSetup(SqliteDatabase& db);
 
 // The five tiers of every industry: recordclass, code, class_name, ratios.
 Recordset LoadIndustryStandards(SqliteDatabase& db);
-// The tiers of the consolidated company's industry alone.
+// The tiers of the consolidated company's industry alone; a closed
+// recordset when that industry has none.
 Recordset LoadConsolidatedIndustryStandards(SqliteDatabase& db);
 // Every company's ratios ('b') and tier coefficients ('C').
 Recordset LoadMemberRatios(SqliteDatabase& db);

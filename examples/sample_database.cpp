@@ -199,7 +199,7 @@ std::vector<std::string> LoadSegmentNames(SqliteDatabase& db, const std::string&
   Recordset rs = LoadTable(db,
                            "SELECT fbname FROM segment_data WHERE kind = " + Quoted(kind) +
                                " AND RecordClass = 'B' AND " + PeriodCondition(Period::kAnalysed) +
-                               " ORDER BY ZFBYYWSR DESC",
+                               " ORDER BY NULLIF(ZFBYYWSR, '-') DESC",
                            "segment_data");
   std::vector<std::string> names;
   for (; !rs.Eof(); rs.MoveNext()) names.push_back(Text(rs, "fbname"));

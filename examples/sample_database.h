@@ -126,7 +126,7 @@ extern const char kComparedKey[];
 Recordset LoadPeriodFigures(SqliteDatabase& db, const std::vector<std::string>& items);
 
 // The names of the segments of one kind, largest operating revenue of the
-// analysis period first.
+// analysis period first; a missing revenue (Null or "-") last.
 std::vector<std::string> LoadSegmentNames(SqliteDatabase& db, const std::string& kind);
 
 // The operating revenue of the named segments in both periods, one row per

@@ -299,6 +299,59 @@ TEST_F(SampleReportTest, MissingFiguresFailTheirSectionsOnly) {
   }
 }
 
+// Without standards for the holding company's industry the sample passes a
+// closed recordset for them, as the reference asks: the ratio sections are
+// written without a group standard or grade, while the contribution
+// sections refuse the holding company, whose industry is no longer listed.
+TEST_F(SampleReportTest, WithoutGroupStandardsTheRatioSectionsHaveNoGroupGrade) {
+  const std::string db =
+      SampleDatabaseFile(scratch_, "DELETE FROM industry_standard WHERE class_name = '综合类'", true);
+  RunResult run = RunProgram({"--group", "--db", db, out_dir_}, scratch_);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  std::vector<std::string> failures = {"4 of 9 sections failed"};
+  for (const char* section : {"A2G AnalyseGroupSale1", "A2H AnalyseGroupSale2",
+                              "A2I AnalyseGroupSale3", "A2J AnalyseGroupSale4"}) {
+    failures.push_back(std::string(section) + ": returned false");
+    failures.push_back("member '示例控股' (row 13 of RstIS) has industry_class '09', the code of "
+                       "no industry listed in RstRatio (invalid argument)");
+  }
+  EXPECT_TRUE(ContainsInOrder(run.out, failures)) << run.out;
+  EXPECT_EQ(run.out.find("AnalyseGroupRatio"), std::string::npos) << run.out;
+
+  const Page page = Page::Html(ReadFileBytes(out_dir_ + "/report.html"));
+  for (const char* id : {"A3k", "A3l", "A3m", "A3n"}) {
+    SCOPED_TRACE(id);
+    const std::string rows = "(//div[@id='" + std::string(id) + "']/table//tr[td])";
+    const std::vector<std::string> average = page.Texts(rows + "[last() - 1]/td");
+    const std::vector<std::string> standard = page.Texts(rows + "[last()]/td");
+    ASSERT_FALSE(average.empty());
+    EXPECT_EQ(average.front(), "集团内所有公司平均");
+    ASSERT_FALSE(standard.empty());
+    EXPECT_EQ(standard.front(), "行业平均标准值");
+    // After the name, the score and its grade, each ratio and its grade:
+    // no group standard, so no grade of the group's ratio average.
+    ASSERT_GE(average.size(), 5u);
+    ASSERT_EQ(standard.size(), average.size());
+    for (std::size_t ratio = 3; ratio < average.size(); ratio += 2) {
+      EXPECT_EQ(standard[ratio], "-") << ratio;
+      EXPECT_EQ(average[ratio + 1], "-") << ratio;
+    }
+  }
+}
+
+// The pie chart names the two segments of largest revenue: a revenue given
+// as "-" is missing and ranks last, as Null does, not first as a text would.
+TEST_F(SampleReportTest, MissingSegmentRevenueRanksLast) {
+  const std::string db = SampleDatabaseFile(
+      scratch_,
+      "UPDATE segment_data SET ZFBYYWSR = '-' WHERE kind = '地区' AND fbname = '境外' AND "
+      "period = '2023年' AND RecordClass = 'B'");
+  ASSERT_EQ(RunProgram({"--db", db, out_dir_}, scratch_).exit_code, 0);
+  const Page data = Page::XmlFile(out_dir_ + "/report.xml");
+  EXPECT_EQ(data.Texts("/ANALYSEREPORT/REPORTCONTENT[@name='G4']/Z2023年/Field/@Name"),
+            (std::vector<std::string>{"华东地区", "华南地区", "其它"}));
+}
+
 TEST_F(SampleReportTest, OutputDirectoryThatCannotBeMadeStopsTheRun) {
   const std::string file = scratch_.File("occupied");
   WriteFileBytes(file, "a file where the directory should go");

@@ -71,7 +71,12 @@ class CXml {
                                  const Array<Collection>& ElementTableColNameForDisplay,
                                  const Collection& ElementTableTitleName);
 
-  // Report-form writers.
+  // Report-form writers. Both take the same column table (rows 1 to 6: code,
+  // caption pieces, column key, record class) and comparison code ("",
+  // "CHANGCOMP", "RINGCOMP", "BASECOMP"); the row table holds row keys in
+  // entry (0, i) and captions in (1, i). Each figure is the field
+  // row key & "_" & column key of the first Rst record of the column's
+  // RecordClass and code. docs/document-builder.md lays the tables out.
   bool TableToXmlForReportForm(const std::string& ParentTagID, const std::string& ParentTagIDAttr,
                                const std::string& ElementID, const std::string& ElementIDAttr,
                                const Array<std::string>& ChildElementAsColName,
@@ -81,12 +86,27 @@ class CXml {
                                      const Array<std::string>& ElementTableColName,
                                      const std::string& CalCol);
 
-  // Graph writers.
+  // Graph writers; docs/document-builder.md lays out their tables and the
+  // graph data they write, which the host reads to draw the chart.
+  //
+  // GraphDataToXml: series k of the series table reads by record class
+  // (entry (0, k)) and code only when its caption (1, k), trimmed, is
+  // exactly 决算数, 预算数 or 公司内部标准值 (the company code (0, 0)),
+  // 部类平均标准值 (DivCode) or 行业平均标准值 (IndusCode); it then reads the
+  // field metric key (0, 1) & "_" & row key. Under any other caption the
+  // series reads the field (0, k) & "_" & row key, from the records of class
+  // B when the row caption holds 决算, else of class A when it holds 预算,
+  // else from the first record; a missing field fails the call with a reason
+  // that says the caption chose it.
   bool GraphDataToXml(const std::string& ParentTagID, const std::string& ParentTagIDAttr,
                       const std::string& ElementID, const std::string& ElementIDAttr,
                       const Array<std::string>& ChildElementAsColName,
                       const Array<std::string>& ElementAsRowValue, const std::string& sGraphType,
                       Recordset& Rst, const std::string& DivCode, const std::string& IndusCode);
+  // GraphPieDataToXml: the slice table holds the slice count + 1 in (0, 0),
+  // slice keys and captions in (0, s) and (1, s); rows 2 and 3 (total keys,
+  // title prefix) ask for a remainder slice 其它. Shares among the records of
+  // class b (决算数) and a (预算数).
   bool GraphPieDataToXml(const std::string& ParentTagID, const std::string& ParentTagIDAttr,
                          const std::string& ElementID, const std::string& ElementIDAttr,
                          const Array<std::string>& ChildElementAsColName,

@@ -16,6 +16,7 @@
 #include "document/image_file_uri.h"
 #include "document/number_pattern.h"
 #include "document/row_table.h"
+#include "platform/recordset_error.h"
 #include "platform/text.h"
 #include "platform/xml_dom.h"
 #include "qvr/cxml.h"
@@ -44,7 +45,20 @@ constexpr std::string_view kIndustryStandardSeries = "行业平均标准值";
 struct SeriesSource {
   std::string filter;  // "" selects every record
   std::string field;
+  // The series column whose caption, none of the named series', made the
+  // field its own key's; 0 for a named series.
+  int caption_column = 0;
 };
+
+// A host that labels its own legend ("实际数") gets a field named from the
+// series key without asking for one; the reason of a missing field says so.
+std::string CaptionChoice(const Array<std::string>& series, int k) {
+  return ": the caption \"" + Trim(series(kSeriesCaptionEntry, k)) + "\" of series column " +
+         std::to_string(k) + " is none of " + std::string(kActualSeries) + ", " +
+         std::string(kBudgetSeries) + ", " + std::string(kInternalStandardSeries) + ", " +
+         std::string(kDivisionStandardSeries) + ", " + std::string(kIndustryStandardSeries) +
+         ", so the series reads the field named by its own key and the row key";
+}
 
 SeriesSource SourceOfSeries(const Array<std::string>& series, int k, const Array<std::string>& rows,
                             int i, const std::string& division_code,
@@ -68,14 +82,20 @@ SeriesSource SourceOfSeries(const Array<std::string>& series, int k, const Array
   } else if (InStr(row_caption, "预算") > 0) {
     filter = document::FieldEquals("recordclass", "A");
   }
-  return {filter, Trim(series(kSeriesKeyEntry, k)) + "_" + row_key};
+  return {filter, Trim(series(kSeriesKeyEntry, k)) + "_" + row_key, k};
 }
 
 // A series value as the host reads it: the raw figure as text, "-" when no
 // record matches or the field is Null.
-std::string SeriesValueText(Recordset& rst, const SeriesSource& source) {
+std::string SeriesValueText(Recordset& rst, const SeriesSource& source,
+                            const Array<std::string>& series) {
   rst.SetFilter(source.filter);
   if (rst.RecordCount() < 1) return std::string(kMissingMark);
+  if (source.caption_column != 0 && !rst.HasField(source.field)) {
+    throw RecordsetError(ErrorKind::kItemNotFound, RecordsetSource(rst),
+                         "field " + source.field + " not found in ",
+                         CaptionChoice(series, source.caption_column));
+  }
   const Variant& value = rst.Field(source.field);
   return value.IsNull() ? std::string(kMissingMark) : value.ToString();
 }
@@ -200,7 +220,8 @@ bool CXml::GraphDataToXml(const std::string& ParentTagID, const std::string& Par
                                               {{"ChildCount", child_count}});
       for (int k = kFirstSeries; k <= last_series; ++k) {
         xml::Node value = doc.CreateElement(series(kSeriesCaptionEntry, k));
-        value.SetText(SeriesValueText(Rst, SourceOfSeries(series, k, rows, i, DivCode, IndusCode)));
+        value.SetText(
+            SeriesValueText(Rst, SourceOfSeries(series, k, rows, i, DivCode, IndusCode), series));
         row.AppendChild(value);
       }
     }

@@ -10,6 +10,7 @@
 #include "qvr/array.h"
 #include "qvr/cxml.h"
 #include "qvr/recordset.h"
+#include "support/captured_diagnostics.h"
 #include "support/loaded_builder.h"
 #include "support/recordset_builder.h"
 #include "support/text_table.h"
@@ -17,6 +18,7 @@
 namespace qvr {
 namespace {
 
+using test_support::CapturedDiagnostics;
 using test_support::kNull;
 using test_support::LoadedBuilder;
 using test_support::RecordsetBuilder;
@@ -86,24 +88,34 @@ TEST(GraphTest, SeriesFailures) {
     const char* label;
     Array<std::string> series;
     std::string content;  // what the graph element holds afterwards
+    std::string reason;
   };
   const std::string row_open = "<Z决算年 ChildCount=\"2\">";
   const std::vector<Case> cases = {
       // The caption filters trimmed but names its element as passed.
       {"caption with blanks",
        TextTable({{"C01", "zsr", "b", "a"}, {"", "图", "决算数", " 预算数 "}}),
-       row_open + Element("决算数", "100") + "</Z决算年>"},
+       row_open + Element("决算数", "100") + "</Z决算年>",
+       "GraphDataToXml: Invalid element name: \" 预算数 \" (invalid XML name)"},
+      // A caption of the host's own ("实际数") names the field from the
+      // series key, and the reason says the caption chose it.
       {"value field missing",
-       TextTable({{"C01", "zsr", "b", "nokey"}, {"", "图", "决算数", "其他"}}),
-       row_open + Element("决算数", "100") + "</Z决算年>"},
+       TextTable({{"C01", "zsr", "b", "b"}, {"", "图", "决算数", "实际数"}}),
+       row_open + Element("决算数", "100") + "</Z决算年>",
+       "GraphDataToXml: field b_2003 not found in the recordset: the caption \"实际数\" of "
+       "series column 3 is none of 决算数, 预算数, 公司内部标准值, 部类平均标准值, "
+       "行业平均标准值, so the series reads the field named by its own key and the row key "
+       "(item not found)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     LoadedBuilder data(kGraphSection);
     Recordset figures = SeriesFigures();
+    CapturedDiagnostics diagnostics;
     EXPECT_FALSE(data.builder().GraphDataToXml("REPORTCONTENT", "G1", "", "", c.series,
                                                TextTable({{"", "2003"}, {"", "决算年"}}), "C",
                                                figures, "", ""));
+    EXPECT_EQ(diagnostics.messages(), std::vector<std::string>{c.reason});
     EXPECT_EQ(data.SavedMarkup(),
               GraphSection(" Title=\"图\" GraphType=\"14\" Graph=\"C\"", c.content));
   }

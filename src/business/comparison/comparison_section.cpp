@@ -1,6 +1,9 @@
 #include "business/comparison/comparison_section.h"
 
+#include <algorithm>
+
 #include "business/comparison/metric_narrative.h"
+#include "business/core/period_texts.h"
 
 namespace qvr {
 
@@ -22,6 +25,21 @@ ComparisonSection CompareMetrics(const ComparisonSources& sources,
   narrative.CloseMissingList(topic_word);
   section.narrative = std::move(narrative.text());
   return section;
+}
+
+void RefuseBlankPeriods(Recordset& Rst, Recordset& RstToc, const std::string& AnalyseStandard,
+                        const std::string& CompareStandard,
+                        std::span<const ComparisonMetric> metrics, const std::string& Period,
+                        const std::string& PeriodToC) {
+  RefuseBlankPrintedPeriods(Period, PeriodToC, [&] {
+    // The standard's class is not read here.
+    const ComparisonSources sources(Rst, RstToc, AnalyseStandard, CompareStandard, "");
+    const bool compared = std::ranges::any_of(metrics, [&](const ComparisonMetric& metric) {
+      return !sources.Read(ValueSource::kAnalysis, metric.field).IsNull() &&
+             !sources.Read(ValueSource::kComparison, metric.field).IsNull();
+    });
+    return PrintedPeriods{compared, compared};
+  });
 }
 
 void WriteComparisonSection(CXml& builder, const std::string& AnalyseID,

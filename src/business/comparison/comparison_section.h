@@ -26,6 +26,19 @@ ComparisonSection CompareMetrics(const ComparisonSources& sources,
                                  const std::string& Period, const std::string& PeriodToC,
                                  Recordset& self_stand, const std::string& topic_word);
 
+// Refuses a blank Period or PeriodToC (RefuseBlankPrintedPeriods) when the
+// period sentence of one of `metrics`, the metrics whose change the narrative
+// tells, would print it: one of them has both values. That sentence prints
+// both texts (a blank Period is never the same-period marker), and the
+// decompositions that follow a narrative print the periods only when their
+// metrics, which are among these, all have both values. Called before the
+// section is computed, so a refused call writes nothing and leaves the
+// standard code alone.
+void RefuseBlankPeriods(Recordset& Rst, Recordset& RstToc, const std::string& AnalyseStandard,
+                        const std::string& CompareStandard,
+                        std::span<const ComparisonMetric> metrics, const std::string& Period,
+                        const std::string& PeriodToC);
+
 // Writes the finished section: the empty title, the introduction, table 1
 // (table id AnalyseID & "1"), table 2 (AnalyseID & "2") and the narrative.
 // Analyses call it only once everything is computed, so a failure leaves the

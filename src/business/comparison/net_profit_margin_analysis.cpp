@@ -82,6 +82,13 @@ const MarginRow kMarginRows[] = {
 constexpr int kMarginRow = 2;
 constexpr int kRecurringMarginRow = 17;
 
+// The metrics whose change and standard the narrative tells before the
+// factors' effects.
+const ComparisonMetric kNarrativeMetrics[] = {
+    PercentageMetric("znpm", kMarginTitle),
+    PercentageMetric("zGPM", kGrossMarginTitle),
+};
+
 // The row's value in the first row of the source's record class; Null when
 // the class has no row.
 Variant ReadRowValue(const ComparisonSources& sources, ValueSource source, const MarginRow& row) {
@@ -167,6 +174,8 @@ bool CReportBusiness::AnalyseNpm(const std::string& AnalyseID, Recordset& Rst,
                                  const std::string& CompareStandard,
                                  std::string& IndusStandard) {
   return RunMethod({"AnalyseNpm", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
+    RefuseBlankPeriods(Rst, RstToc, AnalyseStandard, CompareStandard, kNarrativeMetrics, Period,
+                       PeriodToC);
     CutUserDefinedStandard(IndusStandard);
     const ComparisonSources sources(Rst, RstToc, AnalyseStandard, CompareStandard,
                                     IndusStandard);
@@ -174,8 +183,7 @@ bool CReportBusiness::AnalyseNpm(const std::string& AnalyseID, Recordset& Rst,
     ComparisonSection section{std::move(period.table), BuildMarginStandardTable(sources), ""};
 
     MetricNarrative narrative(sources, Period, PeriodToC, SelfStand());
-    narrative.Tell(PercentageMetric("znpm", kMarginTitle));
-    narrative.Tell(PercentageMetric("zGPM", kGrossMarginTitle));
+    for (const ComparisonMetric& metric : kNarrativeMetrics) narrative.Tell(metric);
     narrative.CloseMissingList(kTopicWord);
     section.narrative = std::move(narrative.text());
     section.narrative += DescribeFactorEffects(std::move(period.effects),

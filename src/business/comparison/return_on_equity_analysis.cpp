@@ -41,6 +41,7 @@ bool CReportBusiness::AnalyseRose(const std::string& AnalyseID, Recordset& Rst,
                                   const std::string& CompareStandard,
                                   std::string& IndusStandard) {
   return RunMethod({"AnalyseRose", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
+    RefuseBlankPeriods(Rst, RstToc, AnalyseStandard, CompareStandard, kReturnMetrics, Period, PeriodToC);
     CutUserDefinedStandard(IndusStandard);
     const ComparisonSources sources(Rst, RstToc, AnalyseStandard, CompareStandard,
                                     IndusStandard);

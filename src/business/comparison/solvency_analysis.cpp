@@ -33,6 +33,7 @@ bool CReportBusiness::AnalyseDebt(const std::string& AnalyseID, Recordset& Rst,
                                   const std::string& CompareStandard,
                                   std::string& IndusStandard) {
   return RunMethod({"AnalyseDebt", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
+    RefuseBlankPeriods(Rst, RstToc, AnalyseStandard, CompareStandard, kSolvencyMetrics, Period, PeriodToC);
     CutUserDefinedStandard(IndusStandard);
     const ComparisonSources sources(Rst, RstToc, AnalyseStandard, CompareStandard,
                                     IndusStandard);

@@ -45,6 +45,7 @@ bool CReportBusiness::AnalyseTat(const std::string& AnalyseID, Recordset& Rst,
                                  const std::string& CompareStandard,
                                  std::string& IndusStandard) {
   return RunMethod({"AnalyseTat", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
+    RefuseBlankPeriods(Rst, RstToc, AnalyseStandard, CompareStandard, kTurnoverMetrics, Period, PeriodToC);
     CutUserDefinedStandard(IndusStandard);
     const ComparisonSources sources(Rst, RstToc, AnalyseStandard, CompareStandard,
                                     IndusStandard);

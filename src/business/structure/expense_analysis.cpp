@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "business/core/method_boundary.h"
+#include "business/core/period_texts.h"
 #include "business/core/sentence_helpers.h"
 #include "business/core/statement_check_form.h"
 #include "business/structure/expense_items.h"
@@ -56,6 +57,8 @@ bool AnalyseExpenses(const ExpenseWording& wording, CXml& builder, Recordset& se
                      const std::string& record_class, const std::string& compare_class) {
   ExpenseReading reading;
   if (!ReadExpenseItems(rst, rst_toc, record_class, compare_class, reading)) return false;
+  RefuseBlankPrintedPeriods(period, compare_period,
+                            [&] { return ExpensePeriodsPrinted(reading); });
   ExpensePeriods periods{period, compare_period, "", ""};
   if (reading.compare_total != 0) {
     // Only the total sentence names the standards, and it is left out

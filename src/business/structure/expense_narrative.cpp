@@ -19,9 +19,14 @@ constexpr char kChangeRatePattern[] = "#,###,#0.00%";
 // The narrative names at most this many items as the main or fastest ones.
 constexpr std::size_t kListedItems = 3;
 
+// The change rate of the total, or "-" when there is no comparison total.
+std::string TotalChangeRate(const ExpenseReading& reading) {
+  return FormatChangeRate(reading.total, reading.compare_total, kChangeRatePattern);
+}
+
 std::string TotalSentence(const ExpenseReading& reading, const ExpenseWording& wording,
                           const ExpensePeriods& periods) {
-  std::string rate = FormatChangeRate(reading.total, reading.compare_total, kChangeRatePattern);
+  std::string rate = TotalChangeRate(reading);
   if (rate == kMissingMark) return "";
   std::string direction = ParseNumber(rate) < 0 ? ")减少了" + Mid(rate, 2) : ")增加了" + rate;
   return Concat({periods.period, wording.total_opening, periods.label, ")总额为",
@@ -55,9 +60,15 @@ struct ChangeRanking {
   std::string slowest;  // the last that takes part
 };
 
+bool HasChange(const std::vector<ExpenseItem>& items, Variant ExpenseItem::*change) {
+  return std::ranges::any_of(items,
+                             [&](const ExpenseItem& item) { return !IsMissing(item.*change); });
+}
+
 // Nothing when no item has the change.
 std::optional<ChangeRanking> RankChanges(const std::vector<ExpenseItem>& items,
                                          Variant ExpenseItem::*change) {
+  if (!HasChange(items, change)) return std::nullopt;
   std::vector<std::string> fastest;
   const ExpenseItem* slowest = nullptr;
   std::size_t ranked = 0;
@@ -67,7 +78,6 @@ std::optional<ChangeRanking> RankChanges(const std::vector<ExpenseItem>& items,
     slowest = &item;
     ++ranked;
   }
-  if (slowest == nullptr) return std::nullopt;
   return ChangeRanking{Join(fastest, kListSeparator), std::to_string(fastest.size()),
                        ranked > kListedItems, slowest->ItemName};
 }
@@ -87,19 +97,27 @@ std::string AmountChangeSentence(const std::vector<ExpenseItem>& items,
   return sentence;
 }
 
-std::string RateChangeSentence(const std::vector<ExpenseItem>& items,
-                               const ExpenseWording& wording, const ExpensePeriods& periods) {
+std::string RateChangeSentence(const std::vector<ExpenseItem>& items, const ExpenseWording& wording,
+                               const ExpensePeriods& periods) {
   std::optional<ChangeRanking> ranking = RankChanges(items, &ExpenseItem::RateChange);
   if (!ranking) return "";
   if (ranking->names_slowest) {
     return Concat({periods.period, wording.rate_change_top, ranking->count, "项为",
                    ranking->fastest, "，最慢的项目为", ranking->slowest, "。"});
   }
-  return Concat({periods.period, wording.rate_change_few, ranking->count, "项为",
-                 ranking->fastest, "。"});
+  return Concat(
+      {periods.period, wording.rate_change_few, ranking->count, "项为", ranking->fastest, "。"});
 }
 
 }  // namespace
+
+PrintedPeriods ExpensePeriodsPrinted(const ExpenseReading& reading) {
+  // The total sentence and the amount-change sentence name both periods,
+  // the rate-change sentence the analysis period alone.
+  const bool both = TotalChangeRate(reading) != kMissingMark ||
+                    HasChange(reading.items, &ExpenseItem::ChangeRate);
+  return {both || HasChange(reading.items, &ExpenseItem::RateChange), both};
+}
 
 std::string ExpenseNarrative(ExpenseReading& reading, const ExpenseWording& wording,
                              const ExpensePeriods& periods) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "business/core/period_texts.h"
 #include "business/structure/expense_items.h"
 
 namespace qvr {
@@ -36,6 +37,9 @@ struct ExpensePeriods {
 // (largest change rate first).
 std::string ExpenseNarrative(ExpenseReading& reading, const ExpenseWording& wording,
                              const ExpensePeriods& periods);
+
+// The period texts that narrative prints, known from the reading alone.
+PrintedPeriods ExpensePeriodsPrinted(const ExpenseReading& reading);
 
 }  // namespace qvr
 

@@ -1,0 +1,93 @@
+// The reference quotes the reasons a host gets for some mistakes, so that it
+// can recognise them on its diagnostics sink. Each quoted reason is held to
+// the one the library gives for the example the reference describes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "qvr/cxml.h"
+#include "qvr/recordset.h"
+#include "qvr/report_business.h"
+#include "support/captured_diagnostics.h"
+#include "support/fixtures.h"
+#include "support/loaded_builder.h"
+#include "support/recordset_builder.h"
+#include "support/report_session.h"
+#include "support/text_table.h"
+
+namespace qvr {
+namespace {
+
+using test_support::CapturedDiagnostics;
+using test_support::LoadedBuilder;
+using test_support::ReadFileBytes;
+using test_support::RecordsetBuilder;
+using test_support::ReportSession;
+using test_support::TextTable;
+
+// A document of the reference with every run of white space (a line break
+// and the indentation after it, inside a wrapped quotation) made one blank.
+std::string ReferenceText(const std::string& file) {
+  const std::string text = ReadFileBytes((std::filesystem::path(QVR_DOCS_DIR) / file).string());
+  std::string joined;
+  for (const char c : text) {
+    const bool space = c == ' ' || c == '\n';
+    if (!(space && !joined.empty() && joined.back() == ' ')) joined += space ? ' ' : c;
+  }
+  return joined;
+}
+
+struct DocumentedReason {
+  const char* file;
+  // Makes the mistake the reference describes; its reasons go to the sink.
+  std::function<void()> mistake;
+};
+
+// A series captioned by the host ("实际数") over the series key b, row key
+// CUR, in a recordset that holds only the metric's field.
+void SeriesWithTheHostsOwnCaption() {
+  LoadedBuilder data("<ANALYSEREPORT><HEAD/><REPORTCONTENT name=\"G3\"/></ANALYSEREPORT>");
+  Recordset figures =
+      RecordsetBuilder({"recordclass", "code", "zrose_CUR"}).Row({"b", "C01", 0.1246}).Build();
+  data.builder().GraphDataToXml("REPORTCONTENT", "G3", "", "",
+                                TextTable({{"C01", "zrose", "b"}, {"", "净资产收益率", "实际数"}}),
+                                TextTable({{"", "CUR"}, {"", "2023年"}}), "B", figures, "", "");
+}
+
+TEST(DocumentedReasonsTest, TheReferenceQuotesTheReasonsGiven) {
+  const std::vector<std::string> solvency = {"RecordClass", "zCURRTO", "zQKRTO2",
+                                             "zCFRTCL",     "zTDR",    "zTMIEN"};
+  const std::vector<std::string> expenses = {"RecordClass", "fyname", "fymx", "ntsl"};
+  const DocumentedReason cases[] = {
+      {"document-builder.md", SeriesWithTheHostsOwnCaption},
+      {"comparison-analyses.md",
+       [&] {
+         ReportSession session({{"R", "偿债能力", "偿债能力分析"}});
+         Recordset rst = RecordsetBuilder(solvency).Row({"B", 1.5, 0.9, 0.2, 0.6, 3.2}).Build();
+         Recordset rst_toc = RecordsetBuilder(solvency).Row({"B", 1.2, 0.9, 0.2, 0.5, 4}).Build();
+         std::string standard = "G";
+         session.business().AnalyseDebt("A2", rst, "2024年", rst_toc, "", "B", "B", standard);
+       }},
+      {"structure-analyses.md",
+       [&] {
+         ReportSession session({{"R", "费用分析", "销售费用分析"}});
+         Recordset rst = RecordsetBuilder(expenses).Row({"B", "运输费", 400, 10000}).Build();
+         Recordset rst_toc = RecordsetBuilder(expenses).Row({"B", "运输费", 200, 8000}).Build();
+         session.business().AnalyseSale("A11", rst, "", rst_toc, "2023年", "B", "B");
+       }},
+  };
+  for (const DocumentedReason& c : cases) {
+    SCOPED_TRACE(c.file);
+    CapturedDiagnostics diagnostics;
+    c.mistake();
+    ASSERT_EQ(diagnostics.messages().size(), 1u);
+    EXPECT_NE(ReferenceText(c.file).find(diagnostics.messages()[0]), std::string::npos)
+        << "docs/" << c.file << " does not quote: " << diagnostics.messages()[0];
+  }
+}
+
+}  // namespace
+}  // namespace qvr
