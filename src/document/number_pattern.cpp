@@ -258,6 +258,11 @@ void AppendPadded(std::string& text, int value, int width) {
 
 }  // namespace
 
+bool ShowsAsZero(const Variant& value, const std::string& pattern) {
+  if (IsMissing(value)) return false;
+  return ParseNumber(FormatByPattern(value, pattern)) == 0;
+}
+
 std::string FormatDateTime(const DateTime& time, const std::string& pattern) {
   if (pattern != kDatePattern) {
     throw Error(ErrorKind::kInvalidArgument, "Unsupported date pattern: \"" + pattern + "\"");

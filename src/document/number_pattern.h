@@ -19,6 +19,12 @@ namespace qvr {
 // number text.
 std::string FormatByPattern(const Variant& value, const std::string& pattern);
 
+// Whether `value` shows as zero in a cell of `pattern` ("0.00", "0.00%",
+// never "-0.00"): a residue a host's sums leave where a figure breaks even
+// (-5.7e-15) shows so and is zero to the reader, so no rate, multiple or
+// share may be taken of it. False for a missing value (Null or "-").
+bool ShowsAsZero(const Variant& value, const std::string& pattern);
+
 // The date pattern "yyyy-mm-dd hh:mm:ss".
 std::string FormatDateTime(const DateTime& time, const std::string& pattern);
 

@@ -1,8 +1,11 @@
 #include "platform/exact_decimal.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 #include "platform/number_text.h"
 #include "qvr/error.h"
@@ -106,6 +109,50 @@ bool ReadApart(double a, double b) {
   return std::fabs(a - b) > 2e-14 * std::max(std::fabs(a), std::fabs(b));
 }
 
+// Every digit of a magnitude, most significant first; "" for zero.
+std::string DigitsOf(const Limbs& limbs) {
+  std::string digits;
+  for (std::size_t i = limbs.size(); i-- > 0;) {
+    std::string limb = std::to_string(limbs[i]);
+    if (i + 1 != limbs.size()) digits.append(kLimbDigits - limb.size(), '0');
+    digits += limb;
+  }
+  return digits;
+}
+
+// ±digits × 10^exponent read to 15 significant digits, halves away from
+// zero, as the nearest double.
+double FifteenDigitDouble(bool negative, std::string digits, int exponent) {
+  constexpr std::size_t kSignificant = 15;
+  if (digits.empty()) return 0.0;
+  if (digits.size() > kSignificant) {
+    const bool round_up = digits[kSignificant] >= '5';
+    exponent += static_cast<int>(digits.size() - kSignificant);
+    digits.resize(kSignificant);
+    if (round_up) {
+      std::size_t i = digits.size();
+      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+      if (i == 0) {
+        digits.insert(digits.begin(), '1');
+      } else {
+        ++digits[i - 1];
+      }
+    }
+  }
+  // Past the double range a quotient overflows, as a division of doubles
+  // would; below it, it is as near zero as a double goes.
+  const int first_digit = exponent + static_cast<int>(digits.size()) - 1;
+  if (first_digit > 308) throw Error(ErrorKind::kOverflow, "Overflow");
+  if (first_digit < -324) return negative ? -0.0 : 0.0;
+  std::string text = (negative ? "-" : "") + digits + "e" + std::to_string(exponent);
+  double value = 0;
+  if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) {
+    if (first_digit > 0) throw Error(ErrorKind::kOverflow, "Overflow");
+    return negative ? -0.0 : 0.0;
+  }
+  return value;
+}
+
 }  // namespace
 
 ExactDecimal ExactDecimal::Of(double value) {
@@ -137,6 +184,46 @@ ExactDecimal ExactDecimal::Abs() const {
   ExactDecimal absolute = *this;
   absolute.negative_ = false;
   return absolute;
+}
+
+double ExactDecimal::ToDouble() const {
+  return FifteenDigitDouble(negative_, DigitsOf(magnitude_), exponent_);
+}
+
+double ExactDecimal::Quotient(const ExactDecimal& dividend, const ExactDecimal& divisor) {
+  if (divisor.magnitude_.empty()) throw Error(ErrorKind::kDivisionByZero, "Division by zero");
+  if (dividend.magnitude_.empty()) return 0.0;
+  // A divisor read from a figure has at most 19 digits and fits a 64-bit
+  // word; the digits past the 19th of a longer one (a difference of far
+  // apart figures) move the quotient by less than 1e-18 of itself, far
+  // below the 15 digits it is read to.
+  constexpr std::size_t kWordDigits = 19;
+  std::string divisor_digits = DigitsOf(divisor.magnitude_);
+  int exponent = dividend.exponent_ - divisor.exponent_;
+  if (divisor_digits.size() > kWordDigits) {
+    exponent -= static_cast<int>(divisor_digits.size() - kWordDigits);
+    divisor_digits.resize(kWordDigits);
+  }
+  std::uint64_t word = 0;
+  for (char digit : divisor_digits) word = word * 10 + (digit - '0');
+
+  // Long division with enough dividend digits for a quotient of at least
+  // 17 digits, so its 16th digit decides the rounding to 15.
+  std::string dividend_digits = DigitsOf(dividend.magnitude_);
+  const std::size_t wanted = divisor_digits.size() + 17;
+  if (dividend_digits.size() < wanted) {
+    exponent -= static_cast<int>(wanted - dividend_digits.size());
+    dividend_digits.append(wanted - dividend_digits.size(), '0');
+  }
+  std::string quotient;
+  unsigned __int128 remainder = 0;
+  for (char digit : dividend_digits) {
+    remainder = remainder * 10 + static_cast<unsigned>(digit - '0');
+    const auto next = static_cast<char>('0' + static_cast<int>(remainder / word));
+    remainder %= word;
+    if (!quotient.empty() || next != '0') quotient += next;
+  }
+  return FifteenDigitDouble(dividend.negative_ != divisor.negative_, quotient, exponent);
 }
 
 ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b) {
@@ -198,6 +285,14 @@ int CompareAsRead(const Variant& a, const Variant& b) {
   }
   if (ReadApart(x, y)) return x < y ? -1 : 1;
   return (ExactDecimal::Of(a) - ExactDecimal::Of(b)).Sign();
+}
+
+double DifferenceAsRead(const Variant& a, const Variant& b) {
+  return (ExactDecimal::Of(a) - ExactDecimal::Of(b)).ToDouble();
+}
+
+double QuotientAsRead(const Variant& a, const Variant& b) {
+  return ExactDecimal::Quotient(ExactDecimal::Of(a), ExactDecimal::Of(b));
 }
 
 int CompareWithShareOf(const ExactDecimal& amount, const ExactDecimal& base,

@@ -39,6 +39,16 @@ class ExactDecimal {
   int Sign() const { return magnitude_.empty() ? 0 : negative_ ? -1 : 1; }
   ExactDecimal Abs() const;
 
+  // The value read to 15 significant digits, halves away from zero, as the
+  // nearest double: a figure computed exactly is shown from this reading,
+  // which the number patterns take back digit for digit. Raises an overflow
+  // beyond the double range.
+  double ToDouble() const;
+
+  // dividend ÷ divisor read to 15 significant digits (ToDouble). Raises a
+  // division by zero for a zero divisor.
+  static double Quotient(const ExactDecimal& dividend, const ExactDecimal& divisor);
+
   friend ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
   friend ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b);
   friend ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b);
@@ -65,6 +75,15 @@ int CompareWithShareOf(const ExactDecimal& amount, const ExactDecimal& base,
 // 6233.860000000001) equals the 6233.86 it shows as; 100.001 stays above 100.
 int CompareAsRead(double a, double b);
 int CompareAsRead(const Variant& a, const Variant& b);
+
+// a − b and a ÷ b of two figures as read, by exact decimal arithmetic,
+// read in turn to 15 significant digits: a change rate or a multiple shown
+// in a table and in a sentence comes out digit for digit the same, and a
+// rate of exactly a half of its last shown digit (8.75% against 8.00%,
+// 9.375%) is not pushed below it by the binary noise of a double division.
+// Numbers only; a division by zero raises.
+double DifferenceAsRead(const Variant& a, const Variant& b);
+double QuotientAsRead(const Variant& a, const Variant& b);
 
 // How part ÷ whole stands against `ratio`, found without dividing: 1 above,
 // 0 equal, -1 below. Raises a division by zero for a zero whole.

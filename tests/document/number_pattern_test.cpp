@@ -124,6 +124,30 @@ TEST(FormatByPatternTest, ValueRoundingToZeroShowsNoMinusSign) {
   });
 }
 
+TEST(FormatByPatternTest, ShowsAsZeroReadsTheCellBack) {
+  struct Case {
+    Variant value;
+    const char* pattern;
+    bool zero;
+  };
+  const Case cases[] = {
+      {Variant(100.1 - 100.0 - 0.1), "#,###0.00", true},   // -5.7e-15
+      {Variant(0.1 + 0.2 - 0.3), "#,###,#0.00%", true},    // 5.6e-17
+      {Variant(0.00004), "#,###,#0.0000", true},
+      {Variant(0.00005), "#,###,#0.0000", false},
+      {Variant(0.005), "#,###0.00", false},                // shows 0.01
+      {Variant(-0.004), "#,###0.00", true},
+      {Variant(0), "", true},
+      {Variant("0.00"), "#,###0.00", true},
+      {Variant::Null(), "#,###0.00", false},
+      {Variant("-"), "#,###0.00", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << &c - cases);
+    EXPECT_EQ(ShowsAsZero(c.value, c.pattern), c.zero);
+  }
+}
+
 TEST(FormatByPatternTest, LargeValuesStayInPlainNotation) {
   ExpectFormats({
       {1e15, "#,###0.00", "1,000,000,000,000,000.00"},

@@ -1,5 +1,6 @@
 #include "platform/exact_decimal.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -25,6 +26,44 @@ TEST(ExactDecimalTest, ValuesAsReadLoseTheirBinaryNoise) {
   EXPECT_EQ(D(-7.25).Sign(), -1);
   EXPECT_EQ(ExactDecimal::Of(Variant("12.34%")), D(0.1234));
   EXPECT_EQ(ExactDecimal::Of(Variant("1,234.5")), D(1234.5));
+}
+
+// Rates and differences computed on the figures as read: the double
+// division of 0.0875 - 0.08 by 0.08 gives 0.0937499999999999, a rate that a
+// pattern of two decimals would show as 9.37% where the exact 9.375% shows
+// 9.38%.
+TEST(ExactDecimalTest, QuotientsAndDifferencesAreReadToFifteenDigits) {
+  struct Case {
+    double a, b, difference, quotient;
+  };
+  const Case cases[] = {
+      {0.0875, 0.08, 0.0075, 1.09375},
+      {0.0075, 0.08, -0.0725, 0.09375},
+      {1e-300, 1e300, -1e300, 0},
+      {1, 3, -2, 0.333333333333333},
+      {2, 3, -1, 0.666666666666667},
+      {-2, 3, -5, -0.666666666666667},
+      {0.1 + 0.2, 0.3, 0, 1},
+      {1e300, 1e-300, 1e300, std::numeric_limits<double>::infinity()},
+      {999999999999999, 1e-5, 999999999999999, 9.99999999999999e19},
+      {9.999999999999995, 1, 8.99999999999999, 9.99999999999999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << " and " << c.b);
+    EXPECT_EQ(DifferenceAsRead(Variant(c.a), Variant(c.b)), c.difference);
+    if (std::isinf(c.quotient)) {
+      EXPECT_EQ(RaisedKind([&] { QuotientAsRead(Variant(c.a), Variant(c.b)); }), ErrorKind::kOverflow);
+    } else {
+      EXPECT_EQ(QuotientAsRead(Variant(c.a), Variant(c.b)), c.quotient);
+    }
+  }
+  // A whole number keeps its digits, a divisor longer than a word included.
+  const std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+  EXPECT_EQ(QuotientAsRead(Variant(largest), Variant(largest)), 1);
+  EXPECT_EQ(ExactDecimal::Quotient(ExactDecimal::Of(largest) * D(1e10), ExactDecimal::Of(largest) * D(1e10)), 1);
+  EXPECT_EQ(QuotientAsRead(Variant("12.5%"), Variant(0.5)), 0.25);
+  EXPECT_EQ(RaisedKind([] { QuotientAsRead(Variant(1), Variant(0.0)); }), ErrorKind::kDivisionByZero);
+  EXPECT_EQ(RaisedKind([] { DifferenceAsRead(Variant(1.7e308), Variant(-1.7e308)); }), ErrorKind::kOverflow);
 }
 
 TEST(ExactDecimalTest, RealDifferencesHoweverSmallStay) {
