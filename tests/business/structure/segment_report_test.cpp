@@ -142,9 +142,73 @@ INSTANTIATE_TEST_SUITE_P(
                       "金额分别是10.00元，分别占公司总营业利润的90.91%"
                       "\r\n  公司去年的营业利润总额为0.00元，其中甲占营业利润的-，"
                       "金额分别是10.00元分别占公司营业利润总额的-" +
+                          kNote},
+        NarrativeCase{"tied profits stand where the revenue ranking left them",
+                      {{"A", 1, 5}, {"B", 2, 5}},
+                      {{"A", 2, 4}, {"B", 2, 6}},
+                      "公司今年的营业收入总额为3.00元，其中B、A的营业收入对公司贡献最大，占80%以上，"
+                      "金额分别是2.00元、1.00元,分别占公司总营业收入的66.67%、33.33%。"
+                      "\r\n              而公司去年的总营业收入额为4.00元，其中B、A占营业收入的100.00%，"
+                      "金额分别是2.00元、2.00元分别占公司营业收入总额的50.00%、50.00%"
+                      "\n\r公司今年的营业利润总额为10.00元，其中B、A的营业利润对公司贡献最大，占80%以上，"
+                      "金额分别是5.00元、5.00元，分别占公司总营业利润的50.00%、50.00%"
+                      "\r\n  公司去年的营业利润总额为10.00元，其中B、A占营业利润的100.00%，"
+                      "金额分别是6.00元、4.00元分别占公司营业利润总额的60.00%、40.00%" +
+                          kNote},
+        NarrativeCase{"the revenue sort carries E to the front; the tied profits keep E, B, C, D",
+                      {{"A", 1, 2}, {"B", 1, 2}, {"C", 1, 2}, {"D", 1, 2}, {"E", 2, 2}},
+                      {{"A", 1, 10}, {"B", 1, 20}, {"C", 1, 30}, {"D", 1, 40}, {"E", 1, 50}},
+                      "公司今年的营业收入总额为6.00元，其中E、B、C、D的营业收入对公司贡献最大，"
+                      "占80%以上，金额分别是2.00元、1.00元、1.00元、1.00元,分别占公司总营业收入的"
+                      "33.33%、16.67%、16.67%、16.67%。"
+                      "\r\n              而公司去年的总营业收入额为5.00元，其中E、B、C、D占营业收入的"
+                      "80.00%，金额分别是1.00元、1.00元、1.00元、1.00元分别占公司营业收入总额的"
+                      "20.00%、20.00%、20.00%、20.00%"
+                      "\n\r公司今年的营业利润总额为10.00元，其中E、B、C、D的营业利润对公司贡献最大，"
+                      "占80%以上，金额分别是2.00元、2.00元、2.00元、2.00元，分别占公司总营业利润的"
+                      "20.00%、20.00%、20.00%、20.00%"
+                      "\r\n  公司去年的营业利润总额为150.00元，其中E、B、C、D占营业利润的93.33%，"
+                      "金额分别是50.00元、20.00元、30.00元、40.00元分别占公司营业利润总额的"
+                      "33.33%、13.33%、20.00%、26.67%" +
                           kNote}),
 
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// Figures a host's sums left binary noise in rank as they read: two that
+// read alike stand in the order equal figures keep; a difference in the
+// 15th significant digit still ranks.
+TEST_F(SegmentReportTest, FiguresThatReadAlikeAreTies) {
+  struct Case {
+    double first;
+    double second;
+    const char* leaders;
+  };
+  const Case cases[] = {
+      {6233.86, 6233.860000000001, "A、B"},
+      {6233.860000000001, 6233.86, "A、B"},
+      {6233.86, 6233.86000000001, "B、A"},
+      {6233.86000000001, 6233.86, "A、B"},
+  };
+  for (const Case& c : cases) {
+    ReportSession session({{"A", "分部分析", "业务分部报告的分析"}});
+    Recordset rst = Segments({{"A", c.first, c.first}, {"B", c.second, c.second}});
+    Recordset rst_toc = Segments({});
+    ASSERT_TRUE(session.business().AnalyseFb("A1O", rst, "今年", rst_toc, "去年", "B", "B", 0));
+    session.Save();
+    const std::string leaders = c.leaders;
+    EXPECT_EQ(session.SavedSection("A1O").back().text,
+              "公司今年的营业收入总额为12,467.72元，其中" + leaders +
+                  "的营业收入对公司贡献最大，占80%以上，金额分别是6,233.86元、6,233.86元,"
+                  "分别占公司总营业收入的50.00%、50.00%。\r\n              而公司去年的总营业收入额为"
+                  "0.00元，其中" + leaders +
+                  "占营业收入的-，金额分别是分别占公司营业收入总额的\n\r公司今年的营业利润总额为"
+                  "12,467.72元，其中" + leaders +
+                  "的营业利润对公司贡献最大，占80%以上，金额分别是6,233.86元、6,233.86元，"
+                  "分别占公司总营业利润的50.00%、50.00%\r\n  公司去年的营业利润总额为0.00元，其中" +
+                  leaders + "占营业利润的-，金额分别是分别占公司营业利润总额的" + kNote)
+        << "case " << &c - cases;
+  }
+}
 
 // Whole sections of segments that come and go between the years or share
 // a name. The segments have a revenue and an operating profit only, so the
