@@ -306,4 +306,19 @@ int CompareQuotient(const ExactDecimal& part, const ExactDecimal& whole, const E
   return CompareWithShareOf(part, whole, ratio) * whole.Sign();
 }
 
+double ValueAsRead(double value) {
+  if (!std::isfinite(value)) return value;
+  const FifteenDigits form = FifteenDigitsOf(value);
+  // The digits stand for 0.<digits> × 10^(exponent + 1). ParseNumber reads
+  // the largest double's form, a little above it, as the largest double.
+  return ParseNumber((form.negative ? "-" : "") + form.digits + "e" +
+                     std::to_string(form.exponent + 1 - static_cast<int>(form.digits.size())));
+}
+
+double ValueAsRead(const Variant& value) {
+  // A whole number keeps every digit, as far as a double holds them.
+  if (value.type() == VariantType::kInteger) return value.ToDouble();
+  return ValueAsRead(value.ToDouble());
+}
+
 }  // namespace qvr

@@ -89,6 +89,14 @@ double QuotientAsRead(const Variant& a, const Variant& b);
 // 0 equal, -1 below. Raises a division by zero for a zero whole.
 int CompareQuotient(const ExactDecimal& part, const ExactDecimal& whole, const ExactDecimal& ratio);
 
+// A value as read, as a double: the double its 15-digit decimal form reads
+// back as (a whole number as itself). Values that CompareAsRead calls equal
+// give the same double, and values it tells apart keep their order, so a
+// ranking on these doubles ranks as read. NaN and infinities stay as they
+// are; a numeric text counts as the number it shows.
+double ValueAsRead(double value);
+double ValueAsRead(const Variant& value);
+
 }  // namespace qvr
 
 #endif  // QVR_PLATFORM_EXACT_DECIMAL_H_

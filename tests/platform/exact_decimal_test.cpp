@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,42 @@ TEST(ExactDecimalTest, CompareAsRead) {
     EXPECT_EQ(CompareAsRead(c.a, c.b), c.expected) << CatText(c.a) << " against " << CatText(c.b);
     EXPECT_EQ(CompareAsRead(c.b, c.a), -c.expected) << CatText(c.b) << " against " << CatText(c.a);
   }
+}
+
+// Rankings take each key as read and order the doubles: two keys must
+// stand as CompareAsRead puts them, alike or apart.
+TEST(ExactDecimalTest, ValuesAsReadOrderAsCompareAsRead) {
+  const double kLargest = std::numeric_limits<double>::max();
+  const double kSmallest = std::numeric_limits<double>::denorm_min();
+  std::vector<double> values = {6233.86, 6233.860000000001, 6233.86000000001, 0.1 + 0.2, 0.3,
+                                -0.3,    0.0,               -0.0,             1e-300,    kSmallest,
+                                -kSmallest, kLargest,       -kLargest,        100.001,   100};
+  values.push_back(std::nextafter(kLargest, 0.0));
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 2000; ++i) {
+    // Neighbours a few units of the last place apart, read alike or not.
+    double value = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random),
+                              std::uniform_int_distribution<int>(-1070, 1020)(random));
+    values.push_back(value);
+    for (int step = std::uniform_int_distribution<int>(1, 40)(random); step > 0; --step) {
+      value = std::nextafter(value, kLargest);
+    }
+    values.push_back(value);
+  }
+  for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+    const double a = ValueAsRead(values[i]);
+    const double b = ValueAsRead(values[i + 1]);
+    EXPECT_EQ((a > b) - (a < b), CompareAsRead(values[i], values[i + 1]))
+        << values[i] << " against " << values[i + 1];
+  }
+  EXPECT_EQ(ValueAsRead(6233.860000000001), 6233.86);
+  EXPECT_EQ(ValueAsRead(kLargest), kLargest);
+  EXPECT_EQ(ValueAsRead(-std::numeric_limits<double>::infinity()),
+            -std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::isnan(ValueAsRead(std::numeric_limits<double>::quiet_NaN())));
+  // A whole number keeps its digits; a text is the number it shows.
+  EXPECT_EQ(ValueAsRead(Variant(std::int64_t{1234567890123456})), 1234567890123456.0);
+  EXPECT_EQ(ValueAsRead(Variant("12.35%")), ValueAsRead(0.1235));
 }
 
 TEST(ExactDecimalTest, QuotientAgainstARatio) {

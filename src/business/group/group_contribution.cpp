@@ -17,6 +17,7 @@
 #include "business/group/industry_tiers.h"
 #include "business/group/listed_industries.h"
 #include "document/number_pattern.h"
+#include "platform/exact_decimal.h"
 #include "platform/text.h"
 #include "qvr/error.h"
 #include "qvr/report_business.h"
@@ -213,7 +214,9 @@ std::vector<std::string> GroupContributionKeys() { return {"指标名称", "值1
 
 std::vector<std::size_t> RankDescending(const std::vector<ContributionItem>& items) {
   return ExchangeSortOrderOf(items, [](const ContributionItem& item) {
-    return item.Amount.IsNull() ? std::nullopt : std::optional<double>(item.Amount.ToDouble());
+    // As read: amounts that show alike are ties, whatever binary noise the
+    // host's sums left in them.
+    return item.Amount.IsNull() ? std::nullopt : std::optional<double>(ValueAsRead(item.Amount));
   });
 }
 

@@ -26,10 +26,10 @@ struct ContributionItem {
 };
 
 // The order in which an exchange sort ranks the items (see
-// ExchangeSortOrder), descending by amount, missing amounts last: position p
-// holds the index of the item ranked p. Its tie order is part of the
-// report: equal amounts are never exchanged with each other, but an exchange
-// with a third item can carry one past the other.
+// ExchangeSortOrder), descending by amount as read, missing amounts last:
+// position p holds the index of the item ranked p. Its tie order is part of
+// the report: amounts that read alike are never exchanged with each other,
+// but an exchange with a third item can carry one past the other.
 std::vector<std::size_t> RankDescending(const std::vector<ContributionItem>& items);
 
 // "零" when the value is 0 or missing, else the value formatted.

@@ -1,13 +1,14 @@
 #include "business/structure/expense_items.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "business/core/display_helpers.h"
 #include "business/core/exchange_sort.h"
 #include "business/structure/structure_values.h"
 #include "document/number_pattern.h"
-#include "platform/number_text.h"
+#include "platform/exact_decimal.h"
 #include "platform/recordset_error.h"
 #include "platform/text.h"
 
@@ -21,6 +22,7 @@ constexpr char kChangeRatePattern[] = "#,###,#0.00%";
 constexpr char kRateReadBackPattern[] = "#,###0.0000";
 constexpr char kTotalPattern[] = "#,###0.00";
 constexpr char kWholeShare[] = "100.00%";
+constexpr std::int64_t kPercent = 100;
 
 double AddUnlessMissing(double sum, const Variant& value) {
   return IsMissing(value) ? sum : sum + NumericValue(value).ToDouble();
@@ -100,13 +102,14 @@ bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& rec
 
 Variant RateChangePoints(const Variant& rate, const Variant& compare_rate) {
   if (IsMissing(rate) || IsMissing(compare_rate)) return kMissingMark;
-  // Both rates are read as shown to four decimals and subtracted in whole
-  // ten-thousandths, so the cell shows 0.62 rather than binary noise such
-  // as 0.620000000000001.
-  long long shown = std::llround(ParseNumber(FormatByPattern(rate, kRateReadBackPattern)) * 10000);
-  long long compare_shown =
-      std::llround(ParseNumber(FormatByPattern(compare_rate, kRateReadBackPattern)) * 10000);
-  return static_cast<double>(shown - compare_shown) / 100;
+  // Both rates are read as shown to four decimals and subtracted exactly,
+  // so the cell shows 0.62 rather than binary noise such as
+  // 0.620000000000001, and a rate of any size gives its true difference.
+  auto shown = [](const Variant& value) {
+    return ExactDecimal::Of(Variant(FormatByPattern(value, kRateReadBackPattern)));
+  };
+  const ExactDecimal points = (shown(rate) - shown(compare_rate)) * ExactDecimal::Of(kPercent);
+  return points.ToDouble();
 }
 
 void SortExpenseItems(std::vector<ExpenseItem>& items, int mode) {

@@ -54,7 +54,9 @@ bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& rec
 
 // The change of two displayed expense rates in percentage points, as a
 // number; "-" when either is "-". The rates are compared as shown to four
-// decimals, so 12.35% against 10.00% is 2.35.
+// decimals, so 12.35% against 10.00% is 2.35; the difference is exact for
+// rates of any size and read to 15 significant digits. Raises an overflow
+// only for a change beyond the double range.
 Variant RateChangePoints(const Variant& rate, const Variant& compare_rate);
 
 // Sort keys: 0 the share, 1 the size of the change rate, 2 the signed rate

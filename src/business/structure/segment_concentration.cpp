@@ -1,6 +1,7 @@
 #include "business/structure/segment_concentration.h"
 
 #include <cstddef>
+#include <numeric>
 
 #include "business/core/display_helpers.h"
 #include "business/structure/structure_values.h"
@@ -82,13 +83,12 @@ std::size_t LeadingCount(const std::vector<SegmentFigures>& segments,
   return 0;
 }
 
-// Appends one paragraph; false when the figure is missing in every segment
-// and nothing was said.
+// Appends one paragraph on the segments ranked by its figure (`ranking`);
+// false when the figure is missing in every segment and nothing was said.
 bool AppendParagraph(const ParagraphWording& wording, const SegmentPeriods& segments,
-                     const std::string& period, const std::string& compare_period,
-                     std::string& narrative) {
+                     const std::vector<std::size_t>& ranking, const std::string& period,
+                     const std::string& compare_period, std::string& narrative) {
   int figure = wording.figure;
-  std::vector<std::size_t> ranking = RankSegments(segments.analysis, figure);
   if (IsMissing(segments.analysis[ranking.front()].figures[figure])) return false;
   double total = segments.totals[figure];
   double compare_total = segments.compare_totals[figure];
@@ -130,10 +130,17 @@ bool AppendParagraph(const ParagraphWording& wording, const SegmentPeriods& segm
 std::string SegmentConcentrationNarrative(const SegmentPeriods& segments, const std::string& period,
                                           const std::string& compare_period) {
   std::string narrative;
-  if (!AppendParagraph(kRevenue, segments, period, compare_period, narrative)) {
+  std::vector<std::size_t> host_order(segments.analysis.size());
+  std::iota(host_order.begin(), host_order.end(), 0);
+  const std::vector<std::size_t> by_revenue =
+      RankSegments(segments.analysis, host_order, kRevenue.figure);
+  if (!AppendParagraph(kRevenue, segments, by_revenue, period, compare_period, narrative)) {
     return kMissingData;
   }
-  if (!AppendParagraph(kOperatingProfit, segments, period, compare_period, narrative)) {
+  // The profit ranking starts from the order the revenue ranking left.
+  const std::vector<std::size_t> by_profit =
+      RankSegments(segments.analysis, by_revenue, kOperatingProfit.figure);
+  if (!AppendParagraph(kOperatingProfit, segments, by_profit, period, compare_period, narrative)) {
     return narrative;
   }
   AppendAll(narrative, {kLineBreak, kTransferPriceNote});

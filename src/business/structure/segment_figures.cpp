@@ -50,10 +50,14 @@ std::array<double, kSegmentFigureCount> SegmentTotals(
   return totals;
 }
 
-std::vector<std::size_t> RankSegments(const std::vector<SegmentFigures>& segments, int figure) {
-  return ExchangeSortOrderOf(segments, [figure](const SegmentFigures& segment) {
-    return SortKey(segment.figures[figure]);
-  });
+std::vector<std::size_t> RankSegments(const std::vector<SegmentFigures>& segments,
+                                      const std::vector<std::size_t>& order, int figure) {
+  std::vector<std::optional<double>> keys;
+  keys.reserve(order.size());
+  for (std::size_t position : order) keys.push_back(SortKey(segments[position].figures[figure]));
+  std::vector<std::size_t> ranking = ExchangeSortOrder(keys);
+  for (std::size_t& place : ranking) place = order[place];
+  return ranking;
 }
 
 }  // namespace qvr

@@ -38,10 +38,13 @@ std::array<double, kSegmentFigureCount> SegmentTotals(
     const std::vector<SegmentFigures>& segments,
     std::array<double, kSegmentFigureCount> totals = {});
 
-// The positions of the segments in the order of an exchange sort descending
-// by figure `figure` (revenue or operating profit), segments without it
-// last.
-std::vector<std::size_t> RankSegments(const std::vector<SegmentFigures>& segments, int figure);
+// The positions of the segments as an exchange sort descending by figure
+// `figure` (revenue or operating profit), segments without it last, leaves
+// them when it starts from the order `order` (positions of `segments`). The
+// narrative sorts one list twice, by revenue and then by operating profit,
+// so where tied profits stand depends on the order the revenue sort left.
+std::vector<std::size_t> RankSegments(const std::vector<SegmentFigures>& segments,
+                                      const std::vector<std::size_t>& order, int figure);
 
 }  // namespace qvr
 

@@ -4,6 +4,7 @@
 
 #include "business/core/display_helpers.h"
 #include "business/core/statement_check_form.h"
+#include "platform/exact_decimal.h"
 #include "platform/recordset_index.h"
 #include "platform/text.h"
 
@@ -11,7 +12,7 @@ namespace qvr {
 
 std::optional<double> SortKey(const Variant& value) {
   if (IsMissing(value)) return std::nullopt;
-  return NumericValue(value).ToDouble();
+  return ValueAsRead(value);
 }
 
 void SelectClassRows(Recordset& rst, const std::string& record_class) {

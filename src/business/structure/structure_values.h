@@ -14,8 +14,9 @@
 // they select their rows and rank their values. None traps errors.
 namespace qvr {
 
-// The key by which the exchange sorts rank a value: the number it shows,
-// or nothing for the missing mark.
+// The key by which the exchange sorts rank a value: the number it shows, as
+// read (ValueAsRead), so values that read alike are ties; nothing for the
+// missing mark.
 std::optional<double> SortKey(const Variant& value);
 
 // Selects the rows of a record class: RecordClass='code ' with the code

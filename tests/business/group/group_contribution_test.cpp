@@ -208,6 +208,51 @@ TEST(GroupContributionTest, LargestContributors) {
   }
 }
 
+// Amounts a host's sums left binary noise in rank as they read: two that
+// read alike (6,233.86 万元 and 6,233.860000000001 万元) stand in the order
+// equal amounts keep; a difference in the 15th significant digit still ranks.
+TEST(GroupContributionTest, AmountsThatReadAlikeAreTies) {
+  const double kExact = 62338600;             // 6,233.86 万元
+  const double kNoisy = 62338600.00000001;    // 6,233.860000000001 万元
+  const double kFifteenth = 62338600.0000001;  // 6,233.86000000001 万元
+  const std::vector<Industry> kThreeIndustries = {
+      {"01", "制造业"}, {"02", "商业"}, {"03", "金融业"}};
+  const std::string kMembersOpening =
+      "集团实现的销售总额为12,468.72万元，其中贡献最大的前三家公司为";
+  const std::string kMembersTail =
+      "，它们对集团销售额的贡献分别为6,233.86万元、6,233.86万元、1.00万元。从集团投资的行业来看，"
+      "对整个集团销售贡献最大的是制造业，贡献金额为12,467.72万元，其次是商业，贡献金额为1.00万元。";
+  const std::string kIndustriesOpening =
+      "集团实现的销售总额为12,466.72万元，其中贡献最大的前两家公司为甲、乙，它们对集团销售额的贡献"
+      "分别为6,233.86万元、6,233.86万元。但是，丙等却出现销售收入为负的情况；从集团投资的行业来看，"
+      "对整个集团销售贡献最大的是";
+  struct Case {
+    std::vector<Industry> industries;
+    std::vector<Member> members;
+    std::string narrative;
+  };
+  const Case cases[] = {
+      {kTwoIndustries,
+       {{"甲", "01", kExact}, {"乙", "01", kNoisy}, {"丙", "02", 10000}},
+       kMembersOpening + "甲、乙、丙" + kMembersTail},
+      {kTwoIndustries,
+       {{"甲", "01", kNoisy}, {"乙", "01", kExact}, {"丙", "02", 10000}},
+       kMembersOpening + "甲、乙、丙" + kMembersTail},
+      {kTwoIndustries,
+       {{"甲", "01", kExact}, {"乙", "01", kFifteenth}, {"丙", "02", 10000}},
+       kMembersOpening + "乙、甲、丙" + kMembersTail},
+      {kThreeIndustries,
+       {{"甲", "01", kExact}, {"乙", "02", kNoisy}, {"丙", "03", -10000}},
+       kIndustriesOpening + "制造业，贡献金额为6,233.86万元，其次是商业，贡献金额为6,233.86万元。"},
+      {kThreeIndustries,
+       {{"甲", "01", kNoisy}, {"乙", "02", kExact}, {"丙", "03", -10000}},
+       kIndustriesOpening + "制造业，贡献金额为6,233.86万元，其次是商业，贡献金额为6,233.86万元。"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Narrative(c.industries, c.members), c.narrative) << "case " << &c - cases;
+  }
+}
+
 TEST(GroupContributionTest, GroupTotalOfZeroSaysZeroAndHasNoShares) {
   Section section =
       Analyse(GroupAmount::kSales, kTwoIndustries, {{"甲", "01", 100000}, {"乙", "02", -100000}});

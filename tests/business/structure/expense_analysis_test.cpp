@@ -423,6 +423,47 @@ TEST_F(ExpenseAnalysisTest, ItemRowsOfSpecialCases) {
   EXPECT_EQ(rst_toc.Filter(), "FYNAME='负' and RecordClass='B'");
 }
 
+// 增减2 is the difference of the two rates as shown, in percentage points,
+// for rates of any size: far above 9.2e16%, where whole ten-thousandths no
+// longer fit 64 bits, too. One item, so the total row shows the same rates.
+TEST_F(ExpenseAnalysisTest, RateChangeOfAnySize) {
+  struct Case {
+    Expense analysis;
+    Expense comparison;
+    std::vector<std::string> rates;  // 分析期销售费用率, 比较期销售费用率, 增减2
+  };
+  const Case cases[] = {
+      {{"甲", 1235, 10000}, {"甲", 1000, 10000}, {"12.35%", "10.00%", "2.35"}},
+      {{"甲", 300, 10000}, {"甲", 300, 8000}, {"3.00%", "3.75%", "-0.75"}},
+      {{"甲", 920000000000000, 1},
+       {"甲", 0, 1},
+       {"92,000,000,000,000,000.00%", "0.00%", "92000000000000000"}},
+      {{"甲", 930000000000000, 1},
+       {"甲", 1, 100},
+       {"93,000,000,000,000,000.00%", "1.00%", "93000000000000000"}},
+      {{"甲", 1, 100},
+       {"甲", 1e20, 1},
+       {"1.00%", "10,000,000,000,000,000,000,000.00%", "-10000000000000000000000"}},
+      {{"甲", 1e15, 0.01},
+       {"甲", 1235, 10000},
+       {"10,000,000,000,000,000,000.00%", "12.35%", "10000000000000000000"}},
+  };
+  for (const Case& c : cases) {
+    ReportSession session({{"R", "费用分析", "销售费用分析"}});
+    Recordset rst = Expenses("B", {c.analysis});
+    Recordset rst_toc = Expenses("B", {c.comparison});
+    ASSERT_TRUE(session.business().AnalyseSale("R1", rst, "2004年", rst_toc, "2003年", "B", "B"));
+    session.Save();
+    std::vector<SectionElement> section = session.SavedSection("R1");
+    ASSERT_EQ(section.size(), 5u);
+    for (const SectionElement& row : {section[2], section[3]}) {
+      std::vector<std::string> rates;
+      for (std::size_t k = 6; k < row.cells.size(); ++k) rates.push_back(row.cells[k].second);
+      EXPECT_EQ(rates, c.rates) << "case " << &c - cases << ", row " << row.cells[0].second;
+    }
+  }
+}
+
 TEST_F(ExpenseAnalysisTest, AllAnalysisAmountsMissing) {
   Recordset rst = Expenses("B", {{"甲", kNull, 100}});
   Recordset rst_toc = Expenses("B", {{"甲", 10, 100}});

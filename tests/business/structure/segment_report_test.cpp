@@ -1,11 +1,17 @@
 // The segment report and its presentation, on the real document builder.
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "business/structure/segment_concentration.h"
 #include "business/structure/segment_figures.h"
+#include "document/number_pattern.h"
+#include "platform/text.h"
 #include "qvr/recordset.h"
 #include "qvr/report_business.h"
 #include "support/fixtures.h"
@@ -136,9 +142,73 @@ INSTANTIATE_TEST_SUITE_P(
                       "金额分别是10.00元，分别占公司总营业利润的90.91%"
                       "\r\n  公司去年的营业利润总额为0.00元，其中甲占营业利润的-，"
                       "金额分别是10.00元分别占公司营业利润总额的-" +
+                          kNote},
+        NarrativeCase{"tied profits stand where the revenue ranking left them",
+                      {{"A", 1, 5}, {"B", 2, 5}},
+                      {{"A", 2, 4}, {"B", 2, 6}},
+                      "公司今年的营业收入总额为3.00元，其中B、A的营业收入对公司贡献最大，占80%以上，"
+                      "金额分别是2.00元、1.00元,分别占公司总营业收入的66.67%、33.33%。"
+                      "\r\n              而公司去年的总营业收入额为4.00元，其中B、A占营业收入的100.00%，"
+                      "金额分别是2.00元、2.00元分别占公司营业收入总额的50.00%、50.00%"
+                      "\n\r公司今年的营业利润总额为10.00元，其中B、A的营业利润对公司贡献最大，占80%以上，"
+                      "金额分别是5.00元、5.00元，分别占公司总营业利润的50.00%、50.00%"
+                      "\r\n  公司去年的营业利润总额为10.00元，其中B、A占营业利润的100.00%，"
+                      "金额分别是6.00元、4.00元分别占公司营业利润总额的60.00%、40.00%" +
+                          kNote},
+        NarrativeCase{"the revenue sort carries E to the front; the tied profits keep E, B, C, D",
+                      {{"A", 1, 2}, {"B", 1, 2}, {"C", 1, 2}, {"D", 1, 2}, {"E", 2, 2}},
+                      {{"A", 1, 10}, {"B", 1, 20}, {"C", 1, 30}, {"D", 1, 40}, {"E", 1, 50}},
+                      "公司今年的营业收入总额为6.00元，其中E、B、C、D的营业收入对公司贡献最大，"
+                      "占80%以上，金额分别是2.00元、1.00元、1.00元、1.00元,分别占公司总营业收入的"
+                      "33.33%、16.67%、16.67%、16.67%。"
+                      "\r\n              而公司去年的总营业收入额为5.00元，其中E、B、C、D占营业收入的"
+                      "80.00%，金额分别是1.00元、1.00元、1.00元、1.00元分别占公司营业收入总额的"
+                      "20.00%、20.00%、20.00%、20.00%"
+                      "\n\r公司今年的营业利润总额为10.00元，其中E、B、C、D的营业利润对公司贡献最大，"
+                      "占80%以上，金额分别是2.00元、2.00元、2.00元、2.00元，分别占公司总营业利润的"
+                      "20.00%、20.00%、20.00%、20.00%"
+                      "\r\n  公司去年的营业利润总额为150.00元，其中E、B、C、D占营业利润的93.33%，"
+                      "金额分别是50.00元、20.00元、30.00元、40.00元分别占公司营业利润总额的"
+                      "33.33%、13.33%、20.00%、26.67%" +
                           kNote}),
 
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// Figures a host's sums left binary noise in rank as they read: two that
+// read alike stand in the order equal figures keep; a difference in the
+// 15th significant digit still ranks.
+TEST_F(SegmentReportTest, FiguresThatReadAlikeAreTies) {
+  struct Case {
+    double first;
+    double second;
+    const char* leaders;
+  };
+  const Case cases[] = {
+      {6233.86, 6233.860000000001, "A、B"},
+      {6233.860000000001, 6233.86, "A、B"},
+      {6233.86, 6233.86000000001, "B、A"},
+      {6233.86000000001, 6233.86, "A、B"},
+  };
+  for (const Case& c : cases) {
+    ReportSession session({{"A", "分部分析", "业务分部报告的分析"}});
+    Recordset rst = Segments({{"A", c.first, c.first}, {"B", c.second, c.second}});
+    Recordset rst_toc = Segments({});
+    ASSERT_TRUE(session.business().AnalyseFb("A1O", rst, "今年", rst_toc, "去年", "B", "B", 0));
+    session.Save();
+    const std::string leaders = c.leaders;
+    EXPECT_EQ(session.SavedSection("A1O").back().text,
+              "公司今年的营业收入总额为12,467.72元，其中" + leaders +
+                  "的营业收入对公司贡献最大，占80%以上，金额分别是6,233.86元、6,233.86元,"
+                  "分别占公司总营业收入的50.00%、50.00%。\r\n              而公司去年的总营业收入额为"
+                  "0.00元，其中" + leaders +
+                  "占营业收入的-，金额分别是分别占公司营业收入总额的\n\r公司今年的营业利润总额为"
+                  "12,467.72元，其中" + leaders +
+                  "的营业利润对公司贡献最大，占80%以上，金额分别是6,233.86元、6,233.86元，"
+                  "分别占公司总营业利润的50.00%、50.00%\r\n  公司去年的营业利润总额为0.00元，其中" +
+                  leaders + "占营业利润的-，金额分别是分别占公司营业利润总额的" + kNote)
+        << "case " << &c - cases;
+  }
+}
 
 // Whole sections of segments that come and go between the years or share
 // a name. The segments have a revenue and an operating profit only, so the
@@ -442,11 +512,190 @@ TEST(RankSegmentsTest, ExchangeOrderWithTiesAndMissingKeys) {
       segment.figures[kRevenueFigure] = segment.figures[kOperatingProfitFigure] = key;
       segments.push_back(segment);
     }
+    std::vector<std::size_t> host_order(segments.size());
+    std::iota(host_order.begin(), host_order.end(), 0);
     std::string order;
-    for (std::size_t position : RankSegments(segments, c.figure)) {
+    for (std::size_t position : RankSegments(segments, host_order, c.figure)) {
       order += static_cast<char>('a' + position);
     }
     EXPECT_EQ(order, c.order) << "figure " << c.figure;
+  }
+}
+
+// The narrative as the report states it, with its one list of segments
+// sorted in place twice by a plain exchange sort: by revenue, then by
+// operating profit from the order the revenue sort left. The figures are
+// whole numbers and the names differ, so the 80% test is exact in integers
+// and each leader's comparison figures are those of the row of its name.
+class LiteralSegmentNarrative {
+ public:
+  LiteralSegmentNarrative(const std::vector<Segment>& analysis,
+                          const std::vector<Segment>& comparison)
+      : analysis_(analysis), comparison_(comparison) {}
+
+  std::string Narrative() const {
+    std::vector<const Segment*> list;
+    for (const Segment& segment : analysis_) list.push_back(&segment);
+    std::string narrative;
+    ExchangeSort(list, &Segment::revenue);
+    if (!Paragraph(kRevenueWording, list, narrative)) {
+      return "分析所需数据不全，无法进行分部报告的业务分部分析";
+    }
+    ExchangeSort(list, &Segment::profit);
+    if (!Paragraph(kProfitWording, list, narrative)) return narrative;
+    return narrative + kNote;
+  }
+
+ private:
+  struct Wording {
+    Variant Segment::*figure;
+    const char* opening;
+    const char* leading;
+    const char* last_amount_tail;
+    const char* shares_tail;
+    const char* compare_opening;
+    const char* compare_sum_head;
+    const char* compare_shares_head;
+  };
+  static constexpr Wording kRevenueWording = {
+      &Segment::revenue,
+      "公司今年的营业收入总额为",
+      "的营业收入对公司贡献最大，占80%以上，金额分别是",
+      "元,分别占公司总营业收入的",
+      "。",
+      "\r\n              而公司去年的总营业收入额为",
+      "占营业收入的",
+      "分别占公司营业收入总额的"};
+  static constexpr Wording kProfitWording = {
+      &Segment::profit,
+      "\n\r公司今年的营业利润总额为",
+      "的营业利润对公司贡献最大，占80%以上，金额分别是",
+      "元，分别占公司总营业利润的",
+      "",
+      "\r\n  公司去年的营业利润总额为",
+      "占营业利润的",
+      "分别占公司营业利润总额的"};
+
+  static bool Present(const Variant& value) {
+    return !value.IsNull() && !(value.IsString() && value.Text() == "-");
+  }
+  static std::string Amount(double value) { return FormatByPattern(Variant(value), "#,###0.00"); }
+  static std::string Share(double part, double whole) {
+    return whole == 0 ? "-" : FormatByPattern(Variant(part / whole), "#,###0.00%");
+  }
+  static double Total(const std::vector<Segment>& segments, Variant Segment::*figure) {
+    double total = 0;
+    for (const Segment& segment : segments) {
+      if (Present(segment.*figure)) total += (segment.*figure).ToDouble();
+    }
+    return total;
+  }
+
+  // Every position i against every later j: a missing j stays, a missing i
+  // or a smaller one is exchanged with j.
+  static void ExchangeSort(std::vector<const Segment*>& list, Variant Segment::*figure) {
+    for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+      for (std::size_t j = i + 1; j < list.size(); ++j) {
+        const Variant& a = list[i]->*figure;
+        const Variant& b = list[j]->*figure;
+        if (!Present(b)) continue;
+        if (!Present(a) || a.ToDouble() < b.ToDouble()) std::swap(list[i], list[j]);
+      }
+    }
+  }
+
+  bool Paragraph(const Wording& wording, const std::vector<const Segment*>& list,
+                 std::string& narrative) const {
+    if (!Present(list.front()->*wording.figure)) return false;
+    const double total = Total(analysis_, wording.figure);
+    const double compare_total = Total(comparison_, wording.figure);
+    narrative += wording.opening + Amount(total) + "元，其中";
+    std::size_t count = 0;
+    double cumulative = 0;
+    for (std::size_t w = 0; w < list.size() && count == 0; ++w) {
+      if (Present(list[w]->*wording.figure)) cumulative += (list[w]->*wording.figure).ToDouble();
+      const bool reached = total > 0 ? 5 * cumulative >= 4 * total : 5 * cumulative <= 4 * total;
+      if (total != 0 && reached) count = w + 1;
+    }
+    if (count == 0) return true;
+
+    std::vector<std::string> names, amounts, shares, compare_amounts, compare_shares;
+    double compare_sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const Variant& value = list[i]->*wording.figure;
+      names.push_back(list[i]->name.ToString());
+      amounts.push_back(Present(value) ? Amount(value.ToDouble()) : "-");
+      shares.push_back(Present(value) ? Share(value.ToDouble(), total) : "-");
+      for (const Segment& compared : comparison_) {
+        const Variant& compare_value = compared.*wording.figure;
+        if (compared.name.ToString() != list[i]->name.ToString() || !Present(compare_value)) {
+          continue;
+        }
+        compare_sum += compare_value.ToDouble();
+        compare_amounts.push_back(Amount(compare_value.ToDouble()) + "元");
+        compare_shares.push_back(Share(compare_value.ToDouble(), compare_total));
+      }
+    }
+    const std::string name_list = Join(names, "、");
+    narrative += name_list + wording.leading + Join(amounts, "元、") + wording.last_amount_tail +
+                 Join(shares, "、") + wording.shares_tail;
+    narrative += wording.compare_opening + Amount(compare_total) + "元，其中" + name_list +
+                 wording.compare_sum_head + Share(compare_sum, compare_total) + "，金额分别是" +
+                 Join(compare_amounts, "、") + wording.compare_shares_head +
+                 Join(compare_shares, "、");
+    return true;
+  }
+
+  const std::vector<Segment>& analysis_;
+  const std::vector<Segment>& comparison_;
+};
+
+// Random notes with many ties, missing figures ("-" and Null) and losses;
+// segments that come and go between the years.
+TEST(SegmentRankingTest, BothParagraphsMatchTheLiteralDoubleExchangeSort) {
+  std::mt19937 random(20261215);
+  auto figure = [&random]() -> Variant {
+    switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+      case 0: return Variant("-");
+      case 1: return kNull;
+      default: return Variant(std::uniform_int_distribution<int>(-3, 6)(random));
+    }
+  };
+  auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  // Two hundred notes to a session: each call adds its section's elements,
+  // read back in order once the session is saved.
+  for (int batch = 0; batch < 10; ++batch) {
+    ReportSession session({{"A", "分部分析", "业务分部报告的分析"}});
+    std::vector<std::string> expected;
+    for (int note = 0; note < 200; ++note) {
+      std::vector<Segment> analysis, comparison;
+      const int count = pick(1, 7);
+      for (int i = 0; i < count; ++i) {
+        std::string name(1, static_cast<char>('A' + i));
+        analysis.push_back({name, figure(), figure()});
+        if (pick(0, 3) > 0) comparison.push_back({name, figure(), figure()});
+      }
+      for (int extra = pick(0, 2); extra > 0; --extra) {
+        comparison.push_back({"X" + std::to_string(extra), figure(), figure()});
+      }
+      std::shuffle(comparison.begin(), comparison.end(), random);
+
+      Recordset rst = Segments(analysis);
+      Recordset rst_toc = Segments(comparison);
+      ASSERT_TRUE(session.business().AnalyseFb("A1O", rst, "今年", rst_toc, "去年", "B", "B", 0));
+      expected.push_back(LiteralSegmentNarrative(analysis, comparison).Narrative());
+    }
+    session.Save();
+    std::vector<std::string> narratives;
+    for (const SectionElement& element : session.SavedSection("A1O")) {
+      if (element.name == "THIRDOFREPORT") narratives.push_back(element.text);
+    }
+    ASSERT_EQ(narratives.size(), expected.size());
+    for (std::size_t note = 0; note < expected.size(); ++note) {
+      ASSERT_EQ(narratives[note], expected[note]) << "batch " << batch << ", note " << note;
+    }
   }
 }
 
