@@ -57,7 +57,7 @@ bool AnalyseExpenses(const ExpenseWording& wording, CXml& builder, Recordset& se
   ExpenseReading reading;
   if (!ReadExpenseItems(rst, rst_toc, record_class, compare_class, reading)) return false;
   ExpensePeriods periods{period, compare_period, "", ""};
-  if (reading.compare_total != 0) {
+  if (HasComparisonTotal(reading)) {
     // Only the total sentence names the standards, and it is left out
     // without a comparison total.
     periods.label = GetStandardLabel(record_class, self_stand);

@@ -21,7 +21,7 @@ constexpr std::size_t kListedItems = 3;
 
 std::string TotalSentence(const ExpenseReading& reading, const ExpenseWording& wording,
                           const ExpensePeriods& periods) {
-  std::string rate = FormatChangeRate(reading.total, reading.compare_total, kChangeRatePattern);
+  std::string rate = TotalChangeRate(reading, kChangeRatePattern);
   if (rate == kMissingMark) return "";
   std::string direction = ParseNumber(rate) < 0 ? ")减少了" + Mid(rate, 2) : ")增加了" + rate;
   return Concat({periods.period, wording.total_opening, periods.label, ")总额为",
