@@ -49,8 +49,8 @@ void CompareItem(ExpenseItem& item, const Variant& compare_revenue) {
   item.CompareExpenseRate = ExpenseRateOf(item.CompareAmount, compare_revenue);
   // Divided by the size of the comparison amount, like the total row, so a
   // rise from a negative amount shows as a rise.
-  item.ChangeRate =
-      FormatChangeRateOfShownBase(item.Amount, item.CompareAmount, kCentPattern, kChangeRatePattern);
+  item.ChangeRate = FormatChangeRateOfShownBase(item.Amount, item.CompareAmount, kCentPattern,
+                                                kChangeRatePattern);
   item.RateChange = RateChangePoints(item.ExpenseRate, item.CompareExpenseRate);
 }
 

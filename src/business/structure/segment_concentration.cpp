@@ -128,8 +128,8 @@ bool AppendParagraph(const ParagraphWording& wording, const SegmentPeriods& segm
   AppendAll(narrative,
             {kLineBreak, wording.compare_opening, compare_period, wording.compare_total_head,
              FormatByPattern(compare_total, kAmountPattern), "元，其中", name_list,
-             wording.compare_sum_head, ShareOfTotal(compare_sum, compare_total),
-             "，金额分别是", Join(compare_amounts, kListSeparator), wording.compare_shares_head,
+             wording.compare_sum_head, ShareOfTotal(compare_sum, compare_total), "，金额分别是",
+             Join(compare_amounts, kListSeparator), wording.compare_shares_head,
              Join(compare_shares, kListSeparator)});
   return true;
 }
