@@ -1,28 +1,26 @@
 #include "business/core/shown_base.h"
 
+#include "business/core/display_helpers.h"
 #include "document/number_pattern.h"
 #include "platform/exact_decimal.h"
 
 namespace qvr {
 
-namespace {
-
-bool NoUsableBase(const Variant& value, const Variant& base, const std::string& base_pattern) {
-  return IsMissing(value) || IsMissing(base) || ShowsAsZero(base, base_pattern);
+Variant BaseAsShown(const Variant& base, const std::string& cell_pattern) {
+  if (ShowsAsZero(base, cell_pattern)) return Variant(kMissingMark);
+  return base;
 }
 
-}  // namespace
-
 std::string FormatShareOfShownBase(const Variant& value, const Variant& base,
-                                   const std::string& base_pattern, const std::string& pattern) {
-  if (NoUsableBase(value, base, base_pattern)) return kMissingMark;
-  return FormatByPattern(Variant(QuotientAsRead(value, base)), pattern);
+                                   const std::string& cell_pattern, const std::string& pattern) {
+  if (IsMissing(value) || IsMissing(base)) return kMissingMark;
+  return FormatRatio(value, BaseAsShown(base, cell_pattern), pattern);
 }
 
 std::string FormatChangeRateOfShownBase(const Variant& value, const Variant& base,
-                                        const std::string& base_pattern,
+                                        const std::string& cell_pattern,
                                         const std::string& pattern) {
-  if (NoUsableBase(value, base, base_pattern)) return kMissingMark;
+  if (IsMissing(value) || IsMissing(base) || ShowsAsZero(base, cell_pattern)) return kMissingMark;
   const ExactDecimal read_base = ExactDecimal::Of(base);
   return FormatByPattern(
       Variant(ExactDecimal::Quotient(ExactDecimal::Of(value) - read_base, read_base.Abs())),

@@ -11,24 +11,28 @@
 // percent beside a cell that shows 0.00. A base whose cell shows zero is
 // zero, so no share or rate is taken of it; a base whose cell shows
 // anything else (0.005 shows 0.01) keeps its figures.
-//
-// The quotient is taken on the two values as read, by exact decimal
-// arithmetic, so a table and a sentence that show the same figure show the
-// same digits, and a figure on an exact half of its last digit is rounded
-// as the half it is, not as the binary noise below it.
 namespace qvr {
 
-// value ÷ base formatted with `pattern`; "-" when either is missing (Null
-// or "-") or `base` shows as zero in a cell of `base_pattern`.
+// `base` as a divisor: the missing mark when it shows as zero in a cell of
+// `cell_pattern`, so that every share or rate taken of it shows "-" as of a
+// missing base; otherwise `base` itself. Found once for a base that many
+// shares divide by.
+Variant BaseAsShown(const Variant& base, const std::string& cell_pattern);
+
+// value ÷ base formatted with `pattern`; "-" when either is missing or
+// `base` shows as zero in a cell of `cell_pattern`.
 std::string FormatShareOfShownBase(const Variant& value, const Variant& base,
-                                   const std::string& base_pattern, const std::string& pattern);
+                                   const std::string& cell_pattern, const std::string& pattern);
 
 // (value − base) ÷ |base| formatted with `pattern`; "-" when either is
-// missing or `base` shows as zero in a cell of `base_pattern`. Dividing by
+// missing or `base` shows as zero in a cell of `cell_pattern`. Dividing by
 // the size of the base keeps the direction of the change: -100 to -50 is a
-// rise.
+// rise. The rate is taken on the two values as read, by exact decimal
+// arithmetic, so a table and a sentence that show it show the same digits,
+// and a rate on an exact half of its last digit (9.375%) rounds as the half
+// it is, not as the binary noise below it.
 std::string FormatChangeRateOfShownBase(const Variant& value, const Variant& base,
-                                        const std::string& base_pattern,
+                                        const std::string& cell_pattern,
                                         const std::string& pattern);
 
 }  // namespace qvr

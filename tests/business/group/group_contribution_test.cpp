@@ -555,23 +555,32 @@ TEST(GroupContributionTest, BasesAndSignsAsTheirCellsShowThem) {
        total + "0.01万元，但是，乙等却出现净利润为负的情况；从集团投资的行业来看，对整个集团净利润贡"
                "献最大的是制造业，贡献金额为100.00万元，其次是商业，贡献金额为-99.99万元。"},
   };
+  // No amount is missing, so the four analyses show the same rows; the
+  // narrative is the net profit's.
+  using Analysis = bool (CReportBusiness::*)(const std::string&, Recordset&, Recordset&,
+                                             const std::string&, const std::string&);
+  const Analysis analyses[] = {
+      &CReportBusiness::AnalyseGroupSale1, &CReportBusiness::AnalyseGroupSale2,
+      &CReportBusiness::AnalyseGroupSale3, &CReportBusiness::AnalyseGroupSale4};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ReportSession session({{"G", "集团分析", "集团贡献"}});
-    Recordset industries = IndustryStandard(kTwoIndustries);
-    Recordset members = MemberIncome(c.members);
-    ASSERT_TRUE(session.business().AnalyseGroupSale4("G1", industries, members, "", ""));
-    session.Save();
-    Rows rows;
-    std::string narrative;
-    for (const test_support::SectionElement& element : session.SavedSection("G1")) {
-      if (element.name == "THIRDOFREPORT") narrative = element.text;
-      if (element.cells.empty()) continue;
-      rows.emplace_back();
-      for (const auto& cell : element.cells) rows.back().push_back(cell.second);
+    for (Analysis analyse : analyses) {
+      ReportSession session({{"G", "集团分析", "集团贡献"}});
+      Recordset industries = IndustryStandard(kTwoIndustries);
+      Recordset members = MemberIncome(c.members);
+      ASSERT_TRUE((session.business().*analyse)("G1", industries, members, "", ""));
+      session.Save();
+      Rows rows;
+      std::string narrative;
+      for (const test_support::SectionElement& element : session.SavedSection("G1")) {
+        if (element.name == "THIRDOFREPORT") narrative = element.text;
+        if (element.cells.empty()) continue;
+        rows.emplace_back();
+        for (const auto& cell : element.cells) rows.back().push_back(cell.second);
+      }
+      EXPECT_EQ(rows, c.rows);
+      if (analyse == &CReportBusiness::AnalyseGroupSale4) EXPECT_EQ(narrative, c.narrative);
     }
-    EXPECT_EQ(rows, c.rows);
-    EXPECT_EQ(narrative, c.narrative);
   }
 }
 
