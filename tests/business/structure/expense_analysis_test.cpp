@@ -416,6 +416,23 @@ INSTANTIATE_TEST_SUITE_P(
                         "2004年各项销售费用对主营业务收入的比率中变化最快的1项为甲。"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// A change rate on an exact half of its last digit: 0.0875 against 0.08 is
+// 9.375%, which doubles compute as 9.37499999999999%. Taken on the values
+// as read, the item, the total row and the opening sentence show 9.38%.
+INSTANTIATE_TEST_SUITE_P(
+    ExactRates, ExpenseSectionTest,
+    ::testing::Values(SectionCase{
+        "a change rate of exactly 9.375%",
+        {{"甲", 0.0875, 1000}},
+        {{"甲", 0.08, 1000}},
+        {{"甲", "0.0875", "100.00%", "0.08", "100.00%", "9.38%", "0.01%", "0.01%", "0"},
+         {"合计", "0.09", "100.00%", "0.08", "100.00%", "9.38%", "0.01%", "0.01%", "0"}},
+        std::string(kOpening2004) +
+            "0.0875元，比2003年销售费用(公司决算值)增加了9.38%。"
+            "其中,甲1个费用项目所占比重最大，分别占100.00%，金额为0.0875元。"
+            "2004年与2003年相比，各费用中变化最快的1项分别为甲。"
+            "2004年各项销售费用对主营业务收入的比率中变化最快的1项为甲。"}));
+
 TEST_F(ExpenseAnalysisTest, ItemRowsOfSpecialCases) {
   // An apostrophe in a name still finds its comparison row; a comparison
   // amount of 0 gives no change rate; a negative one divides by its size, as
