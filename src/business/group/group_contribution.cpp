@@ -96,18 +96,33 @@ std::string TrimmedText(const Recordset& rst, const char* field) {
   return Trim(CatText(rst.Field(field)));
 }
 
-std::vector<std::string> IndustryRow(const ContributionItem& industry, double group_total) {
+// An industry amount or the group total as the shares divide by it: as its
+// 万元 cell shows it, so a base that shows 0.00 (members that cancel out, a
+// group total under 50 yuan) has "-" as every share of it.
+Variant ShareBase(double amount) {
+  if (ShowsAsZero(Variant(amount), kAmountPattern)) return Variant(kMissingMark);
+  return Variant(amount);
+}
+
+// The sign of an amount as its 万元 cell shows it, 0 for a missing one: a
+// member whose amount shows 0.00 neither contributes nor makes a loss.
+int SignAsShown(const Variant& amount) {
+  if (amount.IsNull() || ShowsAsZero(amount, kAmountPattern)) return 0;
+  return amount > Variant(0) ? 1 : -1;
+}
+
+std::vector<std::string> IndustryRow(const ContributionItem& industry, const Variant& group_base) {
   return {industry.Name, FormatOrDash(industry.Amount, kAmountPattern), kWholeShare,
-          FormatRatio(industry.Amount, Variant(group_total), kSharePattern)};
+          FormatRatio(industry.Amount, group_base, kSharePattern)};
 }
 
 std::vector<std::string> MemberRow(const AmountTexts& texts, const ContributionItem& member,
-                                   double industry_amount, double group_total) {
+                                   const Variant& industry_base, const Variant& group_base) {
   Variant value = member.Amount;
   if (value.IsNull() && texts.missing_member_shows_zero) value = Variant(0.0);
   return {kMemberMark + member.Name, FormatOrDash(value, kAmountPattern),
-          FormatRatio(value, Variant(industry_amount), kSharePattern),
-          FormatRatio(value, Variant(group_total), kSharePattern)};
+          FormatRatio(value, industry_base, kSharePattern),
+          FormatRatio(value, group_base, kSharePattern)};
 }
 
 std::vector<std::string> GroupRow(double group_total) {
@@ -130,13 +145,13 @@ class Ranking {
 };
 
 // The first ranked members, at most three, up to the first whose amount is
-// missing or not above 0.
+// missing or does not show above 0.
 std::string LargestContributors(const AmountTexts& texts, const Ranking& ranking) {
   std::vector<std::string> names;
   std::vector<std::string> amounts;
   for (std::size_t rank = 0; rank < ranking.size(); ++rank) {
     const ContributionItem& member = ranking[rank];
-    if (names.size() == kMostContributorsNamed || !(member.Amount > Variant(0))) break;
+    if (names.size() == kMostContributorsNamed || SignAsShown(member.Amount) <= 0) break;
     names.push_back(member.Name);
     amounts.push_back(FormatOrDash(member.Amount, kAmountPattern));
   }
@@ -146,14 +161,14 @@ std::string LargestContributors(const AmountTexts& texts, const Ranking& ranking
          Join(amounts, std::string(kTenThousandYuan) + kListSeparator) + kTenThousandYuan + "。";
 }
 
-// Every member with a negative amount, in ranked order; the names are
+// Every member whose amount shows below 0, in ranked order; the names are
 // appended where they stand, not copied into a list first.
 std::string NegativeMembers(const AmountTexts& texts, const Ranking& ranking) {
   std::string text;
   bool any = false;
   for (std::size_t rank = 0; rank < ranking.size(); ++rank) {
     const ContributionItem& member = ranking[rank];
-    if (!(member.Amount < Variant(0))) continue;
+    if (SignAsShown(member.Amount) >= 0) continue;
     text += any ? kListSeparator : "但是，";
     text += member.Name;
     any = true;
@@ -162,9 +177,10 @@ std::string NegativeMembers(const AmountTexts& texts, const Ranking& ranking) {
   return text + texts.negative_ending;
 }
 
-// The second industry is named whatever its amount.
+// Only when the first industry's amount shows above 0; the second industry
+// is named whatever its amount.
 std::string LeadingIndustries(const AmountTexts& texts, const Ranking& industries) {
-  if (industries.size() < 2 || !(industries[0].Amount > Variant(0))) return "";
+  if (industries.size() < 2 || SignAsShown(industries[0].Amount) <= 0) return "";
   return texts.industry_opening + industries[0].Name + kContributedAmount +
          FormatOrDash(industries[0].Amount, kAmountPattern) + kTenThousandYuan + "，其次是" +
          industries[1].Name + kContributedAmount +
@@ -221,7 +237,7 @@ std::vector<std::size_t> RankDescending(const std::vector<ContributionItem>& ite
 }
 
 std::string FormatOrZero(const Variant& value, const std::string& pattern) {
-  if (value.IsNull() || value == Variant(0)) return "零";
+  if (value.IsNull() || ShowsAsZero(value, pattern)) return "零";
   return FormatByPattern(value, pattern);
 }
 
@@ -243,6 +259,7 @@ std::optional<std::string> AnalyseGroupContribution(GroupAmount amount, Recordse
   for (members.MoveFirst(); !members.Eof(); members.MoveNext()) {
     group_total += ZeroWhenMissing(AmountInUnits(members, texts.field));
   }
+  const Variant group_base = ShareBase(group_total);
 
   // Sized once: a list that grew by copying would hand back its old memory
   // while the call still needs more.
@@ -275,9 +292,10 @@ std::optional<std::string> AnalyseGroupContribution(GroupAmount amount, Recordse
       throw Error(ErrorKind::kSubscriptOutOfRange, "A member company is listed twice");
     }
     industry_list.push_back({name, Variant(industry_amount)});
-    rows.Add(IndustryRow(industry_list.back(), group_total));
+    rows.Add(IndustryRow(industry_list.back(), group_base));
+    const Variant industry_base = ShareBase(industry_amount);
     for (ContributionItem& member : industry_members) {
-      rows.Add(MemberRow(texts, member, industry_amount, group_total));
+      rows.Add(MemberRow(texts, member, industry_base, group_base));
       ranking.push_back(std::move(member));
     }
   }

@@ -32,7 +32,9 @@ struct ContributionItem {
 // but an exchange with a third item can carry one past the other.
 std::vector<std::size_t> RankDescending(const std::vector<ContributionItem>& items);
 
-// "零" when the value is 0 or missing, else the value formatted.
+// "零" when the value is missing or shows as zero in `pattern` (a total the
+// members' amounts cancel out to leaves a residue that shows 0.00), else the
+// value formatted.
 std::string FormatOrZero(const Variant& value, const std::string& pattern);
 
 // The four column keys of the contribution table, shared by the analysis

@@ -60,7 +60,7 @@ bool AnalyseExpenses(const ExpenseWording& wording, CXml& builder, Recordset& se
   RefuseBlankPrintedPeriods(period, compare_period,
                             [&] { return ExpensePeriodsPrinted(reading); });
   ExpensePeriods periods{period, compare_period, "", ""};
-  if (reading.compare_total != 0) {
+  if (HasComparisonTotal(reading)) {
     // Only the total sentence names the standards, and it is left out
     // without a comparison total.
     periods.label = GetStandardLabel(record_class, self_stand);

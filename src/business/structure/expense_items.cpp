@@ -21,6 +21,10 @@ constexpr char kRatePattern[] = "#,###0.00%";
 constexpr char kChangeRatePattern[] = "#,###,#0.00%";
 constexpr char kRateReadBackPattern[] = "#,###0.0000";
 constexpr char kTotalPattern[] = "#,###0.00";
+// The item cells show amounts as given, so an item's comparison amount and
+// a revenue count as zero when they show zero to the cent, like the totals
+// in their 合计 cells.
+constexpr char kCentPattern[] = "#,###0.00";
 constexpr char kWholeShare[] = "100.00%";
 constexpr std::int64_t kPercent = 100;
 
@@ -28,14 +32,25 @@ double AddUnlessMissing(double sum, const Variant& value) {
   return IsMissing(value) ? sum : sum + NumericValue(value).ToDouble();
 }
 
+// An expense rate: the amount against a revenue that shows more than zero
+// to the cent.
+std::string ExpenseRateOf(const Variant& amount, const Variant& revenue) {
+  return FormatRatio(amount, revenue, kRatePattern, kCentPattern);
+}
+
+// A share of a period total, as the 合计 cell shows the total.
+std::string ShareOfTotal(const Variant& amount, double total) {
+  return FormatRatio(amount, Variant(total), kSharePattern, kTotalPattern);
+}
+
 // The comparison expense rate, the change rate and the rate change of an
 // item whose amounts are read; `compare_revenue` is that of its comparison
 // row ("-" without one).
 void CompareItem(ExpenseItem& item, const Variant& compare_revenue) {
-  item.CompareExpenseRate = FormatRatio(item.CompareAmount, compare_revenue, kRatePattern);
+  item.CompareExpenseRate = ExpenseRateOf(item.CompareAmount, compare_revenue);
   // Divided by the size of the comparison amount, like the total row, so a
   // rise from a negative amount shows as a rise.
-  item.ChangeRate = FormatChangeRate(item.Amount, item.CompareAmount, kChangeRatePattern);
+  item.ChangeRate = FormatChangeRate(item.Amount, item.CompareAmount, kChangeRatePattern, kCentPattern);
   item.RateChange = RateChangePoints(item.ExpenseRate, item.CompareExpenseRate);
 }
 
@@ -51,7 +66,7 @@ bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& rec
     ExpenseItem item;
     item.Amount = NullToDash(rst.Field("fymx"));
     reading.revenue = NullToDash(rst.Field("ntsl"));
-    item.ExpenseRate = FormatRatio(item.Amount, reading.revenue, kRatePattern);
+    item.ExpenseRate = ExpenseRateOf(item.Amount, reading.revenue);
     const Variant& name = rst.Field("fyname");
     item.ItemName = NullToDash(name).ToString();
 
@@ -91,13 +106,21 @@ bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& rec
     reading.compare_total = AddUnlessMissing(reading.compare_total, item.CompareAmount);
   }
   for (ExpenseItem& item : reading.items) {
-    item.Share = FormatRatio(item.Amount, reading.total, kSharePattern);
-    item.CompareShare = FormatRatio(item.CompareAmount, reading.compare_total, kSharePattern);
+    item.Share = ShareOfTotal(item.Amount, reading.total);
+    item.CompareShare = ShareOfTotal(item.CompareAmount, reading.compare_total);
   }
   for (ExpenseItem& item : reading.compare_only) {
-    item.CompareShare = FormatRatio(item.CompareAmount, reading.compare_total, kSharePattern);
+    item.CompareShare = ShareOfTotal(item.CompareAmount, reading.compare_total);
   }
   return true;
+}
+
+bool HasComparisonTotal(const ExpenseReading& reading) {
+  return !ShowsAsZero(reading.compare_total, kTotalPattern);
+}
+
+std::string TotalChangeRate(const ExpenseReading& reading, const std::string& pattern) {
+  return FormatChangeRate(reading.total, reading.compare_total, pattern, kTotalPattern);
 }
 
 Variant RateChangePoints(const Variant& rate, const Variant& compare_rate) {
@@ -150,16 +173,15 @@ std::vector<std::vector<std::string>> ExpenseTableRows(const ExpenseReading& rea
   };
   for (const ExpenseItem& item : reading.items) append_row(item);
   for (const ExpenseItem& item : reading.compare_only) append_row(item);
-  Variant total_rate = FormatRatio(reading.total, reading.revenue, kRatePattern);
-  Variant compare_total_rate =
-      FormatRatio(reading.compare_total, reading.compare_revenue, kRatePattern);
+  Variant total_rate = ExpenseRateOf(reading.total, reading.revenue);
+  Variant compare_total_rate = ExpenseRateOf(reading.compare_total, reading.compare_revenue);
   rows.push_back({
       "合计",
       FormatOrDash(reading.total, kTotalPattern),
       kWholeShare,
       FormatOrDash(reading.compare_total, kTotalPattern),
       kWholeShare,
-      FormatChangeRate(reading.total, reading.compare_total, kRatePattern),
+      TotalChangeRate(reading, kRatePattern),
       total_rate.ToString(),
       compare_total_rate.ToString(),
       RateChangePoints(total_rate, compare_total_rate).ToString(),

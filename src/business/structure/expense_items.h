@@ -52,6 +52,16 @@ struct ExpenseReading {
 bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& record_class,
                       const std::string& compare_class, ExpenseReading& reading);
 
+// Whether the comparison total's 合计 cell shows anything but zero: only
+// then is the change of the total taken, and the opening sentence told. A
+// residue of the host's sums counts as the zero it shows.
+bool HasComparisonTotal(const ExpenseReading& reading);
+
+// The change of the analysis total against the comparison total, formatted
+// with `pattern`; "-" without a comparison total (HasComparisonTotal). The
+// table and the opening sentence show it alike.
+std::string TotalChangeRate(const ExpenseReading& reading, const std::string& pattern);
+
 // The change of two displayed expense rates in percentage points, as a
 // number; "-" when either is "-". The rates are compared as shown to four
 // decimals, so 12.35% against 10.00% is 2.35; the difference is exact for

@@ -19,14 +19,9 @@ constexpr char kChangeRatePattern[] = "#,###,#0.00%";
 // The narrative names at most this many items as the main or fastest ones.
 constexpr std::size_t kListedItems = 3;
 
-// The change rate of the total, or "-" when there is no comparison total.
-std::string TotalChangeRate(const ExpenseReading& reading) {
-  return FormatChangeRate(reading.total, reading.compare_total, kChangeRatePattern);
-}
-
 std::string TotalSentence(const ExpenseReading& reading, const ExpenseWording& wording,
                           const ExpensePeriods& periods) {
-  std::string rate = TotalChangeRate(reading);
+  std::string rate = TotalChangeRate(reading, kChangeRatePattern);
   if (rate == kMissingMark) return "";
   std::string direction = ParseNumber(rate) < 0 ? ")减少了" + Mid(rate, 2) : ")增加了" + rate;
   return Concat({periods.period, wording.total_opening, periods.label, ")总额为",
@@ -114,7 +109,7 @@ std::string RateChangeSentence(const std::vector<ExpenseItem>& items, const Expe
 PrintedPeriods ExpensePeriodsPrinted(const ExpenseReading& reading) {
   // The total sentence and the amount-change sentence name both periods,
   // the rate-change sentence the analysis period alone.
-  const bool both = TotalChangeRate(reading) != kMissingMark ||
+  const bool both = TotalChangeRate(reading, kChangeRatePattern) != kMissingMark ||
                     HasChange(reading.items, &ExpenseItem::ChangeRate);
   return {both || HasChange(reading.items, &ExpenseItem::RateChange), both};
 }

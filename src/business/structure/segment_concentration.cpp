@@ -62,6 +62,12 @@ constexpr ParagraphWording kOperatingProfit = {
     .compare_shares_head = "分别占公司营业利润总额的",
 };
 
+// A share of a period total as its cell shows the total: "-" for a total
+// that shows 0.00.
+std::string ShareOfTotal(const Variant& value, double total) {
+  return FormatRatio(value, Variant(total), kSharePattern, kAmountPattern);
+}
+
 // The number of leading segments, or 0 when no position reaches the share
 // (always so for a zero total). Shares are decided exactly on the figures as
 // read, so a cumulative share of exactly 80% leads.
@@ -94,6 +100,8 @@ bool AppendParagraph(const ParagraphWording& wording, const SegmentPeriods& segm
   double compare_total = segments.compare_totals[figure];
   AppendAll(narrative, {wording.opening, period, wording.total_head,
                         FormatByPattern(total, kAmountPattern), "元，其中"});
+  // A total that shows 0.00 is zero: no share of it leads.
+  if (ShowsAsZero(total, kAmountPattern)) return true;
   std::size_t count = LeadingCount(segments.analysis, ranking, figure);
   if (count == 0) return true;
 
@@ -104,14 +112,14 @@ bool AppendParagraph(const ParagraphWording& wording, const SegmentPeriods& segm
     const SegmentFigures& leading = segments.analysis[ranking[i]];
     names.push_back(leading.SegmentName);
     amounts.push_back(FormatOrDash(leading.figures[figure], kAmountPattern));
-    shares.push_back(FormatRatio(leading.figures[figure], total, kSharePattern));
+    shares.push_back(ShareOfTotal(leading.figures[figure], total));
     // Its own comparison segment; a leader without one is named all the
     // same, with no amount.
     const Variant& value = segments.comparison[ranking[i]].figures[figure];
     if (IsMissing(value)) continue;
     compare_sum += NumericValue(value).ToDouble();
     compare_amounts.push_back(FormatByPattern(value, kAmountPattern) + "元");
-    compare_shares.push_back(FormatRatio(value, compare_total, kSharePattern));
+    compare_shares.push_back(ShareOfTotal(value, compare_total));
   }
   const std::string name_list = Join(names, kListSeparator);
   AppendAll(narrative, {name_list, wording.leading, Join(amounts, "元、"), wording.last_amount_tail,
@@ -119,8 +127,8 @@ bool AppendParagraph(const ParagraphWording& wording, const SegmentPeriods& segm
   AppendAll(narrative,
             {kLineBreak, wording.compare_opening, compare_period, wording.compare_total_head,
              FormatByPattern(compare_total, kAmountPattern), "元，其中", name_list,
-             wording.compare_sum_head, FormatRatio(compare_sum, compare_total, kSharePattern),
-             "，金额分别是", Join(compare_amounts, kListSeparator), wording.compare_shares_head,
+             wording.compare_sum_head, ShareOfTotal(compare_sum, compare_total), "，金额分别是",
+             Join(compare_amounts, kListSeparator), wording.compare_shares_head,
              Join(compare_shares, kListSeparator)});
   return true;
 }

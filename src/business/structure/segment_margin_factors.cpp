@@ -25,6 +25,8 @@ namespace {
 constexpr char kRatioPattern[] = "#,###0.0000";
 constexpr char kCellPattern[] = "#,###0.00%";
 constexpr char kPointsPattern[] = "#,###,#0.00";
+// A revenue counts as zero when it shows zero to the cent.
+constexpr char kRevenuePattern[] = "#,###0.00";
 
 // The four ratios of one segment in one period: a four-decimal text or "-".
 struct SegmentRatios {
@@ -35,15 +37,21 @@ struct SegmentRatios {
   std::string SegmentName;
 };
 
+// A figure against a revenue that shows more than zero to the cent: a
+// break-even revenue the host summed to a residue gives no ratio, as 0 does.
+std::string RatioToRevenue(const Variant& figure, const Variant& revenue) {
+  return FormatRatio(figure, revenue, kRatioPattern, kRevenuePattern);
+}
+
 SegmentRatios ReadSegmentRatios(const Recordset& row) {
   const Variant& revenue = row.Field("zFBYYWSR");
   return {
-      FormatRatio(FormatDifference(row.Field("ZFBDWYYSR"), row.Field("ZFBDWXSCB"), kRatioPattern),
-                  revenue, kRatioPattern),
-      FormatRatio(FormatDifference(row.Field("ZFBJYYSR"), row.Field("ZFBJXSCB"), kRatioPattern),
-                  revenue, kRatioPattern),
-      FormatRatio(row.Field("zFBQJFYHJ"), revenue, kRatioPattern),
-      FormatRatio(row.Field("zFBYYLRHJ"), revenue, kRatioPattern),
+      RatioToRevenue(
+          FormatDifference(row.Field("ZFBDWYYSR"), row.Field("ZFBDWXSCB"), kRatioPattern), revenue),
+      RatioToRevenue(FormatDifference(row.Field("ZFBJYYSR"), row.Field("ZFBJXSCB"), kRatioPattern),
+                     revenue),
+      RatioToRevenue(row.Field("zFBQJFYHJ"), revenue),
+      RatioToRevenue(row.Field("zFBYYLRHJ"), revenue),
       "",
   };
 }

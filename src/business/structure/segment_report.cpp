@@ -34,13 +34,15 @@ std::string Introduction(std::int16_t ywOrdq) {
   return ywOrdq == 0 ? "分析各地区分部的收入和利润构成" : "分析各业务分部的收入和利润构成";
 }
 
-// Appends the cells of one column group to every figure row.
+// Appends the cells of one column group to every figure row. A comparison
+// figure or total whose cell shows 0.00 gives no change rate.
 void AppendGroup(std::vector<std::vector<std::string>>& rows, const Variant* analysis,
                  const Variant* comparison) {
   for (int k = 0; k < kSegmentFigureCount; ++k) {
     rows[k].push_back(FormatOrDash(analysis[k], kAmountPattern));
     rows[k].push_back(FormatOrDash(comparison[k], kAmountPattern));
-    rows[k].push_back(FormatChangeRate(analysis[k], comparison[k], kChangePattern));
+    rows[k].push_back(
+        FormatChangeRate(analysis[k], comparison[k], kChangePattern, kAmountPattern));
   }
 }
 

@@ -538,5 +538,98 @@ TEST(GroupContributionTest, EndToEnd) {
   }
 }
 
+// A base or a sign is taken as the 万元 cell shows it. A host that sums in
+// doubles leaves a residue where amounts cancel out: 320.76 + 234.07 -
+// 554.83 is -1.1e-13, 0.1 + 0.2 - 0.3 is 5.6e-17, and a member's net profit
+// 100.1 - 100.0 - 0.1 yuan is -5.7e-15. Such a base gives no share, the
+// group total reads 零, and such an amount is neither a contribution nor a
+// loss. A base that shows 0.01 keeps its shares. Through the public method,
+// whole sections.
+TEST(GroupContributionTest, BasesAndSignsAsTheirCellsShowThem) {
+  struct Case {
+    const char* what;
+    std::vector<Member> members;
+    Rows rows;
+    std::string narrative;
+  };
+  const std::string total = "集团实现的净利润总额为";
+  const Case cases[] = {
+      {"members that cancel out: the group total is zero",
+       {{"甲", "01", 3207600}, {"乙", "01", 2340700}, {"丙", "02", -5548300}},
+       {{"制造业", "554.83", "100.00%", "-"},
+        {"┗━甲", "320.76", "57.81%", "-"},
+        {"┗━乙", "234.07", "42.19%", "-"},
+        {"商业", "-554.83", "100.00%", "-"},
+        {"┗━丙", "-554.83", "100.00%", "-"},
+        {"整个集团", "0.00", "×", "100.00%"}},
+       total + "零万元，其中贡献最大的前两家公司为甲、乙，它们对集团净利润额的贡献分别为320.76万元、"
+               "234.07万元。但是，丙等却出现净利润为负的情况；从集团投资的行业来看，对整个集团净利"
+               "润贡献最大的是制造业，贡献金额为554.83万元，其次是商业，贡献金额为-554.83万元。"},
+      {"a break-even industry and a member whose net profit is a residue",
+       {{"甲", "01", 1000},
+        {"乙", "01", 2000},
+        {"丙", "01", -3000},
+        {"丁", "02", -5000},
+        {"戊", "02", 100.1 - 100.0 - 0.1}},
+       {{"制造业", "0.00", "100.00%", "0.00%"},
+        {"┗━甲", "0.10", "-", "-20.00%"},
+        {"┗━乙", "0.20", "-", "-40.00%"},
+        {"┗━丙", "-0.30", "-", "60.00%"},
+        {"商业", "-0.50", "100.00%", "100.00%"},
+        {"┗━丁", "-0.50", "100.00%", "100.00%"},
+        {"┗━戊", "0.00", "0.00%", "0.00%"},
+        {"整个集团", "-0.50", "×", "100.00%"}},
+       total + "-0.50万元，其中贡献最大的前两家公司为乙、甲，它们对集团净利润额的贡献分别为0.20万元、"
+               "0.10万元。但是，丙、丁等却出现净利润为负的情况；"},
+      {"a group total under 50 yuan shows 0.00: 零 and no shares",
+       {{"甲", "01", 1000000}, {"乙", "02", -999970}},
+       {{"制造业", "100.00", "100.00%", "-"},
+        {"┗━甲", "100.00", "100.00%", "-"},
+        {"商业", "-100.00", "100.00%", "-"},
+        {"┗━乙", "-100.00", "100.00%", "-"},
+        {"整个集团", "0.00", "×", "100.00%"}},
+       total + "零万元，但是，乙等却出现净利润为负的情况；从集团投资的行业来看，对整个集团净利润贡"
+               "献最大的是制造业，贡献金额为100.00万元，其次是商业，贡献金额为-100.00万元。"},
+      {"a group total of 60 yuan shows 0.01 and keeps its shares",
+       {{"甲", "01", 1000000}, {"乙", "02", -999940}},
+       {{"制造业", "100.00", "100.00%", "1,666,666.67%"},
+        {"┗━甲", "100.00", "100.00%", "1,666,666.67%"},
+        {"商业", "-99.99", "100.00%", "-1,666,566.67%"},
+        {"┗━乙", "-99.99", "100.00%", "-1,666,566.67%"},
+        {"整个集团", "0.01", "×", "100.00%"}},
+       total + "0.01万元，但是，乙等却出现净利润为负的情况；从集团投资的行业来看，对整个集团净利润贡"
+               "献最大的是制造业，贡献金额为100.00万元，其次是商业，贡献金额为-99.99万元。"},
+  };
+  // No amount is missing, so the four analyses show the same rows; the
+  // narrative is the net profit's.
+  using Analysis = bool (CReportBusiness::*)(const std::string&, Recordset&, Recordset&,
+                                             const std::string&, const std::string&);
+  const Analysis analyses[] = {
+      &CReportBusiness::AnalyseGroupSale1, &CReportBusiness::AnalyseGroupSale2,
+      &CReportBusiness::AnalyseGroupSale3, &CReportBusiness::AnalyseGroupSale4};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (Analysis analyse : analyses) {
+      ReportSession session({{"G", "集团分析", "集团贡献"}});
+      Recordset industries = IndustryStandard(kTwoIndustries);
+      Recordset members = MemberIncome(c.members);
+      ASSERT_TRUE((session.business().*analyse)("G1", industries, members, "", ""));
+      session.Save();
+      Rows rows;
+      std::string narrative;
+      for (const test_support::SectionElement& element : session.SavedSection("G1")) {
+        if (element.name == "THIRDOFREPORT") narrative = element.text;
+        if (element.cells.empty()) continue;
+        rows.emplace_back();
+        for (const auto& cell : element.cells) rows.back().push_back(cell.second);
+      }
+      EXPECT_EQ(rows, c.rows);
+      if (analyse == &CReportBusiness::AnalyseGroupSale4) {
+        EXPECT_EQ(narrative, c.narrative);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qvr

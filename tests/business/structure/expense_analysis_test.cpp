@@ -401,6 +401,84 @@ INSTANTIATE_TEST_SUITE_P(
                         "2004年各项销售费用对主营业务收入的比率中变化最快的2项为MISC、 misc。"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// A host that sums in doubles leaves a residue where a figure breaks even:
+// 100.1 - 100.0 - 0.1 is -5.7e-15, 0.1 + 0.2 - 0.3 is 5.6e-17. An item's
+// comparison amount and a revenue that show zero to the cent, and totals
+// whose 合计 cells show zero, are zero: no change rate, expense rate or
+// share is taken of them, and the narrative does not rank by one. A base
+// that shows 0.01 keeps its rates.
+INSTANTIATE_TEST_SUITE_P(
+    ZeroBases, ExpenseSectionTest,
+    ::testing::Values(
+        SectionCase{"an item fully reversed last year has no change rate and is not ranked by one",
+                    {{"广告费", 120, 10000}, {"运输费", 60, 10000}, {"办公费", 30, 10000},
+                     {"差旅费", 20, 10000}},
+                    {{"广告费", 100.1 - 100.0 - 0.1, 8000}, {"运输费", 50, 8000},
+                     {"办公费", 40, 8000}, {"差旅费", 10, 8000}},
+                    {{"差旅费", "20", "8.70%", "10", "10.00%", "100.00%", "0.20%", "0.13%", "0.07"},
+                     {"办公费", "30", "13.04%", "40", "40.00%", "-25.00%", "0.30%", "0.50%", "-0.2"},
+                     {"运输费", "60", "26.09%", "50", "50.00%", "20.00%", "0.60%", "0.63%", "-0.03"},
+                     {"广告费", "120", "52.17%", "-0.00000000000000568989300120393", "0.00%", "-",
+                      "1.20%", "0.00%", "1.2"},
+                     {"合计", "230.00", "100.00%", "100.00", "100.00%", "130.00%", "2.30%", "1.25%",
+                      "1.05"}},
+                    std::string(kOpening2004) +
+                        "230元，比2003年销售费用(公司决算值)增加了130.00%。"
+                        "其中,广告费、运输费、办公费3个费用项目所占比重最大，"
+                        "分别占52.17%、26.09%、13.04%，金额为120元、60元、30元。"
+                        "2004年与2003年相比，各费用中变化最快的3项分别为差旅费、办公费、运输费。"
+                        "2004年各项销售费用对主营业务收入的比率变化最快的前3项为广告费、差旅费、"
+                        "运输费，最慢的项目为办公费。"},
+        SectionCase{"a comparison revenue that is a residue gives no expense rate",
+                    {{"甲", 50, 1000}, {"乙", 30, 1000}},
+                    {{"甲", 40, 0.1 + 0.2 - 0.3}, {"乙", 20, 0.1 + 0.2 - 0.3}},
+                    {{"乙", "30", "37.50%", "20", "33.33%", "50.00%", "3.00%", "-", "-"},
+                     {"甲", "50", "62.50%", "40", "66.67%", "25.00%", "5.00%", "-", "-"},
+                     {"合计", "80.00", "100.00%", "60.00", "100.00%", "33.33%", "8.00%", "-", "-"}},
+                    std::string(kOpening2004) +
+                        "80元，比2003年销售费用(公司决算值)增加了33.33%。"
+                        "其中,甲、乙2个费用项目所占比重最大，分别占62.50%、37.50%，金额为50元、30元。"
+                        "2004年与2003年相比，各费用中变化最快的2项分别为乙、甲。"},
+        SectionCase{"totals that cancel out: no shares, no total change, no sentences on them",
+                    {{"甲", 320.76, 1000}, {"乙", 234.07, 1000}, {"丙", -554.83, 1000}},
+                    {{"甲", 0.1, 800}, {"乙", 0.2, 800}, {"丙", -0.3, 800}},
+                    {{"甲", "320.76", "-", "0.1", "-", "320,660.00%", "32.08%", "0.01%", "32.07"},
+                     {"丙", "-554.83", "-", "-0.3", "-", "-184,843.33%", "-55.48%", "-0.04%",
+                      "-55.44"},
+                     {"乙", "234.07", "-", "0.2", "-", "116,935.00%", "23.41%", "0.03%", "23.38"},
+                     {"合计", "0.00", "100.00%", "0.00", "100.00%", "-", "0.00%", "0.00%", "0"}},
+                    "2004年与2003年相比，各费用中变化最快的3项分别为甲、丙、乙。"
+                    "2004年各项销售费用对主营业务收入的比率中变化最快的3项为甲、乙、丙。"},
+        SectionCase{"a comparison amount of 0.005 shows 0.01 and keeps its change rate",
+                    {{"甲", 10, 1000}},
+                    {{"甲", 0.005, 800}},
+                    {{"甲", "10", "100.00%", "0.005", "100.00%", "199,900.00%", "1.00%", "0.00%", "1"},
+                     {"合计", "10.00", "100.00%", "0.01", "100.00%", "199,900.00%", "1.00%", "0.00%",
+                      "1"}},
+                    std::string(kOpening2004) +
+                        "10元，比2003年销售费用(公司决算值)增加了199,900.00%。"
+                        "其中,甲1个费用项目所占比重最大，分别占100.00%，金额为10元。"
+                        "2004年与2003年相比，各费用中变化最快的1项分别为甲。"
+                        "2004年各项销售费用对主营业务收入的比率中变化最快的1项为甲。"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A change rate on an exact half of its last digit: 0.0875 against 0.08 is
+// 9.375%, which doubles compute as 9.37499999999999%. Taken on the values
+// as read, the item, the total row and the opening sentence show 9.38%.
+INSTANTIATE_TEST_SUITE_P(
+    ExactRates, ExpenseSectionTest,
+    ::testing::Values(SectionCase{
+        "a change rate of exactly 9.375%",
+        {{"甲", 0.0875, 1000}},
+        {{"甲", 0.08, 1000}},
+        {{"甲", "0.0875", "100.00%", "0.08", "100.00%", "9.38%", "0.01%", "0.01%", "0"},
+         {"合计", "0.09", "100.00%", "0.08", "100.00%", "9.38%", "0.01%", "0.01%", "0"}},
+        std::string(kOpening2004) +
+            "0.0875元，比2003年销售费用(公司决算值)增加了9.38%。"
+            "其中,甲1个费用项目所占比重最大，分别占100.00%，金额为0.0875元。"
+            "2004年与2003年相比，各费用中变化最快的1项分别为甲。"
+            "2004年各项销售费用对主营业务收入的比率中变化最快的1项为甲。"}));
+
 TEST_F(ExpenseAnalysisTest, ItemRowsOfSpecialCases) {
   // An apostrophe in a name still finds its comparison row; a comparison
   // amount of 0 gives no change rate; a negative one divides by its size, as

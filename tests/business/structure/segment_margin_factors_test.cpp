@@ -190,6 +190,25 @@ INSTANTIATE_TEST_SUITE_P(
                        ""}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// A revenue that shows zero to the cent is zero: a break-even revenue the
+// host summed to 0.1 + 0.2 - 0.3 (5.6e-17) gives no ratio, so no sentence,
+// where it gave ratios of quadrillions. One that shows 0.01 keeps them.
+INSTANTIATE_TEST_SUITE_P(
+    ZeroBases, SegmentSharedNameTest,
+    ::testing::Values(SharedNameCase{
+        "a comparison revenue that is a residue, one of 0.005",
+        {SegmentRow("B", "华东", 3000, 500, 1000), SegmentRow("B", "华南", 3000, 500, 1000)},
+        {{"B", "华东", 0.1 + 0.2 - 0.3, 1, 0.5, 0, 0, 0.1, 0.4},
+         {"B", "华南", 0.005, 0.0015, 0, 0.0003, 0, 0.0005, 0.0013}},
+        {{"25.00%", "-", "-", "25.00%", "26.00%", "-1.00%"},
+         {"30.00%", "-", "-", "30.00%", "30.00%", "0.00%"},
+         {"5.00%", "-", "-", "5.00%", "6.00%", "-1.00%"},
+         {"10.00%", "-", "-", "10.00%", "10.00%", "0.00%"}},
+        "华南的对外营业毛利对营业收入的比率对营业利润率产生了0.00个百分点的下拉影响。"
+        "华南的分部间营业毛利对营业收入的比率对营业利润率产生了1.00个百分点的下拉影响。"
+        "华南的期间费用对营业收入的比率对营业利润率产生了0.00个百分点的提升影响。"
+        "以上3个因素对营业利润率变化的合计影响为-1.00个百分点。"}));
+
 TEST_F(SegmentMarginFactorsTest, FactorsOfSpecialCases) {
   // Equal ratios; negative ratios rounded to four decimals; a segment
   // without a comparison row; a segment without revenue; a name with an

@@ -399,6 +399,57 @@ INSTANTIATE_TEST_SUITE_P(
                         kNote}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// A host that sums in doubles leaves a residue where figures break even:
+// 320.76 + 234.07 - 554.83 is -1.1e-13, 0.1 + 0.2 - 0.3 is 5.6e-17. A
+// comparison figure or a period total whose cell shows 0.00 is zero: no
+// change rate or share is taken of it, and no segment leads a share of a
+// total that shows 0.00. A base that shows 0.01 keeps its rates.
+INSTANTIATE_TEST_SUITE_P(
+    ZeroBases, SegmentSectionTest,
+    ::testing::Values(
+        SectionCase{"comparison revenues that cancel out, a comparison profit that is a residue",
+                    {{"华东", 60, 6}, {"华南", 40, 4}},
+                    {{"华东", 320.76, 5}, {"华南", 234.07, 0.1 + 0.2 - 0.3}, {"境外", -554.83, 2}},
+                    {"60.00", "320.76", "-81.29%", "40.00", "234.07", "-82.91%", "100.00", "0.00",
+                     "-"},
+                    {"6.00", "5.00", "20.00%", "4.00", "0.00", "-", "10.00", "7.00", "42.86%"},
+                    "公司今年的营业收入总额为100.00元，其中华东、华南的营业收入对公司贡献最大，"
+                    "占80%以上，金额分别是60.00元、40.00元,分别占公司总营业收入的60.00%、40.00%。"
+                    "\r\n              而公司去年的总营业收入额为0.00元，其中华东、华南占营业收入的-，"
+                    "金额分别是320.76元、234.07元分别占公司营业收入总额的-、-"
+                    "\n\r公司今年的营业利润总额为10.00元，其中华东、华南的营业利润对公司贡献最大，"
+                    "占80%以上，金额分别是6.00元、4.00元，分别占公司总营业利润的60.00%、40.00%"
+                    "\r\n  公司去年的营业利润总额为7.00元，其中华东、华南占营业利润的71.43%，"
+                    "金额分别是5.00元、0.00元分别占公司营业利润总额的71.43%、0.00%" +
+                        kNote},
+        SectionCase{"an operating profit total that is a residue: no leaders",
+                    {{"华东", 60, 0.1 + 0.2 - 0.3}, {"华南", 40, 0}},
+                    {{"华东", 50, 0.1 + 0.2 - 0.3}, {"华南", 30, 3}},
+                    {"60.00", "50.00", "20.00%", "40.00", "30.00", "33.33%", "100.00", "80.00",
+                     "25.00%"},
+                    {"0.00", "0.00", "-", "0.00", "3.00", "-100.00%", "0.00", "3.00", "-100.00%"},
+                    "公司今年的营业收入总额为100.00元，其中华东、华南的营业收入对公司贡献最大，"
+                    "占80%以上，金额分别是60.00元、40.00元,分别占公司总营业收入的60.00%、40.00%。"
+                    "\r\n              而公司去年的总营业收入额为80.00元，其中华东、华南占营业收入的"
+                    "100.00%，金额分别是50.00元、30.00元分别占公司营业收入总额的62.50%、37.50%"
+                    "\n\r公司今年的营业利润总额为0.00元，其中" +
+                        kNote},
+        SectionCase{"a comparison revenue of 0.005 shows 0.01 and keeps its rates",
+                    {{"华东", 100, 1}},
+                    {{"华东", 0.005, 1}},
+                    {"100.00", "0.01", "1,999,900.00%", "100.00", "0.01", "1,999,900.00%"},
+                    {"1.00", "1.00", "0.00%", "1.00", "1.00", "0.00%"},
+                    "公司今年的营业收入总额为100.00元，其中华东的营业收入对公司贡献最大，占80%以上，"
+                    "金额分别是100.00元,分别占公司总营业收入的100.00%。"
+                    "\r\n              而公司去年的总营业收入额为0.01元，其中华东占营业收入的100.00%，"
+                    "金额分别是0.01元分别占公司营业收入总额的100.00%"
+                    "\n\r公司今年的营业利润总额为1.00元，其中华东的营业利润对公司贡献最大，占80%以上，"
+                    "金额分别是1.00元，分别占公司总营业利润的100.00%"
+                    "\r\n  公司去年的营业利润总额为1.00元，其中华东占营业利润的100.00%，"
+                    "金额分别是1.00元分别占公司营业利润总额的100.00%" +
+                        kNote}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
 TEST_F(SegmentReportTest, TableOfOneSegment) {
   // A gross profit counts as shown to two decimals; one without its cost is
   // missing and left out of the totals; a name with an apostrophe and
