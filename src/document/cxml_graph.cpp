@@ -250,7 +250,8 @@ bool CXml::AnalysePartGraphToXsl(const std::string& ParentTagID, const std::stri
     const std::vector<xml::Node> divisions =
         document::FindSectionDivisions(document::StylesheetBody(doc), ParentTagID);
     if (divisions.empty()) return;
-    const std::string source = document::ImageFileUri(xmlFileName);
+    const std::string source =
+        document::AttributeValueTemplateLiteral(document::ImageFileUri(xmlFileName));
     // The picture's text is its chart's title, read from the graph data when
     // the page is rendered.
     const std::string title =
