@@ -204,8 +204,10 @@ class Document {
   // element or attribute name the declared encoding cannot carry (a
   // character it lacks is written as a reference, fine in a text but not in
   // a name), for a file the process may not write, and when the file cannot
-  // be written; the error's description holds libxml2's own messages.
-  void Save(const std::string& path) const;
+  // be written; the error's description names the file `named_as` (the name
+  // the caller was given for `path`) and holds libxml2's own messages.
+  void Save(const std::string& path, const std::string& named_as) const;
+  void Save(const std::string& path) const { Save(path, path); }
 
  private:
   friend class Node;
