@@ -199,9 +199,10 @@ bool CXml::GraphDataToXml(const std::string& ParentTagID, const std::string& Par
       xml::Node row = document::AppendElement(doc, graph, doc.CheckedName(row_name),
                                               {{"ChildCount", child_count}});
       for (int k = kFirstSeries; k <= last_series; ++k) {
-        xml::Node value = doc.CreateElement(series(kSeriesCaptionEntry, k));
-        value.SetText(SeriesValueText(Rst, SourceOfSeries(series, k, rows, i, DivCode, IndusCode)));
-        row.AppendChild(value);
+        const xml::Name name = doc.CheckedName(series(kSeriesCaptionEntry, k));
+        document::AppendTextElement(
+            doc, row, name,
+            SeriesValueText(Rst, SourceOfSeries(series, k, rows, i, DivCode, IndusCode)));
       }
     }
   });
