@@ -99,7 +99,8 @@ Node Document::CreateKnownElement(Name name) {
 
 void Document::Discard(Node element) {
   if (element.owner_ != this || element.node_ == nullptr || element.node_->parent != unplaced_) {
-    throw Error(ErrorKind::kInvalidArgument, "Only a new element not yet appended can be discarded");
+    throw Error(ErrorKind::kInvalidArgument,
+                "Only a new element not yet appended can be discarded");
   }
   xmlUnlinkNode(element.node_);
   xmlFreeNode(element.node_);

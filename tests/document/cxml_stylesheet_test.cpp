@@ -215,8 +215,7 @@ TEST(CxmlStylesheetTest, StylesheetWithoutBodyIsRefused) {
 // every presentation, with the reason, instead of written where no page shows
 // it; an accepted stylesheet shows the layout and a presentation on the page.
 TEST(CxmlStylesheetTest, BodyIsTheDocumentedPathCheckedByName) {
-  const std::string kMain =
-      "<xsl:template match=\"/\"><html><head/><body/></html></xsl:template>";
+  const std::string kMain = "<xsl:template match=\"/\"><html><head/><body/></html></xsl:template>";
   const std::string kIntroduction =
       "<xsl:template match=\"ONEOFREPORT\"><p><xsl:value-of select=\".\"/></p></xsl:template>";
   struct Case {

@@ -396,8 +396,7 @@ TEST(GraphTest, PicturePathReachesThePage) {
     style.SavedMarkup();
     std::string page;
     EXPECT_NO_THROW(page = test_support::RenderHtml(data.path(), style.path()));
-    EXPECT_NE(page.find("<img border=\"0\" src=\"" + c.page_src + "\""), std::string::npos)
-        << page;
+    EXPECT_NE(page.find("<img border=\"0\" src=\"" + c.page_src + "\""), std::string::npos) << page;
   }
 }
 

@@ -35,9 +35,9 @@ using test_support::ScratchDirectory;
 
 // What the injected fault does. Plain globals: a fault is a plain function.
 struct FaultPlan {
-  std::optional<SaveStep> step;  // the step that fails; none when empty
-  bool kill = false;             // die by SIGKILL instead of failing the step
-  bool no_unnamed_files = false; // the first open fails as on a file system without them
+  std::optional<SaveStep> step;   // the step that fails; none when empty
+  bool kill = false;              // die by SIGKILL instead of failing the step
+  bool no_unnamed_files = false;  // the first open fails as on a file system without them
   int opens = 0;
 };
 FaultPlan plan;
@@ -152,10 +152,9 @@ std::string Repeated(const std::string& piece, int count) {
 // Every name the file system takes saves, up to its 255 bytes, ASCII or
 // not: the temporary file's name does not grow with the target's.
 TEST_P(XmlSaveTest, EveryNameThatLoadsSaves) {
-  const std::string names[] = {
-      Repeated("a", 200), Repeated("b", 238), Repeated("c", 239),           Repeated("d", 240),
-      Repeated("e", 255), Repeated("报", 85), "f" + Repeated("报", 84) + "g",
-  };
+  const std::string names[] = {Repeated("a", 200), Repeated("b", 238), Repeated("c", 239),
+                               Repeated("d", 240), Repeated("e", 255), Repeated("报", 85),
+                               "f" + Repeated("报", 84) + "g"};
   for (const std::string& name : names) {
     SCOPED_TRACE(std::to_string(name.size()) + " bytes");
     const std::string path = dir_.File(name);
