@@ -135,7 +135,11 @@ class CXml {
   // True while a business method writes through the builder.
   bool lblnMethodReports = false;
   std::unique_ptr<xml::Document> lobjXmlDoc;
+  // The file as the host named it, which reasons name.
   std::string lstrFileName;
+  // The same file made absolute when it was loaded: the save goes there,
+  // whatever the working directory has become since.
+  std::string lstrSavePath;
 };
 
 }  // namespace qvr

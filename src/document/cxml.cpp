@@ -1,7 +1,10 @@
 #include "qvr/cxml.h"
 
+#include <utility>
+
 #include "document/cxml_trap.h"
 #include "platform/xml_dom.h"
+#include "platform/xml_file.h"
 #include "qvr/error.h"
 
 namespace qvr {
@@ -17,7 +20,9 @@ bool CXml::LoadXml(const std::string& FileName) {
   // overwrite the host's file with an empty one.
   lobjXmlDoc.reset();
   return document::RunTrapped("LoadXml", lblnMethodReports, [&] {
-    lobjXmlDoc = xml::Document::Load(FileName);
+    std::unique_ptr<xml::Document> loaded = xml::Document::Load(FileName);
+    lstrSavePath = xml::AbsolutePath(FileName);
+    lobjXmlDoc = std::move(loaded);
     lstrFileName = FileName;
     lblnLoaded = true;
   });
@@ -25,7 +30,7 @@ bool CXml::LoadXml(const std::string& FileName) {
 
 bool CXml::SaveXml() {
   return document::RunTrapped("SaveXml", lblnMethodReports,
-                              [&] { LoadedDocument().Save(lstrFileName); });
+                              [&] { LoadedDocument().Save(lstrSavePath, lstrFileName); });
 }
 
 xml::Document& CXml::LoadedDocument() {

@@ -4,27 +4,39 @@ namespace qvr::document {
 
 namespace {
 
-xml::Node CreateElement(xml::Document& doc, xml::Name name, AttributeList attributes) {
+// Creates the element, lets `fill` give it what it holds and appends it; an
+// element that cannot be filled or appended is freed.
+template <typename Fill>
+xml::Node AppendFilled(xml::Document& doc, xml::Node parent, xml::Name name, Fill fill) {
   xml::Node element = doc.CreateKnownElement(name);
-  for (const auto& [attribute, value] : attributes) element.SetKnownAttribute(attribute, value);
+  try {
+    fill(element);
+    parent.AppendChild(element);
+  } catch (...) {
+    doc.Discard(element);
+    throw;
+  }
   return element;
+}
+
+void SetAttributes(xml::Node element, AttributeList attributes) {
+  for (const auto& [attribute, value] : attributes) element.SetKnownAttribute(attribute, value);
 }
 
 }  // namespace
 
 xml::Node AppendElement(xml::Document& doc, xml::Node parent, xml::Name name,
                         AttributeList attributes) {
-  xml::Node element = CreateElement(doc, name, attributes);
-  parent.AppendChild(element);
-  return element;
+  return AppendFilled(doc, parent, name,
+                      [&](xml::Node element) { SetAttributes(element, attributes); });
 }
 
 xml::Node AppendTextElement(xml::Document& doc, xml::Node parent, xml::Name name,
                             std::string_view text, AttributeList attributes) {
-  xml::Node element = CreateElement(doc, name, attributes);
-  element.SetText(text);
-  parent.AppendChild(element);
-  return element;
+  return AppendFilled(doc, parent, name, [&](xml::Node element) {
+    SetAttributes(element, attributes);
+    element.SetText(text);
+  });
 }
 
 }  // namespace qvr::document

@@ -20,12 +20,12 @@ struct Attribute {
 using AttributeList = std::initializer_list<Attribute>;
 
 // Creates the element `name` with `attributes`, appends it as the last child
-// of `parent` and returns it.
+// of `parent` and returns it. An element whose attributes are refused is
+// not appended, and freed at once: a refused write keeps nothing.
 xml::Node AppendElement(xml::Document& doc, xml::Node parent, xml::Name name,
                         AttributeList attributes = {});
 
-// The same with a text. An element whose attributes or text are refused is
-// not appended.
+// The same with a text, refused as the attributes are.
 xml::Node AppendTextElement(xml::Document& doc, xml::Node parent, xml::Name name,
                             std::string_view text, AttributeList attributes = {});
 

@@ -219,10 +219,10 @@ bool CXml::GraphDataToXml(const std::string& ParentTagID, const std::string& Par
       xml::Node row = document::AppendElement(doc, graph, doc.CheckedName(row_name),
                                               {{"ChildCount", child_count}});
       for (int k = kFirstSeries; k <= last_series; ++k) {
-        xml::Node value = doc.CreateElement(series(kSeriesCaptionEntry, k));
-        value.SetText(
+        const xml::Name name = doc.CheckedName(series(kSeriesCaptionEntry, k));
+        document::AppendTextElement(
+            doc, row, name,
             SeriesValueText(Rst, SourceOfSeries(series, k, rows, i, DivCode, IndusCode), series));
-        row.AppendChild(value);
       }
     }
   });
@@ -271,7 +271,8 @@ bool CXml::AnalysePartGraphToXsl(const std::string& ParentTagID, const std::stri
     const std::vector<xml::Node> divisions =
         document::FindSectionDivisions(document::StylesheetBody(doc), ParentTagID);
     if (divisions.empty()) return;
-    const std::string source = document::ImageFileUri(xmlFileName);
+    const std::string source =
+        document::AttributeValueTemplateLiteral(document::ImageFileUri(xmlFileName));
     // The picture's text is its chart's title, read from the graph data when
     // the page is rendered.
     const std::string title =

@@ -221,20 +221,18 @@ int FirstClassColumn(const Array<std::string>& axis) {
 void WriteValueElement(xml::Document& doc, xml::Node row_element, const Layout& layout,
                        const Axes& axes, const Coordinates& at, int inner, int innermost,
                        Recordset& rst, Steps& steps) {
-  xml::Node value;
+  std::string name_text;
+  std::optional<xml::Name> name;
   if (!steps.Run([&] {
-        value = doc.CreateElement(std::string(kValuePrefix) + axes.Caption(layout.inner, inner) +
-                                  std::string(kCaptionSeparator) +
-                                  axes.Caption(layout.innermost, innermost));
+        name_text = std::string(kValuePrefix) + axes.Caption(layout.inner, inner) +
+                    std::string(kCaptionSeparator) + axes.Caption(layout.innermost, innermost);
+        name = doc.CheckedName(name_text);
       })) {
     return;
   }
   std::string text(kMissingMark);
   steps.Run([&] { text = FigureText(rst, axes, at); });
-  steps.Run([&] {
-    value.SetText(text);
-    row_element.AppendChild(value);
-  });
+  steps.Run([&] { document::AppendTextElement(doc, row_element, *name, text); });
 }
 
 // Writes the row and value elements of the graph; false when a step failed,

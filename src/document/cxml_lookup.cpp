@@ -108,10 +108,28 @@ bool IsStylesheet(xml::Document& doc) {
   return local_name == "stylesheet" || local_name == "transform";
 }
 
+namespace {
+
+bool IsXsltTemplate(xml::Node element) {
+  return element && element.NamespaceUri() == kXsltNamespace && element.LocalName() == "template";
+}
+
+// HTML names ignore case: older templates write "HTML" and "BODY".
+bool IsHtmlElement(xml::Node element, std::string_view name) {
+  return element && EqualIgnoringCase(element.Name(), name);
+}
+
+}  // namespace
+
 xml::Node FindStylesheetBody(xml::Document& doc) {
+  // Each step is checked by name: a stylesheet that puts another template
+  // first would otherwise have the report written where no page shows it.
   const xml::Node template_element = ChildElementAt(doc.Root(), 0);
+  if (!IsXsltTemplate(template_element)) return xml::Node();
   const xml::Node html = ChildElementAt(template_element, 0);
-  return ChildElementAt(html, 1);
+  if (!IsHtmlElement(html, "html")) return xml::Node();
+  const xml::Node body = ChildElementAt(html, 1);
+  return IsHtmlElement(body, "body") ? body : xml::Node();
 }
 
 xml::Node StylesheetBody(xml::Document& doc) {

@@ -60,7 +60,9 @@ bool IsStylesheet(xml::Document& doc);
 // Stylesheet document: the body, reached from the root through its first
 // child element (the template), that one's first child element (the html
 // element) and that one's second child element. Null when the document has
-// no such path.
+// no such path or its elements are not an xsl:template (in the XSLT
+// namespace), an html and a body element (names compared ignoring ASCII
+// case).
 xml::Node FindStylesheetBody(xml::Document& doc);
 // The same; raises item not found when there is no such path.
 xml::Node StylesheetBody(xml::Document& doc);

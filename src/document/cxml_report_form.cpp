@@ -116,7 +116,6 @@ bool CXml::TableToXmlForReportForm(const std::string& ParentTagID,
       ComparisonColumns comparisons(code);
       std::string previous;  // the figure of the column before, in the same group
       for (int k = 1; k <= value_columns; ++k) {
-        xml::Node cell = doc.CreateKnownElement(value_names(k));
         const std::string row_key = Trim(ElementAsRowValue(document::kRowKeyEntry, i));
         const std::string figure = FigureText(Rst, columns, k, row_key);
         // The base is read again for every column, and its filter is the one
@@ -126,8 +125,7 @@ bool CXml::TableToXmlForReportForm(const std::string& ParentTagID,
                                      : std::string();
         const ComparisonColumns::Column column = comparisons.Next(columns.Code(k));
         if (column.begins_group) previous = figure;
-        cell.SetText(figure);
-        row.AppendChild(cell);
+        document::AppendTextElement(doc, row, value_names(k), figure);
         if (!column.has_comparison) continue;
         const std::string comparison = code == ComparisonCode::kBase
                                            ? document::ComparisonText(code, figure, base)

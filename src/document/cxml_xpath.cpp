@@ -33,4 +33,14 @@ std::string ChildStep(xml::Document& doc, std::string_view name) {
   return std::string(name);
 }
 
+std::string AttributeValueTemplateLiteral(std::string_view text) {
+  std::string literal;
+  literal.reserve(text.size());
+  for (const char c : text) {
+    if (c == '{' || c == '}') literal += c;
+    literal += c;
+  }
+  return literal;
+}
+
 }  // namespace qvr::document

@@ -7,7 +7,8 @@
 #include "platform/xml_dom.h"
 
 // The XPath texts the stylesheet writers put into select and test
-// attributes. Whatever a caller passes, they keep the stylesheet valid XSLT.
+// attributes, and the literal values they give attributes of the page's own
+// elements. Whatever a caller passes, they keep the stylesheet valid XSLT.
 namespace qvr::document {
 
 // An XPath string literal for `text`: between apostrophes (so an ordinary
@@ -24,6 +25,12 @@ std::string SectionSelect(std::string_view id);
 // it is not a valid XML name without a prefix: such a select would make the
 // whole stylesheet unusable, and no element could match it.
 std::string ChildStep(xml::Document& doc, std::string_view name);
+
+// `text` as the value of an attribute of a page element in the stylesheet
+// (an img's src, say), which XSLT reads as an attribute value template: each
+// "{" and "}" doubled, so the page shows `text` as it stands instead of
+// taking a part of it for an expression.
+std::string AttributeValueTemplateLiteral(std::string_view text);
 
 }  // namespace qvr::document
 

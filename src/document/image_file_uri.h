@@ -16,8 +16,9 @@ namespace qvr::document {
 // In the first two, every ASCII character that a URI path cannot carry as it
 // stands, or that would end or change the path ("#", "?", "%", blank, "\",
 // "{" and "}" among them), is percent-encoded, so the browser reads the whole
-// path as the file's and an XSLT processor takes no part of it for an
-// expression; other characters, Chinese file names included, stay readable.
+// path as the file's; other characters, Chinese file names included, stay
+// readable. The result is the URI itself: a writer putting it into a
+// stylesheet still guards its braces (a drive-letter path keeps them).
 std::string ImageFileUri(const std::string& path);
 
 }  // namespace qvr::document

@@ -97,6 +97,15 @@ Node Document::CreateKnownElement(Name name) {
   return Node(this, element);
 }
 
+void Document::Discard(Node element) {
+  if (element.owner_ != this || element.node_ == nullptr || element.node_->parent != unplaced_) {
+    throw Error(ErrorKind::kInvalidArgument,
+                "Only a new element not yet appended can be discarded");
+  }
+  xmlUnlinkNode(element.node_);
+  xmlFreeNode(element.node_);
+}
+
 std::string Document::Encoding() const {
   return doc_->encoding != nullptr ? reinterpret_cast<const char*>(doc_->encoding) : "";
 }

@@ -161,6 +161,11 @@ class Document {
   Node CreateElement(std::string_view name);
   // The same with a name known to be valid, which is not checked again.
   Node CreateKnownElement(Name name);
+  // Frees `element`, made by CreateElement and not appended, with what was
+  // appended into it: a writer that fails to fill a new element keeps
+  // nothing of it until the document goes. Handles on them become invalid.
+  // Raises invalid argument for any other node.
+  void Discard(Node element);
   // `name` as a known element name, checked once here as CreateElement
   // checks it (and raising, a refusal, as it does), for a writer that
   // creates many elements of a name from outside. The Name points into
@@ -204,8 +209,10 @@ class Document {
   // element or attribute name the declared encoding cannot carry (a
   // character it lacks is written as a reference, fine in a text but not in
   // a name), for a file the process may not write, and when the file cannot
-  // be written; the error's description holds libxml2's own messages.
-  void Save(const std::string& path) const;
+  // be written; the error's description names the file `named_as` (the name
+  // the caller was given for `path`) and holds libxml2's own messages.
+  void Save(const std::string& path, const std::string& named_as) const;
+  void Save(const std::string& path) const { Save(path, path); }
 
  private:
   friend class Node;

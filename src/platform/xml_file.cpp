@@ -71,8 +71,14 @@ fs::path DirectoryOf(const fs::path& target) {
   return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
 
-// Temporary files of `target` are named PREFIX + "PID-N".
-std::string TemporaryPrefix(const fs::path& target) {
+// Temporary files are named PREFIX + "PID-N", the prefix fixed so that the
+// name stays short whatever the target's: a file system takes names of 255
+// bytes at most.
+constexpr std::string_view kTemporaryPrefix = ".qvr-saving-";
+
+// The prefix earlier versions gave the temporary files of `target`; files so
+// named may still be left over from a killed save.
+std::string LegacyTemporaryPrefix(const fs::path& target) {
   return "." + target.filename().string() + ".saving-";
 }
 
@@ -92,13 +98,15 @@ pid_t TemporaryFileOwner(std::string_view name, std::string_view prefix) {
 
 // A save killed after naming its temporary file leaves it behind; the
 // process that made it is gone, so nothing else will ever remove it. Files of
-// live processes are other saves at work and stay.
+// live processes are other saves at work and stay. A file named the earlier
+// way is removed only by a save of its own target, as before.
 void RemoveLeftoversOfKilledSaves(const fs::path& target) {
   DIR* directory = ::opendir(DirectoryOf(target).c_str());
   if (directory == nullptr) return;
-  const std::string prefix = TemporaryPrefix(target);
+  const std::string legacy_prefix = LegacyTemporaryPrefix(target);
   while (const dirent* entry = ::readdir(directory)) {
-    const pid_t owner = TemporaryFileOwner(entry->d_name, prefix);
+    pid_t owner = TemporaryFileOwner(entry->d_name, kTemporaryPrefix);
+    if (owner == 0) owner = TemporaryFileOwner(entry->d_name, legacy_prefix);
     if (owner != 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH) {
       ::unlinkat(::dirfd(directory), entry->d_name, 0);
     }
@@ -108,36 +116,37 @@ void RemoveLeftoversOfKilledSaves(const fs::path& target) {
 
 // Gives a new file a fresh temporary name next to `target`: `attempt` tries
 // one name and returns 0 or an error number; a name already taken is
-// skipped.
+// skipped. Errors name the target `named_as`.
 template <typename Attempt>
-std::string WithFreshTemporaryName(const fs::path& target, Attempt attempt) {
+std::string WithFreshTemporaryName(const fs::path& target, const std::string& named_as,
+                                   Attempt attempt) {
   static std::atomic<unsigned> counter{0};
-  const fs::path prefix = DirectoryOf(target) / TemporaryPrefix(target);
+  const fs::path prefix = DirectoryOf(target) / kTemporaryPrefix;
   for (int tries = 0; tries < 100; ++tries) {
     std::string candidate =
         prefix.string() + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     const int error = attempt(candidate);
     if (error == 0) return candidate;
-    if (error != EEXIST) RaiseFileError("Cannot create a temporary file for", target, error);
+    if (error != EEXIST) RaiseFileError("Cannot create a temporary file for", named_as, error);
   }
-  RaiseFileError("Cannot create a temporary file for", target, EEXIST);
+  RaiseFileError("Cannot create a temporary file for", named_as, EEXIST);
 }
 
 // An unnamed file in the target's directory (on the target's file system, so
 // that it can be renamed over it); -1 where the file system has none. The
 // mode 0666 lets the umask decide, as for any new file.
-int OpenUnnamedNextTo(const fs::path& target) {
+int OpenUnnamedNextTo(const fs::path& target, const std::string& named_as) {
   const int fd = Injected(SaveStep::kOpen)
                      ? -1
                      : ::open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd >= 0 || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return fd;
-  RaiseFileError("Cannot create a temporary file for", target, errno);
+  RaiseFileError("Cannot create a temporary file for", named_as, errno);
 }
 
 // A named file, created exclusively so that two saves never share one.
-int CreateNamedNextTo(const fs::path& target, std::string* name) {
+int CreateNamedNextTo(const fs::path& target, const std::string& named_as, std::string* name) {
   int fd = -1;
-  *name = WithFreshTemporaryName(target, [&](const std::string& candidate) {
+  *name = WithFreshTemporaryName(target, named_as, [&](const std::string& candidate) {
     if (Injected(SaveStep::kOpen)) return errno;
     fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     return fd >= 0 ? 0 : errno;
@@ -147,9 +156,9 @@ int CreateNamedNextTo(const fs::path& target, std::string* name) {
 
 // Links the complete unnamed file `fd` into the directory under a temporary
 // name, the step before the rename.
-std::string NameUnnamed(int fd, const fs::path& target) {
+std::string NameUnnamed(int fd, const fs::path& target, const std::string& named_as) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return WithFreshTemporaryName(target, [&](const std::string& candidate) {
+  return WithFreshTemporaryName(target, named_as, [&](const std::string& candidate) {
     if (Injected(SaveStep::kName)) return errno;
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       return 0;
@@ -162,9 +171,9 @@ std::string NameUnnamed(int fd, const fs::path& target) {
   });
 }
 
-void RequireWritable(const std::string& target) {
+void RequireWritable(const std::string& target, const std::string& named_as) {
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT) return;
-  RaiseFileError("Cannot write", target, errno);
+  RaiseFileError("Cannot write", named_as, errno);
 }
 
 }  // namespace
@@ -185,12 +194,20 @@ std::string ReadWholeFile(const std::string& path) {
   }
 }
 
-ReplacementFile::ReplacementFile(const std::string& path) : target_(ReplacedFile(path)) {
-  RequireWritable(target_);
+std::string AbsolutePath(const std::string& path) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(path, error);
+  if (error) RaiseFileError("Cannot read the working directory to locate", path, error.value());
+  return absolute;
+}
+
+ReplacementFile::ReplacementFile(const std::string& path, const std::string& named_as)
+    : target_(ReplacedFile(path)), named_as_(named_as) {
+  RequireWritable(target_, named_as_);
   RemoveLeftoversOfKilledSaves(target_);
   buffer_.reserve(kWriteBufferSize);
-  fd_ = OpenUnnamedNextTo(target_);
-  if (fd_ < 0) fd_ = CreateNamedNextTo(target_, &temporary_);
+  fd_ = OpenUnnamedNextTo(target_, named_as_);
+  if (fd_ < 0) fd_ = CreateNamedNextTo(target_, named_as_, &temporary_);
   struct stat existing;
   if (::stat(target_.c_str(), &existing) == 0) ::fchmod(fd_, existing.st_mode & 07777);
 }
@@ -218,7 +235,7 @@ void ReplacementFile::WriteAll(std::string_view rest) {
     const ssize_t written = Injected(SaveStep::kWrite) ? -1 : ::write(fd_, rest.data(), rest.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      RaiseFileError("Cannot write", target_, errno);
+      RaiseFileError("Cannot write", named_as_, errno);
     }
     rest.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -227,14 +244,16 @@ void ReplacementFile::WriteAll(std::string_view rest) {
 void ReplacementFile::Commit() {
   try {
     FlushBuffer();
-    if (Injected(SaveStep::kFlush) || ::fsync(fd_) != 0) RaiseFileError("Cannot flush", target_, errno);
-    if (temporary_.empty()) temporary_ = NameUnnamed(fd_, target_);
+    if (Injected(SaveStep::kFlush) || ::fsync(fd_) != 0) {
+      RaiseFileError("Cannot flush", named_as_, errno);
+    }
+    if (temporary_.empty()) temporary_ = NameUnnamed(fd_, target_, named_as_);
     // A late write error may show only when the file is closed.
     const int closed = ::close(fd_);
     fd_ = -1;
-    if (closed != 0) RaiseFileError("Cannot write", target_, errno);
+    if (closed != 0) RaiseFileError("Cannot write", named_as_, errno);
     if (Injected(SaveStep::kRename) || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
-      RaiseFileError("Cannot replace", target_, errno);
+      RaiseFileError("Cannot replace", named_as_, errno);
     }
     temporary_.clear();
   } catch (...) {

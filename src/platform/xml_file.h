@@ -10,6 +10,12 @@ namespace qvr::xml {
 // The whole content of a file. Raises a file error when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
+// `path` made absolute against the working directory of this moment, as the
+// system reads it: nothing is resolved or dropped ("a/../b" and a symbolic
+// link stay as they are), so it names the file `path` names now, later too.
+// Raises a file error when the working directory cannot be read.
+std::string AbsolutePath(const std::string& path);
+
 // New content for a file, written in pieces and put in place of the file in
 // one step, so that a reader sees the old file or the new one, never a mix.
 //
@@ -17,17 +23,20 @@ std::string ReadWholeFile(const std::string& path);
 // file system allows it the temporary file has no name until it is complete,
 // so a save killed half way leaves nothing behind; otherwise (and in the
 // moment between naming it and renaming it over the target) it is named
-// ".NAME.saving-PID-N", and the next save of the same file removes such
-// files whose process is gone. An existing target keeps its permissions; a
-// symbolic link keeps pointing at the file it named, which is the one
-// replaced.
+// ".qvr-saving-PID-N": a name whose length does not depend on the target's,
+// so every file name the system takes can be saved. The next save into the
+// same directory removes such files whose process is gone, and those named
+// ".NAME.saving-PID-N" (as earlier versions named them) for its own file.
+// An existing target keeps its permissions; a symbolic link keeps pointing
+// at the file it named, which is the one replaced.
 class ReplacementFile {
  public:
   // Refuses, with a file error, a target the process may not write: the
   // rename would need only the directory's permission, but a write-protected
-  // file was protected on purpose. Then removes what killed saves of the
-  // same file left and opens the temporary file.
-  explicit ReplacementFile(const std::string& path);
+  // file was protected on purpose. Then removes what killed saves left and
+  // opens the temporary file. Errors name the file `named_as`, the name the
+  // caller knows `path` by.
+  ReplacementFile(const std::string& path, const std::string& named_as);
   // Without a successful Commit the new content vanishes; the target stays
   // as it was.
   ~ReplacementFile();
@@ -48,6 +57,7 @@ class ReplacementFile {
   void Discard();
 
   std::string target_;     // the file replaced (a link's destination)
+  std::string named_as_;   // the name errors give it
   std::string temporary_;  // the temporary file's name, once it has one
   int fd_ = -1;
   std::string buffer_;  // written bytes not yet passed to the system

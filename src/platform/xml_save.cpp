@@ -149,33 +149,34 @@ struct FileOutput {
 
 }  // namespace
 
-void Document::Save(const std::string& path) const {
+void Document::Save(const std::string& path, const std::string& named_as) const {
   if (xmlDocGetRootElement(doc_) == nullptr) {
-    RaiseCannotWrite("A document without a root element is not saved", path);
+    RaiseCannotWrite("A document without a root element is not saved", named_as);
   }
   // Without a declared encoding libxml2 would write every non-ASCII character
   // as a reference; UTF-8 is what such a document means.
   const std::string encoding = doc_->encoding != nullptr ? Encoding() : "UTF-8";
   LibxmlMessages messages;
   if (::strcasecmp(encoding.c_str(), "UTF-8") != 0) {
-    RequireReadableEncoding(encoding, path);
-    RequireNamesWritable(doc_, encoding, path);
+    RequireReadableEncoding(encoding, named_as);
+    RequireNamesWritable(doc_, encoding, named_as);
   }
 
   // The writers accept only text XML can carry, so nothing else can keep the
   // written file from reading back.
-  ReplacementFile file(path);
+  ReplacementFile file(path, named_as);
   FileOutput output{&file, nullptr};
   xmlSaveCtxt* context =
       xmlSaveToIO(&FileOutput::Write, nullptr, &output, encoding.c_str(), XML_SAVE_AS_XML);
   if (context == nullptr) {
-    RaiseCannotWrite("Cannot write the encoding " + encoding + messages.Reason(), path);
+    RaiseCannotWrite("Cannot write the encoding " + encoding + messages.Reason(), named_as);
   }
   const long dumped = xmlSaveDoc(context, doc_);
   const int flushed = xmlSaveClose(context);
   if (output.failure) std::rethrow_exception(output.failure);
   if (dumped < 0 || flushed < 0 || messages.HasError()) {
-    RaiseCannotWrite("Cannot write the document in the encoding " + encoding + messages.Reason(), path);
+    RaiseCannotWrite("Cannot write the document in the encoding " + encoding + messages.Reason(),
+                     named_as);
   }
   file.Commit();
 }

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "qvr/array.h"
 #include "qvr/collection.h"
 #include "qvr/cxml.h"
+#include "support/captured_diagnostics.h"
 #include "support/fixtures.h"
 
 namespace qvr {
@@ -105,6 +107,95 @@ TEST_F(CxmlDocumentsTest, SaveWritesToTheFileOfTheLastLoad) {
   const std::string saved = ReadFileBytes(second);
   EXPECT_NE(saved.find("<ONEOFREPORT>保存</ONEOFREPORT></ANALYSEREPORT>"), std::string::npos);
   EXPECT_EQ(saved.find("不保存"), std::string::npos);
+}
+
+// Makes `directory` the working directory while it lives.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::filesystem::path& directory)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(directory);
+  }
+  ~WorkingDirectory() { std::filesystem::current_path(previous_); }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// A relative name is made absolute when the file is loaded: the save goes to
+// the file loaded, whatever the working directory became since, and a
+// symbolic link (resolved only when saving) still names the file replaced.
+// Another directory's file of the same name stays as it was.
+TEST_F(CxmlDocumentsTest, SaveGoesToTheLoadedFileWhateverTheWorkingDirectoryBecame) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* label;
+    std::string name;   // as the host passes it, from the directory "host" ("HOST" = its path)
+    std::string saved;  // the file the save must change, under "host"
+  };
+  const std::vector<Case> cases = {
+      {"a plain name", "report.xml", "report.xml"},
+      {"a path through a sub-directory", "./sub/../sub/report.xml", "sub/report.xml"},
+      {"a link to a file elsewhere", "link.xml", "sub/report.xml"},
+      {"a link through a linked directory", "linked/report.xml", "sub/report.xml"},
+      {"an absolute name", "HOST/report.xml", "report.xml"},
+  };
+  const std::string original = ReadFileBytes(test_support::FixturePath("report_data.xml"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchDirectory dir;
+    const fs::path host = dir.path() / "host";
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    std::string name = c.name;
+    if (name.starts_with("HOST")) name.replace(0, 4, host.string());
+    // Both directories hold the same names, so a save into the wrong one
+    // would find its file.
+    for (const fs::path& directory : {host, elsewhere}) {
+      fs::create_directories(directory / "sub");
+      WriteFileBytes((directory / "report.xml").string(), original);
+      WriteFileBytes((directory / "sub/report.xml").string(), original);
+      fs::create_symlink("sub/report.xml", directory / "link.xml");
+      fs::create_directory_symlink("sub", directory / "linked");
+    }
+    CXml builder;
+    {
+      WorkingDirectory in_host(host);
+      ASSERT_TRUE(builder.LoadXml(name));
+    }
+    ASSERT_TRUE(builder.StrToXml("ANALYSEREPORT", "", "ONEOFREPORT", "保存"));
+    {
+      WorkingDirectory in_elsewhere(elsewhere);
+      EXPECT_TRUE(builder.SaveXml());
+    }
+    for (const char* file : {"report.xml", "sub/report.xml"}) {
+      SCOPED_TRACE(file);
+      EXPECT_EQ(ReadFileBytes((elsewhere / file).string()), original);
+      EXPECT_EQ(ReadFileBytes((host / file).string()) != original, file == std::string(c.saved));
+    }
+    EXPECT_TRUE(fs::is_symlink(host / "link.xml"));
+    EXPECT_TRUE(fs::is_symlink(host / "linked"));
+  }
+}
+
+// A save's reason names the file as the host named it.
+TEST_F(CxmlDocumentsTest, SaveReasonNamesTheFileAsGiven) {
+  dir_.CopyFixture("report_data_gb2312.xml");
+  CXml builder;
+  {
+    WorkingDirectory in_scratch(dir_.path());
+    ASSERT_TRUE(builder.LoadXml("report_data_gb2312.xml"));
+  }
+  Array<Collection> rows(0, 1);
+  rows(1) = Collection{"甲"};
+  ASSERT_TRUE(builder.TableToXmlNew("", "ANALYSEREPORT", "SECONDOFREPORT", "R1",
+                                    Collection{"한"}, rows));
+  test_support::CapturedDiagnostics diagnostics;
+  EXPECT_FALSE(builder.SaveXml());
+  EXPECT_EQ(diagnostics.messages(),
+            std::vector<std::string>{"SaveXml: The name 한 cannot be written in the encoding "
+                                     "GB2312: report_data_gb2312.xml (file error)"});
 }
 
 TEST_F(CxmlDocumentsTest, Gb2312HostFileStaysGb2312AndReadable) {

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -6,7 +7,9 @@
 #include "qvr/array.h"
 #include "qvr/collection.h"
 #include "qvr/cxml.h"
+#include "qvr/report_business.h"
 #include "qvr/variant.h"
+#include "support/captured_diagnostics.h"
 #include "support/fixtures.h"
 #include "support/loaded_builder.h"
 #include "support/report_session.h"
@@ -204,6 +207,85 @@ TEST(CxmlStylesheetTest, StylesheetWithoutBodyIsRefused) {
   EXPECT_FALSE(style.builder().AnalysePartToXslForOutput("R2", "R2", Collection{}, kTwoTables.keys,
                                                          kTwoTables.captions, kTwoTables.titles));
   EXPECT_EQ(style.SavedMarkup(), no_body);
+}
+
+// The body is the root's first child element, its first child element and
+// that one's second child element, and they must be an xsl:template, html and
+// body (HTML names in any case). Anything else is refused by the layout and
+// every presentation, with the reason, instead of written where no page shows
+// it; an accepted stylesheet shows the layout and a presentation on the page.
+TEST(CxmlStylesheetTest, BodyIsTheDocumentedPathCheckedByName) {
+  const std::string kMain = "<xsl:template match=\"/\"><html><head/><body/></html></xsl:template>";
+  const std::string kIntroduction =
+      "<xsl:template match=\"ONEOFREPORT\"><p><xsl:value-of select=\".\"/></p></xsl:template>";
+  struct Case {
+    const char* label;
+    std::string templates;  // the children of the root
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"the main template first", kMain + kIntroduction, true},
+      {"legacy upper-case HTML and BODY",
+       "<xsl:template match=\"/\"><HTML><HEAD/><BODY/></HTML></xsl:template>" + kIntroduction,
+       true},
+      {"another XSLT prefix",
+       "<t:template xmlns:t=\"http://www.w3.org/1999/XSL/Transform\" match=\"/\"><html><head/>"
+       "<body/></html></t:template>" + kIntroduction,
+       true},
+      {"another template before the main one, its first element with a second child",
+       "<xsl:template match=\"ONEOFREPORT\"><p><xsl:value-of select=\".\"/><i/></p>"
+       "</xsl:template>" + kMain,
+       false},
+      {"xsl:output before the main template", "<xsl:output method=\"html\"/>" + kMain, false},
+      {"a template outside the XSLT namespace",
+       "<template match=\"/\"><html><head/><body/></html></template>" + kIntroduction, false},
+      {"no html element", "<xsl:template match=\"/\"><page><head/><body/></page></xsl:template>",
+       false},
+      {"the body not second", "<xsl:template match=\"/\"><html><body/></html></xsl:template>",
+       false},
+      {"a division in place of the body",
+       "<xsl:template match=\"/\"><html><head/><div/><body/></html></xsl:template>", false},
+  };
+  const Array<std::string> order = MakeDisplayOrder({{"R", "盈利能力", "利润分析"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test_support::ScratchDirectory dir;
+    const std::string style_path = dir.File("style.xsl");
+    const std::string stylesheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xsl:stylesheet " + kXslNamespace +
+        " version=\"1.0\">" + c.templates + "</xsl:stylesheet>\n";
+    test_support::WriteFileBytes(style_path, stylesheet);
+    auto data = std::make_shared<CXml>();
+    auto style = std::make_shared<CXml>();
+    ASSERT_TRUE(data->LoadXml(dir.CopyFixture("report_data.xml")));
+    ASSERT_TRUE(style->LoadXml(style_path));
+    ASSERT_TRUE(data->AnalyseOrgBlankDataToXml(order, ""));
+    CReportBusiness business;
+    business.setObjCxml(data);
+    ASSERT_TRUE(business.BrowsPs("R1", "说明文字"));
+    ASSERT_TRUE(data->SaveXml());
+
+    test_support::CapturedDiagnostics diagnostics;
+    EXPECT_EQ(style->AnalyseOrgFormatOrderToXsl(order), c.accepted);
+    business.setObjCxml(style);
+    EXPECT_EQ(business.BrowsPstoXsl("R1"), c.accepted);
+    ASSERT_TRUE(style->SaveXml());
+    if (!c.accepted) {
+      EXPECT_EQ(diagnostics.messages(),
+                (std::vector<std::string>{
+                    "AnalyseOrgFormatOrderToXsl: The stylesheet has no body where the report goes "
+                    "(item not found)",
+                    "BrowsPstoXsl R1: the builder holds the stylesheet " + style_path +
+                        ", which has no body where the report goes (file error)"}));
+      EXPECT_EQ(test_support::ReadFileBytes(style_path), stylesheet);
+      continue;
+    }
+    EXPECT_TRUE(diagnostics.messages().empty());
+    std::string page;
+    EXPECT_NO_THROW(page = test_support::RenderHtml(dir.File("report_data.xml"), style_path));
+    EXPECT_TRUE(ContainsInOrder(page, {"1.盈利能力", "◆利润分析", "<div id=\"R1\">", "说明文字"}))
+        << page;
+  }
 }
 
 TEST(CxmlStylesheetTest, OutputLayoutGoesIntoTheSubDivisionWithARowFilter) {

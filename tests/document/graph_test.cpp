@@ -12,6 +12,7 @@
 #include "qvr/recordset.h"
 #include "support/captured_diagnostics.h"
 #include "support/loaded_builder.h"
+#include "support/xslt_render.h"
 #include "support/recordset_builder.h"
 #include "support/text_table.h"
 
@@ -356,6 +357,9 @@ TEST(GraphTest, ImageReference) {
       {"/srv/{g}.png", "file:///srv/%7Bg%7D.png"},
       // A drive-letter path and the empty path as hosts have received them.
       {"C:\\图表\\g 1.png", "file:///C:\\图表\\g 1.png"},
+      // Braces stay in such a path; doubled, XSLT reads them as themselves.
+      {"C:\\a{b.png", "file:///C:\\a{{b.png"},
+      {"C:\\reports\\{2023}\\a.png", "file:///C:\\reports\\{{2023}}\\a.png"},
       {"d:/g1.png", "file:///d:/g1.png"},
       {"", "file:///"},
   };
@@ -374,6 +378,37 @@ TEST(GraphTest, ImageReference) {
                                        picture + "</div>"),
               std::string::npos)
         << style.SavedMarkup();
+  }
+}
+
+// What the page shows: libxslt reads the src as an attribute value template,
+// and the page it makes holds the reference as passed. (The page is written
+// as XML: libxml2's HTML writer would percent-encode the src once more.)
+TEST(GraphTest, PicturePathReachesThePage) {
+  struct Case {
+    std::string path;
+    std::string page_src;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\a{b.png", "file:///C:\\a{b.png"},
+      {"C:\\reports\\{2023}\\a.png", "file:///C:\\reports\\{2023}\\a.png"},
+      {"d:/{x}/}{.png", "file:///d:/{x}/}{.png"},
+      {"../{2023}/a.png", "../%7B2023%7D/a.png"},
+      {"/srv/{g}.png", "file:///srv/%7Bg%7D.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LoadedBuilder data(kGraphSection);
+    LoadedBuilder style(
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        "<xsl:template match=\"/\"><html><head/><body><div id=\"G1\"/></body></html>"
+        "</xsl:template><xsl:output method=\"xml\"/></xsl:stylesheet>");
+    ASSERT_TRUE(style.builder().AnalysePartGraphToXsl("G1", "", c.path));
+    data.SavedMarkup();
+    style.SavedMarkup();
+    std::string page;
+    EXPECT_NO_THROW(page = test_support::RenderHtml(data.path(), style.path()));
+    EXPECT_NE(page.find("<img border=\"0\" src=\"" + c.page_src + "\""), std::string::npos) << page;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,9 @@ using test_support::ScratchDirectory;
 
 // What the injected fault does. Plain globals: a fault is a plain function.
 struct FaultPlan {
-  SaveStep step = SaveStep::kOpen;
-  bool kill = false;             // die by SIGKILL instead of failing the step
-  bool no_unnamed_files = false; // the first open fails as on a file system without them
+  std::optional<SaveStep> step;   // the step that fails; none when empty
+  bool kill = false;              // die by SIGKILL instead of failing the step
+  bool no_unnamed_files = false;  // the first open fails as on a file system without them
   int opens = 0;
 };
 FaultPlan plan;
@@ -141,6 +142,35 @@ TEST_P(XmlSaveTest, SaveKilledAtAnyStepLeavesTheOldFileWholeAndNothingTheNextSav
   }
 }
 
+// `count` times the text `piece`.
+std::string Repeated(const std::string& piece, int count) {
+  std::string repeated;
+  for (int i = 0; i < count; ++i) repeated += piece;
+  return repeated;
+}
+
+// Every name the file system takes saves, up to its 255 bytes, ASCII or
+// not: the temporary file's name does not grow with the target's.
+TEST_P(XmlSaveTest, EveryNameThatLoadsSaves) {
+  const std::string names[] = {Repeated("a", 200), Repeated("b", 238), Repeated("c", 239),
+                               Repeated("d", 240), Repeated("e", 255), Repeated("报", 85),
+                               "f" + Repeated("报", 84) + "g"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+    const std::string path = dir_.File(name);
+    test_support::WriteFileBytes(path, original_);
+    auto doc = Document::Load(path);
+    doc->Root().AppendChild(doc->CreateElement("ADDED"));
+    {
+      InjectedFault no_fault({.step = std::nullopt, .no_unnamed_files = NoUnnamedFiles()});
+      EXPECT_NO_THROW(doc->Save(path));
+    }
+    EXPECT_NE(ReadFileBytes(path).find("<ADDED/>"), std::string::npos);
+    std::filesystem::remove(path);
+    ExpectOriginalAlone();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(UnnamedOrNamedTemporaryFile, XmlSaveTest, ::testing::Bool());
 
 // The file holds exactly what libxml2 itself writes for the same tree.
@@ -220,10 +250,18 @@ TEST(XmlSaveLeftoversTest, OnlyFilesOfGoneProcessesAreRemoved) {
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
   ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-  const std::string gone_file = ".report_data.xml.saving-" + std::to_string(gone) + "-7";
-  const std::string live_file = ".report_data.xml.saving-" + std::to_string(::getppid()) + "-7";
-  const std::string other_file = ".other.xml.saving-" + std::to_string(gone) + "-7";
-  for (const std::string& name : {gone_file, live_file, other_file}) {
+  const std::string gone_pid = std::to_string(gone);
+  const std::string live_pid = std::to_string(::getppid());
+  // Temporary files are named the same for every file of a directory;
+  // earlier versions named them after their file, and such a file is only
+  // the next save of its own file's to remove.
+  const std::string gone_file = ".qvr-saving-" + gone_pid + "-7";
+  const std::string live_file = ".qvr-saving-" + live_pid + "-7";
+  const std::string gone_legacy_file = ".report_data.xml.saving-" + gone_pid + "-7";
+  const std::string live_legacy_file = ".report_data.xml.saving-" + live_pid + "-7";
+  const std::string other_legacy_file = ".other.xml.saving-" + gone_pid + "-7";
+  for (const std::string& name :
+       {gone_file, live_file, gone_legacy_file, live_legacy_file, other_legacy_file}) {
     test_support::WriteFileBytes(dir.File(name), "partial");
   }
 
@@ -231,7 +269,8 @@ TEST(XmlSaveLeftoversTest, OnlyFilesOfGoneProcessesAreRemoved) {
 
   std::vector<std::string> left = DirectoryEntries(dir.path());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{other_file, live_file, "report_data.xml"}));
+  EXPECT_EQ(left, (std::vector<std::string>{other_legacy_file, live_file, live_legacy_file,
+                                            "report_data.xml"}));
 }
 
 // A protected file stays protected, as a user without root rights meets it.
