@@ -63,7 +63,8 @@ void AppendTable(xml::Document& doc, xml::Node parent, const std::string& id, in
     document::AppendTextElement(doc, caption_row, "TD", captions.Item(j).ToString());
   }
   xml::Node rows = document::AppendElement(
-      doc, table, "xsl:for-each", {{"select", document::TableRowSelect(id + std::to_string(f))}});
+      doc, table, "xsl:for-each",
+      {{"select", document::TableRowSelect(document::SectionTableId(id, f))}});
   if (row_filter) rows = document::AppendElement(doc, rows, "xsl:if", {{"test", *row_filter}});
   xml::Node data_row =
       document::AppendElement(doc, rows, "TR", {{"style", document::kDataRowStyle}});

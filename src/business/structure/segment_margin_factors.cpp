@@ -36,14 +36,16 @@ struct SegmentRatios {
 };
 
 SegmentRatios ReadSegmentRatios(const Recordset& row) {
-  const Variant& revenue = row.Field("zFBYYWSR");
+  const Variant revenue = NumberField(row, "zFBYYWSR");
   return {
-      FormatRatio(FormatDifference(row.Field("ZFBDWYYSR"), row.Field("ZFBDWXSCB"), kRatioPattern),
+      FormatRatio(FormatDifference(NumberField(row, "ZFBDWYYSR"), NumberField(row, "ZFBDWXSCB"),
+                                   kRatioPattern),
                   revenue, kRatioPattern),
-      FormatRatio(FormatDifference(row.Field("ZFBJYYSR"), row.Field("ZFBJXSCB"), kRatioPattern),
+      FormatRatio(FormatDifference(NumberField(row, "ZFBJYYSR"), NumberField(row, "ZFBJXSCB"),
+                                   kRatioPattern),
                   revenue, kRatioPattern),
-      FormatRatio(row.Field("zFBQJFYHJ"), revenue, kRatioPattern),
-      FormatRatio(row.Field("zFBYYLRHJ"), revenue, kRatioPattern),
+      FormatRatio(NumberField(row, "zFBQJFYHJ"), revenue, kRatioPattern),
+      FormatRatio(NumberField(row, "zFBYYLRHJ"), revenue, kRatioPattern),
       "",
   };
 }
@@ -116,7 +118,7 @@ bool CReportBusiness::AnalyseFbRatio(const std::string& AnalyseID, Recordset& Rs
     std::vector<SegmentRatios> analysis, comparison;
     if (!ReadSegmentPairs(Rst, RstToc, AnalyseStandard, CompareStandard, ReadSegmentRatios,
                           MissingSegmentRatios, analysis, comparison)) {
-      return false;
+      ReturnFalseForNoRow(Rst);
     }
 
     std::vector<std::string> keys = {"指标名称"};
