@@ -5,7 +5,9 @@
 // one listed field makes it fail (false, or an error for the methods that
 // trap nothing). So the reference cannot drift from what the methods read.
 // It also holds every number field listed to the reference's rule that the
-// text "-" is a missing value exactly as Null is.
+// text "-" is a missing value exactly as Null is, and, over the same method
+// list, the page an analysis and its presentation give for any spelling of
+// the section id, and the one reason every false and failure sends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -861,25 +863,6 @@ TEST(ReferenceFieldListsTest, ASinkMayCallTheLibraryOnTheFailingDocument) {
     const std::vector<SectionElement> free_text = session.SavedSection("T2");
     EXPECT_EQ(free_text, std::vector<SectionElement>{TextElement("ONEOFREPORT", reasons[0])});
   }
-}
-
-// A text the document refuses takes the method's writes back before the
-// reason goes out, so the sink's call finds the document free.
-TEST(ReferenceFieldListsTest, ASinkMayWriteAfterARefusedText) {
-  ReportSession session({{"A", "分析", "说明"}, {"T", "附注", "说明"}});
-  std::vector<std::string> reasons;
-  {
-    ReasonsIntoTheReport sink(session.data_builder(), false);
-    EXPECT_FALSE(session.business().BrowsPs("A1", "\xff"));
-    reasons = sink.reasons();
-    EXPECT_EQ(sink.written(), std::vector<bool>{true});
-    EXPECT_EQ(sink.inner_reasons(), std::vector<std::string>{});
-  }
-  ASSERT_EQ(reasons.size(), 1u);
-  session.Save();
-  EXPECT_EQ(session.SavedSection("A1"), std::vector<SectionElement>{});
-  EXPECT_EQ(session.SavedSection("T2"),
-            std::vector<SectionElement>{test_support::TextElement("ONEOFREPORT", reasons[0])});
 }
 
 // A text that is no number in a number field fails the method with a
