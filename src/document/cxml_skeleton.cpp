@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/array_argument.h"
 #include "document/cxml_append.h"
 #include "document/cxml_lookup.h"
 #include "document/cxml_trap.h"
@@ -52,24 +53,12 @@ bool IsSectionKind(std::string_view kind) {
   return kind == "T" || kind == "R" || kind == "G" || kind == "A";
 }
 
-// The bounds of `order` as a host declares them: "(0 To 10)".
-std::string DeclaredBounds(const Array<std::string>& order) {
-  if (order.Dimensions() == 0) return "no dimensions";
-  std::string bounds =
-      "(" + std::to_string(order.LBound(1)) + " To " + std::to_string(order.UBound(1));
-  if (order.Dimensions() == 2) {
-    bounds += ", " + std::to_string(order.LBound(2)) + " To " + std::to_string(order.UBound(2));
-  }
-  return bounds + ")";
-}
-
 // A display order of another shape is refused by name, with the shape it
-// needs, where it falls short, rather than as a bare subscript out of range.
+// needs, where it falls short.
 [[noreturn]] void RefuseOrderShape(const Array<std::string>& order) {
-  throw Error(ErrorKind::kSubscriptOutOfRange,
-              "aDispOrder must be a two-dimensional array holding rows 1 to 4 (kind, heading, "
-              "title) and entries 1 to n; it has " +
-                  DeclaredBounds(order));
+  document::RefuseArrayShape(order, "aDispOrder",
+                             "a two-dimensional array holding rows 1 to 4 (kind, heading, title) "
+                             "and entries 1 to n");
 }
 
 // Row `row` of entry `entry` of the display order.
