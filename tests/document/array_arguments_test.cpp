@@ -59,8 +59,7 @@ TEST(ArrayArgumentsTest, AnArrayOfAnotherShapeSaysWhichAndTheShapeItNeeds) {
        },
        "TableToXmlForReportForm: ChildElementAsColName must be a two-dimensional array; it has "
        "(0 To 6)"},
-      {"report_style.xsl",
-       [&](CXml& b) { return b.AnalysePartForReportFormToXsl("A1", flat, ""); },
+      {"report_style.xsl", [&](CXml& b) { return b.AnalysePartForReportFormToXsl("A1", flat, ""); },
        "AnalysePartForReportFormToXsl: ElementTableColName must be a two-dimensional array; it "
        "has (0 To 6)"},
       {"report_data.xml",
@@ -76,8 +75,8 @@ TEST(ArrayArgumentsTest, AnArrayOfAnotherShapeSaysWhichAndTheShapeItNeeds) {
        "6)"},
       {"report_data.xml",
        [&](CXml& b) {
-         return b.GraphDataToXml_For_Q470DVZQ("REPORTCONTENT", "A1", "", "", table_copy,
-                                              flat_copy, "", rst, "", "");
+         return b.GraphDataToXml_For_Q470DVZQ("REPORTCONTENT", "A1", "", "", table_copy, flat_copy,
+                                              "", rst, "", "");
        },
        "GraphDataToXml_For_Q470DVZQ: ElementAsRowValue must be a two-dimensional array; it has "
        "(0 To 6)"},
