@@ -36,7 +36,11 @@ struct MethodCall;
 // (isAnalyse false) takes any builder. Every failure sends its reason to the
 // diagnostics sink: the method, the section id, the error and, for an error
 // of a recordset, the parameter it was handed in ("AnalyseDebt T3: field
-// zCURRTO not found in Rst (item not found)").
+// zCURRTO not found in Rst (item not found)"). So does every other false but
+// the fixed one of the statement-check presentations: an entry guard names
+// the recordset that holds no row and its filter. The reason is sent once
+// the method's writes are settled, so the sink may call the library, also
+// on the same document.
 class CReportBusiness {
  public:
   // Property lobjCxml: reading creates an unloaded builder when none is held.

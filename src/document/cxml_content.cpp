@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "document/array_argument.h"
 #include "document/cxml_append.h"
 #include "document/column_names.h"
 #include "document/cxml_lookup.h"
@@ -46,6 +47,7 @@ bool CXml::TableToXmlNew(const std::string& ParentTagID, const std::string& Pare
                          const Collection& ElementChildName, const Array<Collection>& ElementValue) {
   return document::RunTrapped("TableToXmlNew", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
+    document::RequireDimensions(ElementValue, 1, "ElementValue");
     // Both counts are taken before anything is written: an array without an
     // element 1 fails here. Row 1 decides the column count of every row.
     const int row_count = ElementValue.UBound(1);

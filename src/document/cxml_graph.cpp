@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/array_argument.h"
 #include "document/cxml_append.h"
 #include "document/cxml_lookup.h"
 #include "document/cxml_trap.h"
@@ -201,6 +202,8 @@ bool CXml::GraphDataToXml(const std::string& ParentTagID, const std::string& Par
                           const std::string& IndusCode) {
   return document::RunTrapped("GraphDataToXml", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
+    document::RequireDimensions(ChildElementAsColName, 2, "ChildElementAsColName");
+    document::RequireDimensions(ElementAsRowValue, 2, "ElementAsRowValue");
     const Array<std::string>& series = ChildElementAsColName;
     const Array<std::string>& rows = ElementAsRowValue;
     const int last_series = series.UBound(2);
@@ -235,6 +238,8 @@ bool CXml::GraphPieDataToXml(const std::string& ParentTagID, const std::string& 
                              const std::string& sGraphType, Recordset& Rst) {
   return document::RunTrapped("GraphPieDataToXml", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
+    document::RequireDimensions(ChildElementAsColName, 2, "ChildElementAsColName");
+    document::RequireDimensions(ElementAsRowValue, 2, "ElementAsRowValue");
     const Array<std::string>& rows = ElementAsRowValue;
     const int row_count = rows.UBound(2);
     const PieSlices slices(ChildElementAsColName);

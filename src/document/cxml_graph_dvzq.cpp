@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/array_argument.h"
 #include "document/cxml_append.h"
 #include "document/cxml_lookup.h"
 #include "document/cxml_trap.h"
@@ -290,8 +291,8 @@ bool CXml::GraphDataToXml_For_Q470DVZQ(
   return document::RunTrapped("GraphDataToXml_For_Q470DVZQ", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
     // Both arrays must be two-dimensional before anything is written.
-    ChildElementAsColName.UBound(2);
-    ElementAsRowValue.UBound(2);
+    document::RequireDimensions(ChildElementAsColName, 2, "ChildElementAsColName");
+    document::RequireDimensions(ElementAsRowValue, 2, "ElementAsRowValue");
     xml::Node graph = document::FindSection(document::RootElement(doc), ParentTagID,
                                             ParentTagIDAttr, document::IdMatch::kAsIs);
     if (!graph) return;

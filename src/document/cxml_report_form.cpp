@@ -3,6 +3,7 @@
 // from the report-form recordset, with optional comparison columns.
 #include <string>
 
+#include "document/array_argument.h"
 #include "document/column_names.h"
 #include "document/cxml_append.h"
 #include "document/cxml_lookup.h"
@@ -95,6 +96,8 @@ bool CXml::TableToXmlForReportForm(const std::string& ParentTagID,
                                    const std::string& sCalc, Recordset& Rst) {
   return document::RunTrapped("TableToXmlForReportForm", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
+    document::RequireDimensions(ChildElementAsColName, 2, "ChildElementAsColName");
+    document::RequireDimensions(ElementAsRowValue, 2, "ElementAsRowValue");
     const ReportFormColumns columns(ChildElementAsColName);
     const int value_columns = columns.ValueColumnCount();
     const int rows = ElementAsRowValue.UBound(2);
@@ -142,6 +145,7 @@ bool CXml::AnalysePartForReportFormToXsl(const std::string& ParentTagID,
                                          const std::string& CalCol) {
   return document::RunTrapped("AnalysePartForReportFormToXsl", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
+    document::RequireDimensions(ElementTableColName, 2, "ElementTableColName");
     const ReportFormColumns columns(ElementTableColName);
     const ComparisonCode code = document::ParseComparisonCode(CalCol);
     const std::string id = document::NormalisedId(ParentTagID);

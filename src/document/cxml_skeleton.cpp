@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/array_argument.h"
 #include "document/cxml_append.h"
 #include "document/cxml_lookup.h"
 #include "document/cxml_trap.h"
@@ -52,15 +53,32 @@ bool IsSectionKind(std::string_view kind) {
   return kind == "T" || kind == "R" || kind == "G" || kind == "A";
 }
 
+// A display order of another shape is refused by name, with the shape it
+// needs, where it falls short.
+[[noreturn]] void RefuseOrderShape(const Array<std::string>& order) {
+  document::RefuseArrayShape(order, "aDispOrder",
+                             "a two-dimensional array holding rows 1 to 4 (kind, heading, title) "
+                             "and entries 1 to n");
+}
+
+// Row `row` of entry `entry` of the display order.
+const std::string& OrderCell(const Array<std::string>& order, int row, int entry) {
+  if (order.Dimensions() != 2 || row < order.LBound(1) || row > order.UBound(1) ||
+      entry < order.LBound(2) || entry > order.UBound(2)) {
+    RefuseOrderShape(order);
+  }
+  return order(row, entry);
+}
+
 // The section ids of entry `position`: kind & position, followed for a
 // multi-part "A" title by one part letter per section. Another kind has none.
 std::vector<std::string> SectionIds(const Array<std::string>& order, int position,
                                     PartLetterCase letter_case) {
-  const std::string& kind = order(kKindRow, position);
+  const std::string& kind = OrderCell(order, kKindRow, position);
   if (!IsSectionKind(kind)) return {};
   const std::string id = kind + std::to_string(position);
   if (kind != "A") return {id};
-  const std::string& title = order(kTitleRow, position);
+  const std::string& title = OrderCell(order, kTitleRow, position);
   for (const MultiPartTitle& multi_part : kMultiPartTitles) {
     if (title != multi_part.title) continue;
     std::string letters(multi_part.part_letters);
@@ -73,9 +91,11 @@ std::vector<std::string> SectionIds(const Array<std::string>& order, int positio
 }
 
 // The entries are read from position 1 to the upper bound of the second
-// dimension (which raises for a display order of another shape); entry 0 and
-// entries below it are never read.
-int LastEntry(const Array<std::string>& order) { return order.UBound(2); }
+// dimension; entry 0 and entries below it are never read.
+int LastEntry(const Array<std::string>& order) {
+  if (order.Dimensions() != 2) RefuseOrderShape(order);
+  return order.UBound(2);
+}
 
 void AppendParagraphBlock(xml::Document& doc, xml::Node body, std::string_view style,
                           const std::string& text) {
@@ -111,20 +131,20 @@ bool CXml::AnalyseOrgFormatOrderToXsl(const Array<std::string>& aDispOrder) {
       ++heading_number;
     };
     for (int i = 1; i <= last; ++i) {
-      const std::string& kind = aDispOrder(kKindRow, i);
+      const std::string& kind = OrderCell(aDispOrder, kKindRow, i);
       if (!IsSectionKind(kind)) continue;
       if (kind == "T") {
-        append_heading(aDispOrder(kHeadingRow, i));
+        append_heading(OrderCell(aDispOrder, kHeadingRow, i));
       } else {
         std::string& last_heading =
             kind == "R" ? last_heading_r : kind == "G" ? last_heading_g : last_heading_a;
-        const std::string& heading = aDispOrder(kHeadingRow, i);
+        const std::string& heading = OrderCell(aDispOrder, kHeadingRow, i);
         if (heading != last_heading) {
           append_heading(heading);
           last_heading = heading;
         }
         AppendParagraphBlock(doc, body, kSubheadingStyle,
-                             std::string(kSubheadingMark) + aDispOrder(kTitleRow, i));
+                             std::string(kSubheadingMark) + OrderCell(aDispOrder, kTitleRow, i));
       }
       for (const std::string& id : SectionIds(aDispOrder, i, PartLetterCase::kLower)) {
         document::AppendElement(doc, body, "div", {{"id", id}});

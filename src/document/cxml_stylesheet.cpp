@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "document/array_argument.h"
 #include "document/cxml_append.h"
 #include "document/cxml_lookup.h"
 #include "document/cxml_trap.h"
@@ -63,7 +64,8 @@ void AppendTable(xml::Document& doc, xml::Node parent, const std::string& id, in
     document::AppendTextElement(doc, caption_row, "TD", captions.Item(j).ToString());
   }
   xml::Node rows = document::AppendElement(
-      doc, table, "xsl:for-each", {{"select", document::TableRowSelect(id + std::to_string(f))}});
+      doc, table, "xsl:for-each",
+      {{"select", document::TableRowSelect(document::SectionTableId(id, f))}});
   if (row_filter) rows = document::AppendElement(doc, rows, "xsl:if", {{"test", *row_filter}});
   xml::Node data_row =
       document::AppendElement(doc, rows, "TR", {{"style", document::kDataRowStyle}});
@@ -111,6 +113,8 @@ bool CXml::AnalysePartTableToXsl(const std::string& ParentTagID,
                                  const Collection& ElementTableTitleName) {
   return document::RunTrapped("AnalysePartTableToXsl", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
+    document::RequireDimensions(ElementTableColName, 1, "ElementTableColName");
+    document::RequireDimensions(ElementTableColNameForDisplay, 1, "ElementTableColNameForDisplay");
     const int table_count = ElementTableColName.UBound(1);
     xml::Node division = document::FindSectionDivision(document::StylesheetBody(doc), ParentTagID);
     if (!division) return;
@@ -139,6 +143,8 @@ bool CXml::AnalysePartToXslForOutput(const std::string& ParentTagID, const std::
                                      const Collection& ElementTableTitleName) {
   return document::RunTrapped("AnalysePartToXslForOutput", lblnMethodReports, [&] {
     xml::Document& doc = LoadedDocument();
+    document::RequireDimensions(ElementTableColName, 1, "ElementTableColName");
+    document::RequireDimensions(ElementTableColNameForDisplay, 1, "ElementTableColNameForDisplay");
     const int table_count = ElementTableColName.UBound(1);
     const std::string row_filter = IndicatorNameTest(ElementTableRowName);
     // The first matching division that holds the sub-division gets the

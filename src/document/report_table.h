@@ -19,6 +19,13 @@ inline constexpr std::string_view kDataRowStyle =
 // Appends an empty TABLE with the report's table attributes to `parent`.
 xml::Node AppendReportTable(xml::Document& doc, xml::Node parent);
 
+// The id under which the rows of table `table_number` of the section
+// `section_id` are written and selected: the section id trimmed and
+// upper-cased, followed by the number. The analysis and its presentation
+// both spell it here, so a padded or lower-case section id still finds its
+// rows.
+std::string SectionTableId(std::string_view section_id, int table_number);
+
 // The select of the row elements of the table `table_id` anywhere in the
 // data document's report sections.
 std::string TableRowSelect(std::string_view table_id);

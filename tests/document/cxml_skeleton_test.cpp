@@ -6,6 +6,7 @@
 #include "qvr/array.h"
 #include "qvr/clock.h"
 #include "qvr/cxml.h"
+#include "support/captured_diagnostics.h"
 #include "support/fixed_clock.h"
 #include "support/loaded_builder.h"
 #include "support/report_session.h"
@@ -13,6 +14,7 @@
 namespace qvr {
 namespace {
 
+using test_support::CapturedDiagnostics;
 using test_support::DisplayEntry;
 using test_support::FixedClock;
 using test_support::FixtureFile;
@@ -174,11 +176,33 @@ TEST_F(CxmlSkeletonTest, FailuresKeepWhatWasWrittenBefore) {
   ExpectDataDocument(target_and_time_, Section("T1") + Section("R2"));
 }
 
-TEST_F(CxmlSkeletonTest, DisplayOrderOfOneDimensionFails) {
-  const Array<std::string> flat(0, 4);
-  EXPECT_FALSE(style_.builder().AnalyseOrgFormatOrderToXsl(flat));
+// A display order of another shape fails with a reason that names the
+// argument and the shape it needs, in each of the three layout writers.
+TEST_F(CxmlSkeletonTest, DisplayOrderOfAnotherShapeSaysTheShapeItNeeds) {
+  const std::string needs =
+      "aDispOrder must be a two-dimensional array holding rows 1 to 4 (kind, heading, title) "
+      "and entries 1 to n; it has ";
+  Array<std::string> short_order(0, 2, 0, 1);
+  short_order(1, 1) = "A";
+  const struct {
+    Array<std::string> order;
+    std::string bounds;
+  } orders[] = {{Array<std::string>(0, 4), "(0 To 4)"},
+                {Array<std::string>(), "no dimensions"},
+                {short_order, "(0 To 2, 0 To 1)"}};
+  for (const auto& [order, bounds] : orders) {
+    SCOPED_TRACE(bounds);
+    CapturedDiagnostics diagnostics;
+    EXPECT_FALSE(style_.builder().AnalyseOrgFormatOrderToXsl(order));
+    EXPECT_FALSE(data_.builder().AnalyseOrgBlankDataToXmlNew(order, false, "", "", "", "", ""));
+    EXPECT_FALSE(data_.builder().AnalyseOrgBlankDataToXml(order, ""));
+    const std::string reason = needs + bounds + " (subscript out of range)";
+    EXPECT_EQ(diagnostics.messages(),
+              (std::vector<std::string>{"AnalyseOrgFormatOrderToXsl: " + reason,
+                                        "AnalyseOrgBlankDataToXmlNew: " + reason,
+                                        "AnalyseOrgBlankDataToXml: " + reason}));
+  }
   ExpectStylesheetBody("");
-  EXPECT_FALSE(data_.builder().AnalyseOrgBlankDataToXmlNew(flat, false, "", "", "", "", ""));
 }
 
 TEST_F(CxmlSkeletonTest, DocumentsOfAnotherShape) {

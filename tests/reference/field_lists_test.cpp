@@ -5,7 +5,9 @@
 // one listed field makes it fail (false, or an error for the methods that
 // trap nothing). So the reference cannot drift from what the methods read.
 // It also holds every number field listed to the reference's rule that the
-// text "-" is a missing value exactly as Null is.
+// text "-" is a missing value exactly as Null is, and, over the same method
+// list, the page an analysis and its presentation give for any spelling of
+// the section id, and the one reason every false and failure sends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,12 +31,13 @@
 namespace qvr {
 namespace {
 
-using test_support::ReadFileBytes;
-using test_support::RecordsetBuilder;
 using test_support::CapturedDiagnostics;
 using test_support::DisplayEntry;
+using test_support::ReadFileBytes;
+using test_support::RecordsetBuilder;
 using test_support::ReportSession;
 using test_support::SectionElement;
+using test_support::TextElement;
 
 // ---- The field tables of the reference -----------------------------------
 
@@ -367,19 +370,10 @@ const char* OutcomeName(Outcome outcome) {
   return "";
 }
 
-// Runs the method on section `id` of `session`, on recordsets built from its
-// listed fields, leaving out `left_out` (none when null). `said` receives what
-// the method puts in its isHaveError argument.
-Outcome RunMethodIn(ReportSession& session, const std::string& id, const MethodCase& c,
-                    const std::vector<ListedField>& fields, const ListedField* left_out,
-                    std::string& said) {
-  // A presentation writes the stylesheet, through the builder a host hands
-  // over for it.
-  if (c.presentation) {
-    session.UseStyleBuilder();
-  } else {
-    session.UseDataBuilder();
-  }
+// The recordsets of `c`, built from its listed fields, leaving out `left_out`
+// (none when null).
+Recordsets BuildRecordsets(const MethodCase& c, const std::vector<ListedField>& fields,
+                           const ListedField* left_out) {
   Recordsets recordsets;
   for (const auto& [parameter, rows] : c.rows) {
     std::vector<ListedField> own;
@@ -392,11 +386,34 @@ Outcome RunMethodIn(ReportSession& session, const std::string& id, const MethodC
     recordsets[parameter] =
         BuildRecordset(own, rows, own_left_out ? &own[*own_left_out] : nullptr);
   }
+  return recordsets;
+}
+
+// Runs the method on section `id` of `session`, on `recordsets`. `said`
+// receives what the method puts in its isHaveError argument.
+Outcome RunMethodOn(ReportSession& session, const std::string& id, const MethodCase& c,
+                    Recordsets& recordsets, std::string& said) {
+  // A presentation writes the stylesheet, through the builder a host hands
+  // over for it.
+  if (c.presentation) {
+    session.UseStyleBuilder();
+  } else {
+    session.UseDataBuilder();
+  }
   try {
     return c.call(session.business(), id, recordsets, said) ? Outcome::kTrue : Outcome::kFalse;
   } catch (const Error&) {
     return Outcome::kRaised;
   }
+}
+
+// RunMethodOn recordsets built from the listed fields, leaving out
+// `left_out` (none when null).
+Outcome RunMethodIn(ReportSession& session, const std::string& id, const MethodCase& c,
+                    const std::vector<ListedField>& fields, const ListedField* left_out,
+                    std::string& said) {
+  Recordsets recordsets = BuildRecordsets(c, fields, left_out);
+  return RunMethodOn(session, id, c, recordsets, said);
 }
 
 Outcome RunMethod(const MethodCase& c, const std::vector<ListedField>& fields,
@@ -538,6 +555,346 @@ INSTANTIATE_TEST_SUITE_P(EveryMethod, MissingMarkTest, testing::ValuesIn(Missing
                          [](const testing::TestParamInfo<MethodCase>& info) {
                            return info.param.method;
                          });
+
+// ---- The section id as the host spells it -----------------------------------
+
+// A presentation, called as a host calls it after the analysis of `c`.
+using Presentation = std::function<bool(CReportBusiness&, const std::string& id, Recordsets&)>;
+
+// The presentation of every analysis of MethodCases.
+std::map<std::string, Presentation> Presentations() {
+  using B = CReportBusiness;
+  auto plain = [](bool (B::*present)(const std::string&)) -> Presentation {
+    return [present](B& b, const std::string& id, Recordsets&) { return (b.*present)(id); };
+  };
+  auto comparison = [](auto present) -> Presentation {
+    return [present](B& b, const std::string& id, Recordsets&) {
+      return (b.*present)(id, kPeriod, kPeriodToC, "B", "B", "G");
+    };
+  };
+  auto two_periods = [](auto present) -> Presentation {
+    return [present](B& b, const std::string& id, Recordsets&) {
+      return (b.*present)(id, kPeriod, kPeriodToC, "B", "B");
+    };
+  };
+  // The segment presentations read the segment names; the host clears the
+  // filter the analysis left.
+  auto segment = [](auto present) -> Presentation {
+    return [present](B& b, const std::string& id, Recordsets& r) {
+      r["Rst"].SetFilter("");
+      return (b.*present)(id, kPeriod, kPeriodToC, "B", "B", r["Rst"], 1);
+    };
+  };
+  return {
+      {"BrowseProfit", plain(&B::BrowseProfitXSL)},
+      {"BrowseDurProfit", plain(&B::BrowseDurProfitXSL)},
+      {"BrowseCashFlow", plain(&B::BrowseCashFlowXSL)},
+      {"BrowseCash", plain(&B::BrowseCashXSL)},
+      {"BrowseElseAccount",
+       [](B& b, const std::string& id, Recordsets&) {
+         return b.BrowseElseAccountXSL(id, kPeriod, kPeriodToC, "B");
+       }},
+      {"BrowseErrorItem", plain(&B::BrowseErrorItemXSL)},
+      {"AnalyseGrowth", comparison(&B::AnalyseGrowthXSL)},
+      {"AnalyseDebt", comparison(&B::AnalyseDebtXSL)},
+      {"AnalyseRose", comparison(&B::AnalyseRoseXSL)},
+      {"AnalyseTat", comparison(&B::AnalyseTatXSL)},
+      {"AnalyseNpm", comparison(&B::AnalyseNpmXSL)},
+      {"AnalyseSale", two_periods(&B::AnalyseSaleXSL)},
+      {"AnalyseManager", two_periods(&B::AnalyseManagerXSL)},
+      {"AnalyseFb", segment(&B::AnalyseFbXSL)},
+      {"AnalyseFbRatio", segment(&B::AnalyseFbRatioXSL)},
+      {"EffAssess", plain(&B::EffAssessXSL)},
+      {"EvaAssess", two_periods(&B::EvaAssessXSL)},
+      {"AnalyseGroupSale1", plain(&B::AnalyseGroupSaleXSL1)},
+      {"AnalyseGroupSale2", plain(&B::AnalyseGroupSaleXSL2)},
+      {"AnalyseGroupSale3", plain(&B::AnalyseGroupSaleXSL3)},
+      {"AnalyseGroupSale4", plain(&B::AnalyseGroupSaleXSL4)},
+      {"AnalyseGroupRatio1", plain(&B::AnalyseGroupRatioXSL1)},
+      {"AnalyseGroupRatio2", plain(&B::AnalyseGroupRatioXSL2)},
+      {"AnalyseGroupRatio3", plain(&B::AnalyseGroupRatioXSL3)},
+      {"AnalyseGroupRatio4", plain(&B::AnalyseGroupRatioXSL4)},
+  };
+}
+
+// The page a host gets from the analysis of `c` and its presentation, both
+// called with the section id `id`, on recordsets of exactly the listed
+// fields.
+std::string RenderedPage(const MethodCase& c, const std::vector<ListedField>& fields,
+                         const Presentation& present, const std::string& id) {
+  ReportSession session({{"A", "分析", "说明"}});
+  Recordsets recordsets = BuildRecordsets(c, fields, nullptr);
+  std::string said;
+  RunMethodOn(session, id, c, recordsets, said);
+  session.UseStyleBuilder();
+  try {
+    present(session.business(), id, recordsets);
+  } catch (const Error&) {
+    // The presentations that trap nothing raise only on a builder they
+    // cannot write to, which the page below would show.
+  }
+  session.Save();
+  return session.Render();
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// The section id as laid out, in lower case, and padded with blanks (as a
+// fixed-width database column gives it): the analysis writes its tables
+// under the id its presentation selects, so the page is the same.
+TEST(ReferenceFieldListsTest, EverySpellingOfTheSectionIdShowsTheSameRows) {
+  FieldLists lists = ReadFieldLists();
+  const std::map<std::string, Presentation> presentations = Presentations();
+  // Every data row of a table carries the data row style.
+  const std::string data_row = "background-color:#66cccc;font-family:";
+  for (const MethodCase& c : MethodCases()) {
+    if (c.presentation) continue;
+    auto present = presentations.find(c.method);
+    ASSERT_NE(present, presentations.end()) << c.method << " has no presentation here";
+    const std::vector<ListedField>& fields = lists.at(c.method);
+    const std::string laid_out = RenderedPage(c, fields, present->second, kSection);
+    EXPECT_GT(CountOf(laid_out, data_row), 0u) << c.method << " shows no row";
+    for (const std::string id : {"a1", " A1", "A1  ", " a1 "}) {
+      EXPECT_EQ(RenderedPage(c, fields, present->second, id), laid_out)
+          << c.method << " with the section id \"" << id << "\"";
+    }
+  }
+}
+
+// ---- Every false says why ----------------------------------------------------
+
+// A call whose false is an entry guard's or a check's that reached no
+// verdict: `parameter` holds no row (or the rows of `rows` when given), its
+// filter set to `host_filter` when that is not empty; `reason` is all the
+// diagnostics sink receives.
+struct FalseCase {
+  std::string method;
+  std::string parameter;
+  std::string reason;
+  std::string host_filter = "";
+  std::optional<std::vector<Row>> rows = std::nullopt;
+};
+
+void PrintTo(const FalseCase& c, std::ostream* out) {
+  *out << c.method << " (" << c.parameter << ")";
+}
+
+// The actual figures' row with `fields` Null.
+std::vector<Row> MissingItems(std::initializer_list<const char*> fields) {
+  Row row = {{"RecordClass", "B"}};
+  for (const char* field : fields) row.emplace(field, Variant::Null());
+  return {row};
+}
+
+std::vector<FalseCase> FalseCases() {
+  return {
+      {"AnalyseGrowth", "RstToc",
+       "AnalyseGrowth A1: RstToc holds no row under its filter \"RecordClass='A'\"",
+       "RecordClass='A'"},
+      {"AnalyseGrowth", "Rst", "AnalyseGrowth A1: Rst holds no row"},
+      {"AnalyseSale", "Rst",
+       "AnalyseSale A1: Rst holds no row under its filter \"RecordClass='B '\""},
+      {"AnalyseManager", "Rst",
+       "AnalyseManager A1: Rst holds no row under its filter \"RecordClass='B '\"", "",
+       std::vector<Row>{{{"RecordClass", "A"}}}},
+      {"AnalyseFb", "Rst", "AnalyseFb A1: Rst holds no row under its filter \"RecordClass='B '\""},
+      {"AnalyseFbRatio", "Rst",
+       "AnalyseFbRatio A1: Rst holds no row under its filter \"RecordClass='B '\""},
+      {"BrowseElseAccount", "Rst", "BrowseElseAccount A1: Rst holds no row"},
+      {"BrowseElseAccount", "RstToc", "BrowseElseAccount A1: RstToc holds no row"},
+      {"BrowseErrorItem", "Rst", "BrowseErrorItem A1: Rst holds no row"},
+      {"EffAssess", "RstTotalScore", "EffAssess A1: RstTotalScore holds no row"},
+      {"AnalyseGroupSale1", "RstIS", "AnalyseGroupSale1 A1: RstIS holds no row"},
+      {"AnalyseGroupSale4", "RstRatio", "AnalyseGroupSale4 A1: RstRatio holds no row"},
+      {"AnalyseGroupRatio1", "RstRatio", "AnalyseGroupRatio1 A1: RstRatio holds no row"},
+      {"AnalyseGroupRatio3", "RstRatioRank",
+       "AnalyseGroupRatio3 A1: RstRatioRank holds no row under its filter \"recordclass='b'\""},
+      // The statement checks write their section and name the items missing.
+      {"BrowseProfit", "Rst",
+       "BrowseProfit A1: Rst holds no value for 营业利润、净利润, so the check reaches no verdict",
+       "", MissingItems({"zOPPF", "zINATX"})},
+      {"BrowseDurProfit", "Rst",
+       "BrowseDurProfit A1: Rst holds no value for 扣除非经常性损益后的净利润, so the check "
+       "reaches no verdict",
+       "", MissingItems({"zNPADNOI"})},
+      {"BrowseCashFlow", "Rst",
+       "BrowseCashFlow A1: Rst holds no value for 同口径利润, so the check reaches no verdict", "",
+       MissingItems({"zOP"})},
+      {"BrowseCash", "Rst",
+       "BrowseCash A1: Rst holds no value for 销售商品提供劳务所收到的现金, so the check reaches "
+       "no "
+       "verdict",
+       "", MissingItems({"zCIFFS"})},
+  };
+}
+
+// `c`'s method case, its recordset `c.parameter` changed as `c` says.
+Recordsets FalseCaseRecordsets(const FalseCase& c, MethodCase& method,
+                               const std::vector<ListedField>& fields) {
+  if (c.host_filter.empty()) method.rows[c.parameter] = c.rows.value_or(std::vector<Row>{});
+  Recordsets recordsets = BuildRecordsets(method, fields, nullptr);
+  if (!c.host_filter.empty()) recordsets[c.parameter].SetFilter(c.host_filter);
+  return recordsets;
+}
+
+MethodCase CaseOf(const std::string& method) {
+  for (const MethodCase& c : MethodCases()) {
+    if (c.method == method) return c;
+  }
+  throw std::invalid_argument("no case for " + method);
+}
+
+class FalseReasonTest : public testing::TestWithParam<FalseCase> {};
+
+TEST_P(FalseReasonTest, AGuardsFalseNamesTheRecordsetAndItsFilter) {
+  const FalseCase& c = GetParam();
+  MethodCase method = CaseOf(c.method);
+  Recordsets recordsets = FalseCaseRecordsets(c, method, ReadFieldLists().at(c.method));
+  ReportSession session({{"A", "分析", "说明"}});
+  CapturedDiagnostics diagnostics;
+  std::string said;
+  // A guard's false is a normal result: the methods that trap nothing
+  // return it too.
+  EXPECT_EQ(RunMethodOn(session, kSection, method, recordsets, said), Outcome::kFalse);
+  EXPECT_EQ(diagnostics.messages(), std::vector<std::string>{c.reason});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGuard, FalseReasonTest, testing::ValuesIn(FalseCases()),
+                         [](const testing::TestParamInfo<FalseCase>& info) {
+                           return info.param.method + "_" + info.param.parameter;
+                         });
+
+// A sink that hands every reason to the library again: it writes the
+// reason into the free-text section T2 of the document the failing call
+// writes (a presentation lays the section out instead), through a business
+// object of its own. A reason sent from inside that call is only kept, so
+// the sink ends whatever the library does.
+class ReasonsIntoTheReport {
+ public:
+  ReasonsIntoTheReport(std::shared_ptr<CXml> builder, bool presentation)
+      : presentation_(presentation),
+        captured_(SetDiagnosticsSink([this](const std::string& m) { Take(m); })) {
+    writer_.setObjCxml(std::move(builder));
+  }
+  ~ReasonsIntoTheReport() { SetDiagnosticsSink(captured_); }
+  ReasonsIntoTheReport(const ReasonsIntoTheReport&) = delete;
+  ReasonsIntoTheReport& operator=(const ReasonsIntoTheReport&) = delete;
+
+  const std::vector<std::string>& reasons() const { return reasons_; }
+  const std::vector<std::string>& inner_reasons() const { return inner_reasons_; }
+  const std::vector<bool>& written() const { return written_; }
+
+ private:
+  void Take(const std::string& message) {
+    if (inside_) {
+      inner_reasons_.push_back(message);
+      return;
+    }
+    reasons_.push_back(message);
+    inside_ = true;
+    written_.push_back(presentation_ ? writer_.BrowsPstoXsl("T2") : writer_.BrowsPs("T2", message));
+    inside_ = false;
+  }
+
+  const bool presentation_;
+  CReportBusiness writer_;
+  bool inside_ = false;
+  std::vector<std::string> reasons_;
+  std::vector<std::string> inner_reasons_;
+  std::vector<bool> written_;
+  DiagnosticsSink captured_;
+};
+
+// One failing call: what it gives, with or without the sink calling back.
+struct FailingCall {
+  std::string name;
+  MethodCase method;
+  Recordsets recordsets;
+  Outcome outcome;
+};
+
+// Every false and every failure a host meets: each guard and check above,
+// and every method of the reference without its first listed field.
+std::vector<FailingCall> FailingCalls() {
+  FieldLists lists = ReadFieldLists();
+  std::vector<FailingCall> calls;
+  for (const FalseCase& c : FalseCases()) {
+    MethodCase method = CaseOf(c.method);
+    Recordsets recordsets = FalseCaseRecordsets(c, method, lists.at(c.method));
+    calls.push_back({c.method + " (" + c.parameter + ")", method, recordsets, Outcome::kFalse});
+  }
+  for (const MethodCase& c : MethodCases()) {
+    const std::vector<ListedField>& fields = lists.at(c.method);
+    calls.push_back({c.method + " without " + fields.front().field, c,
+                     BuildRecordsets(c, fields, &fields.front()),
+                     c.traps ? Outcome::kFalse : Outcome::kRaised});
+  }
+  return calls;
+}
+
+// A method reports its failure once its writes are settled and its
+// recording has ended, so a sink may call the library on the same document:
+// the inner call runs as any other, and the outer one keeps its result and
+// its one reason.
+TEST(ReferenceFieldListsTest, ASinkMayCallTheLibraryOnTheFailingDocument) {
+  for (FailingCall& call : FailingCalls()) {
+    SCOPED_TRACE(call.name);
+    ReportSession session({{"A", "分析", "说明"}, {"T", "附注", "说明"}});
+    std::string said;
+    std::vector<std::string> reasons;
+    {
+      const std::shared_ptr<CXml>& builder =
+          call.method.presentation ? session.style_builder() : session.data_builder();
+      ReasonsIntoTheReport sink(builder, call.method.presentation);
+      EXPECT_EQ(RunMethodOn(session, kSection, call.method, call.recordsets, said), call.outcome);
+      reasons = sink.reasons();
+      ASSERT_EQ(reasons.size(), 1u);
+      EXPECT_EQ(sink.written(), std::vector<bool>{true});
+      EXPECT_EQ(sink.inner_reasons(), std::vector<std::string>{});
+    }
+    if (call.method.presentation) continue;
+    session.Save();
+    const std::vector<SectionElement> free_text = session.SavedSection("T2");
+    EXPECT_EQ(free_text, std::vector<SectionElement>{TextElement("ONEOFREPORT", reasons[0])});
+  }
+}
+
+// A text that is no number in a number field fails the method with a
+// reason in the form of a missing field's: the field, its recordset by the
+// parameter name and the text.
+TEST(ReferenceFieldListsTest, ATextThatIsNoNumberNamesItsField) {
+  FieldLists lists = ReadFieldLists();
+  for (const MethodCase& c : MethodCases()) {
+    const std::vector<ListedField>& fields = lists.at(c.method);
+    for (const ListedField& field : fields) {
+      if (!IsNumberType(field.type)) continue;
+      SCOPED_TRACE(c.method + " with n/a in " + field.parameter + "." + field.field);
+      MethodCase with_text = WithValue(c, field, c.rows.at(field.parameter).size(), Variant("n/a"));
+      Recordsets recordsets = BuildRecordsets(with_text, fields, nullptr);
+      ReportSession session({{"A", "分析", "说明"}});
+      CapturedDiagnostics diagnostics;
+      std::string said;
+      const Outcome outcome = RunMethodOn(session, kSection, with_text, recordsets, said);
+      // The evaluation reads a modifying indicator's row past an error and
+      // cuts the row short there, as it always has.
+      if (c.method == "EffAssess" && field.parameter == "RstValue" && outcome == Outcome::kTrue) {
+        EXPECT_EQ(diagnostics.messages(), std::vector<std::string>{});
+        continue;
+      }
+      EXPECT_EQ(outcome, c.traps ? Outcome::kFalse : Outcome::kRaised);
+      ASSERT_EQ(diagnostics.messages().size(), 1u);
+      EXPECT_EQ(LCase(diagnostics.messages()[0]),
+                LCase(c.method + " A1: field " + field.field + " in " + field.parameter +
+                      " holds \"n/a\", which is not a number (type mismatch)"));
+    }
+  }
+}
 
 }  // namespace
 }  // namespace qvr

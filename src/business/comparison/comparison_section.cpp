@@ -4,6 +4,7 @@
 
 #include "business/comparison/metric_narrative.h"
 #include "business/core/period_texts.h"
+#include "document/report_table.h"
 
 namespace qvr {
 
@@ -46,9 +47,9 @@ void WriteComparisonSection(CXml& builder, const std::string& AnalyseID,
                             const std::string& introduction, const ComparisonSection& section) {
   builder.StrToXml(kParentTag, AnalyseID, "REPORTCONTENTTITLE", "");
   builder.StrToXml(kParentTag, AnalyseID, "ONEOFREPORT", introduction);
-  builder.TableToXmlNew(kParentTag, AnalyseID, kRowElement, AnalyseID + "1",
+  builder.TableToXmlNew(kParentTag, AnalyseID, kRowElement, document::SectionTableId(AnalyseID, 1),
                         section.period_table.keys(), section.period_table.RowArray());
-  builder.TableToXmlNew(kParentTag, AnalyseID, kRowElement, AnalyseID + "2",
+  builder.TableToXmlNew(kParentTag, AnalyseID, kRowElement, document::SectionTableId(AnalyseID, 2),
                         section.standard_table.keys(), section.standard_table.RowArray());
   builder.StrToXml(kParentTag, AnalyseID, "ThirdOfReport", section.narrative);
 }

@@ -70,7 +70,8 @@ bool CReportBusiness::AnalyseGrowth(const std::string& AnalyseID, Recordset& Rst
   return RunMethod({"AnalyseGrowth", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
     // The host clears its filters before the call, so the guard counts the
     // rows as handed over; a refused call leaves even the standard code alone.
-    if (Rst.RecordCount() == 0 || RstToc.RecordCount() == 0) return false;
+    if (Rst.RecordCount() == 0) ReturnFalseForNoRow(Rst);
+    if (RstToc.RecordCount() == 0) ReturnFalseForNoRow(RstToc);
     RefuseBlankPeriods(Rst, RstToc, AnalyseStandard, CompareStandard, kAmounts, Period, PeriodToC);
     CutUserDefinedStandard(IndusStandard);
     const ComparisonSources sources(Rst, RstToc, AnalyseStandard, CompareStandard,

@@ -122,11 +122,12 @@ constexpr StatementCheck kCashCheck{
 bool CReportBusiness::BrowseCashFlow(const std::string& AnalyseID, Recordset& Rst,
                                      std::string strSelPeriod, const std::string& AnalyseStandard,
                                      std::string& isHaveError, bool isAnalyse) {
-  return RunMethod(
-      {"BrowseCashFlow", AnalyseID, {{"Rst", &Rst}}, OnFailure::kFalse, isAnalyse}, [&] {
-        return RunStatementCheck(kCashFlowCheck, AnalyseID, Rst, strSelPeriod, AnalyseStandard,
-                                 isHaveError, isAnalyse ? &Cxml() : nullptr);
-      });
+  return RunMethod({"BrowseCashFlow", AnalyseID, {{"Rst", &Rst}}, OnFailure::kFalse, isAnalyse},
+                   [&] {
+                     RunStatementCheck(kCashFlowCheck, AnalyseID, Rst, strSelPeriod,
+                                       AnalyseStandard, isHaveError, isAnalyse ? &Cxml() : nullptr);
+                     return true;
+                   });
 }
 
 bool CReportBusiness::BrowseCashFlowXSL(const std::string& AnalyseID) {
@@ -142,8 +143,9 @@ bool CReportBusiness::BrowseCash(const std::string& AnalyseID, Recordset& Rst,
                                  const std::string& AnalyseStandard, std::string& isHaveError,
                                  bool isAnalyse) {
   return RunMethod({"BrowseCash", AnalyseID, {{"Rst", &Rst}}, OnFailure::kFalse, isAnalyse}, [&] {
-    return RunStatementCheck(kCashCheck, AnalyseID, Rst, strSelPeriod, AnalyseStandard, isHaveError,
-                             isAnalyse ? &Cxml() : nullptr);
+    RunStatementCheck(kCashCheck, AnalyseID, Rst, strSelPeriod, AnalyseStandard, isHaveError,
+                      isAnalyse ? &Cxml() : nullptr);
+    return true;
   });
 }
 

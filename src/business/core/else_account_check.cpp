@@ -78,7 +78,8 @@ bool CReportBusiness::BrowseElseAccount(const std::string& AnalyseID, Recordset&
                     OnFailure::kFalse, isAnalyse},
                    [&] {
     // The host clears its filters before the call, so this counts all rows.
-    if (Rst.RecordCount() == 0 || RstToc.RecordCount() == 0) return false;
+    if (Rst.RecordCount() == 0) ReturnFalseForNoRow(Rst);
+    if (RstToc.RecordCount() == 0) ReturnFalseForNoRow(RstToc);
 
     SelectRecordClassWithTrailingBlank(Rst, "RecordClass", AnalyseStandard);
     Variant balance = FieldOrNull(Rst, "zor");

@@ -76,7 +76,7 @@ bool CReportBusiness::BrowseErrorItem(const std::string& AnalyseID, Recordset& R
                                       bool isAnalyse) {
   return RunMethod({"BrowseErrorItem", AnalyseID, {{"Rst", &Rst}}, OnFailure::kFalse, isAnalyse}, [&] {
     // The host clears its filters before the call, so this counts all rows.
-    if (Rst.RecordCount() == 0) return false;
+    if (Rst.RecordCount() == 0) ReturnFalseForNoRow(Rst);
 
     SelectRecordClassWithTrailingBlank(Rst, "RecordClass", AnalyseStandard);
     std::vector<std::vector<std::string>> rows;

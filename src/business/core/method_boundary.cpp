@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "document/method_writes.h"
 #include "platform/failure_reason.h"
@@ -21,24 +22,33 @@ std::string OperationName(const MethodCall& call) {
   return std::string(call.method) + " " + call.section_id;
 }
 
+// The parameter name of the recordset whose errors carry `source`.
+std::string RoleName(const MethodCall& call, const Recordset* self_stand, const void* source) {
+  for (const RecordsetRole& role : call.roles) {
+    if (RecordsetSource(*role.recordset) == source) return role.name;
+  }
+  if (self_stand != nullptr && RecordsetSource(*self_stand) == source) return kSelfStandRole;
+  return "the recordset";
+}
+
 // The reason for the error being handled; an error of one of the call's
 // recordsets names it by its parameter.
 std::string Reason(const MethodCall& call, const Recordset* self_stand) {
   try {
     throw;
   } catch (const RecordsetError& error) {
-    std::vector<RecordsetRole> roles = call.roles;
-    if (self_stand != nullptr) roles.push_back({kSelfStandRole, self_stand});
-    for (const RecordsetRole& role : roles) {
-      if (RecordsetSource(*role.recordset) == error.source()) {
-        return WithKind(error.DescribeAs(role.name), error.kind());
-      }
-    }
-    return WithKind(error.description(), error.kind());
+    return WithKind(error.DescribeAs(RoleName(call, self_stand, error.source())), error.kind());
   } catch (...) {
     return DescribeException(std::current_exception());
   }
 }
+
+// What ReturnFalse throws to the boundary: the cause, after the name of the
+// recordset whose errors carry `source`.
+struct FalseResult {
+  const void* source;
+  std::string cause;
+};
 
 // The interface names every presentation with "XSL" ("AnalyseDebtXSL",
 // "AnalyseGroupSaleXSL1", "BrowsPstoXsl"): a presentation writes the
@@ -83,26 +93,48 @@ bool CReportBusiness::RunMethod(const MethodCall& call, const std::function<bool
                   call.on_failure == OnFailure::kRaise);
     }
   }
-  document::MethodWrites writes(builder);
   std::optional<bool> result;
-  try {
-    result = body();
-  } catch (...) {
-    // A refusal caught by a writer surfaces below; any other error is the
-    // reason here, and what was written before it stays unless the method
-    // writes as it computes.
-    if (!writes.Refusal()) {
-      if (call.writes_as_it_computes) writes.Undo();
-      ReportFailure(OperationName(call), Reason(call, lrstSelfStand_.get()));
-      if (!traps) throw;
-      return false;
+  std::string reason;
+  std::exception_ptr error;  // what a method that traps nothing raises
+  {
+    document::MethodWrites writes(builder);
+    try {
+      result = body();
+    } catch (const FalseResult& false_result) {
+      result = false;
+      reason = RoleName(call, lrstSelfStand_.get(), false_result.source) + false_result.cause;
+    } catch (...) {
+      // A refusal caught by a writer surfaces below; any other error is the
+      // reason here, and what was written before it stays unless the method
+      // writes as it computes.
+      if (!writes.Refusal()) {
+        if (call.writes_as_it_computes) writes.Undo();
+        reason = Reason(call, lrstSelfStand_.get());
+        error = std::current_exception();
+      }
+    }
+    if (std::optional<Error> refusal = writes.Refusal()) {
+      writes.Undo();
+      reason = WithKind(refusal->description(), refusal->kind());
+      error = std::make_exception_ptr(*refusal);
     }
   }
-  if (std::optional<Error> refusal = writes.Refusal()) {
-    writes.Undo();
-    return Fail(call, *refusal, !traps);
-  }
-  return *result;
+  // The recording has ended: a sink that calls back into the library, on
+  // this document too, runs as any other call.
+  if (!reason.empty()) ReportFailure(OperationName(call), reason);
+  if (!error) return *result;
+  if (!traps) std::rethrow_exception(error);
+  return false;
+}
+
+void ReturnFalse(const Recordset& recordset, std::string cause) {
+  throw FalseResult{RecordsetSource(recordset), std::move(cause)};
+}
+
+void ReturnFalseForNoRow(const Recordset& recordset) {
+  const std::string& filter = recordset.Filter();
+  ReturnFalse(recordset, filter.empty() ? " holds no row"
+                                        : " holds no row under its filter \"" + filter + "\"");
 }
 
 }  // namespace qvr

@@ -27,8 +27,12 @@
 //   - sends the reason of every failure to the diagnostics sink: the method,
 //     the section id, the error in words and, for an error of one of the
 //     host's recordsets, that recordset's parameter name ("AnalyseDebt T3:
-//     field zCURRTO not found in Rst (item not found)").
-// A result the body returns is the method's result and reports nothing.
+//     field zCURRTO not found in Rst (item not found)");
+//   - sends it once the method's writes are settled (kept or taken back)
+//     and their recording has ended, so a sink may call the library, also
+//     on the same document.
+// A result the body returns is the method's result and reports nothing; a
+// body that has nothing to do says why through ReturnFalse.
 namespace qvr {
 
 // A recordset parameter, by the name the host knows it by.
@@ -59,6 +63,18 @@ struct MethodCall {
   // its writes back, so its section is still complete or untouched.
   bool writes_as_it_computes = false;
 };
+
+// Ends the running method with false as its normal result rather than an
+// error: an entry guard found nothing to analyse, or a check reached no
+// verdict. What was written stays, a method that traps nothing returns the
+// false too, and the diagnostics sink gets the cause, `recordset` named by
+// its parameter: "AnalyseGrowth A2: " + "RstToc" + `cause`.
+[[noreturn]] void ReturnFalse(const Recordset& recordset, std::string cause);
+
+// ReturnFalse for a recordset that holds no row under the filter it has:
+// "RstToc holds no row under its filter "RecordClass='B'"" (without a
+// filter: "RstToc holds no row").
+[[noreturn]] void ReturnFalseForNoRow(const Recordset& recordset);
 
 }  // namespace qvr
 

@@ -140,8 +140,9 @@ bool CReportBusiness::BrowseProfit(const std::string& AnalyseID, Recordset& Rst,
                                    std::string strSelPeriod, const std::string& AnalyseStandard,
                                    std::string& isHaveError, bool isAnalyse) {
   return RunMethod({"BrowseProfit", AnalyseID, {{"Rst", &Rst}}, OnFailure::kFalse, isAnalyse}, [&] {
-    return RunStatementCheck(kProfitCheck, AnalyseID, Rst, strSelPeriod, AnalyseStandard,
-                             isHaveError, isAnalyse ? &Cxml() : nullptr);
+    RunStatementCheck(kProfitCheck, AnalyseID, Rst, strSelPeriod, AnalyseStandard, isHaveError,
+                      isAnalyse ? &Cxml() : nullptr);
+    return true;
   });
 }
 
@@ -156,11 +157,12 @@ bool CReportBusiness::BrowseProfitXSL(const std::string& AnalyseID) {
 bool CReportBusiness::BrowseDurProfit(const std::string& AnalyseID, Recordset& Rst,
                                       std::string strSelPeriod, const std::string& AnalyseStandard,
                                       std::string& isHaveError, bool isAnalyse) {
-  return RunMethod(
-      {"BrowseDurProfit", AnalyseID, {{"Rst", &Rst}}, OnFailure::kFalse, isAnalyse}, [&] {
-        return RunStatementCheck(kDurProfitCheck, AnalyseID, Rst, strSelPeriod, AnalyseStandard,
-                                 isHaveError, isAnalyse ? &Cxml() : nullptr);
-      });
+  return RunMethod({"BrowseDurProfit", AnalyseID, {{"Rst", &Rst}}, OnFailure::kFalse, isAnalyse},
+                   [&] {
+                     RunStatementCheck(kDurProfitCheck, AnalyseID, Rst, strSelPeriod,
+                                       AnalyseStandard, isHaveError, isAnalyse ? &Cxml() : nullptr);
+                     return true;
+                   });
 }
 
 bool CReportBusiness::BrowseDurProfitXSL(const std::string& AnalyseID) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "document/report_table.h"
 #include "qvr/array.h"
 
 namespace qvr {
@@ -18,7 +19,7 @@ SectionTableWriter::SectionTableWriter(CXml& builder, const std::string& section
                                        std::size_t rows_per_block)
     : builder_(builder),
       section_id_(section_id),
-      tab_id_(section_id + std::to_string(table_number)),
+      tab_id_(document::SectionTableId(section_id, table_number)),
       keys_(TakeCollection(keys)),
       rows_per_block_(rows_per_block) {}
 

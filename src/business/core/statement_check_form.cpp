@@ -5,6 +5,7 @@
 
 #include "business/core/display_helpers.h"
 #include "business/core/displayed_amount.h"
+#include "business/core/method_boundary.h"
 #include "business/core/section_table.h"
 #include "business/core/sentence_helpers.h"
 #include "platform/text.h"
@@ -53,7 +54,7 @@ std::vector<std::string> ItemNames(const StatementCheck& check) {
 
 }  // namespace
 
-bool RunStatementCheck(const StatementCheck& check, const std::string& section_id, Recordset& rst,
+void RunStatementCheck(const StatementCheck& check, const std::string& section_id, Recordset& rst,
                        const std::string& period, const std::string& record_class,
                        std::string& anomaly, CXml* builder) {
   if (builder != nullptr) {
@@ -78,7 +79,10 @@ bool RunStatementCheck(const StatementCheck& check, const std::string& section_i
     if (verdict.anomaly) anomaly = *verdict.anomaly;
   }
   if (builder != nullptr) WriteSectionNarrative(*builder, section_id, narrative);
-  return judged;
+  if (!judged) {
+    ReturnFalse(rst, " holds no value for " + MissingItemList(check, reading) +
+                         ", so the check reaches no verdict");
+  }
 }
 
 void PresentStatementCheck(const StatementCheck& check, const std::string& section_id,

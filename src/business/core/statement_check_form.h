@@ -54,12 +54,13 @@ struct StatementCheck {
   CheckVerdict (*judge)(const CheckReading& reading);
 };
 
-// Runs a check on the row of `record_class` in `rst` and returns true when
-// it reached a verdict, false when data were missing. `builder` is where
-// the section is written; null asks for the verdict only. `anomaly` receives
+// Runs a check on the row of `record_class` in `rst`. When data were
+// missing it reaches no verdict and, once its section is written, ends the
+// method with ReturnFalse naming the missing items. `builder` is where the
+// section is written; null asks for the verdict only. `anomaly` receives
 // the verdict's anomaly phrase and is otherwise left alone. The filter stays
 // set on `rst`. Errors raise.
-bool RunStatementCheck(const StatementCheck& check, const std::string& section_id, Recordset& rst,
+void RunStatementCheck(const StatementCheck& check, const std::string& section_id, Recordset& rst,
                        const std::string& period, const std::string& record_class,
                        std::string& anomaly, CXml* builder);
 

@@ -9,7 +9,7 @@ std::string EvaluationLookups::IndicatorWeight(const std::string& stem, Indicato
   weights_.SetFilter("fld_name=" + FilterLiteral(stem) +
                      " and ind_class=" + FilterLiteral(indicator_class));
   if (weights_.RecordCount() < 1) return kMissingMark;
-  return FormatOrDash(weights_.Field("ind_qz"), "#,###,#0");
+  return FormatOrDash(NumberField(weights_, "ind_qz"), "#,###,#0");
 }
 
 bool EvaluationLookups::SelectCompanyRow(const std::string& record_class) {

@@ -55,7 +55,7 @@ bool CReportBusiness::EffAssess(const std::string& AnalyseID, Recordset& RstTota
                         OnFailure::kRaise,
                         isAnalyse};
   return RunMethod(call, [&] {
-    if (RstTotalScore.Eof()) return false;
+    if (RstTotalScore.Eof()) ReturnFalseForNoRow(RstTotalScore);
     const GradeThresholds thresholds = ReadGradeThresholds(RstStandard);
     EvaluationTable summary{SummaryKeys(), {TotalScoreRow(RstTotalScore, thresholds)}};
     if (!isAnalyse) {

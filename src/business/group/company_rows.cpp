@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "business/core/display_helpers.h"
 #include "platform/recordset_index.h"
 
 namespace qvr {
@@ -22,6 +23,7 @@ CompanyRows::CompanyRows(Recordset& rows, const std::vector<const char*>& fields
     first_by_code_.emplace(std::move(*code), values_.size());
     for (const char* field : fields) {
       const Variant& value = rows.Field(field);
+      RequireNumberValue(rows, field, value);
       values_.push_back(IsMissing(value) ? &kMissingValue : &value);
     }
   }

@@ -84,8 +84,8 @@ const AmountTexts& TextsOf(GroupAmount amount) {
 
 // The amount of the current row in units of 10000 yuan; Null when missing.
 Variant AmountInUnits(const Recordset& rst, const char* field) {
-  const Variant& amount = rst.Field(field);
-  if (IsMissing(amount)) return Variant::Null();
+  const Variant amount = NumberField(rst, field);
+  if (amount.IsNull()) return Variant::Null();
   return Variant(NumericValue(amount).ToDouble() / kYuanPerUnit);
 }
 
@@ -201,15 +201,12 @@ void CheckEveryMemberListed(const Recordset& members, const ListedIndustries& li
   }
 }
 
-// False, writing nothing, when the host handed no member or no industry.
-bool RunGroupContribution(CXml& builder, GroupAmount amount, const std::string& section_id,
+// Ends the method with ReturnFalse, writing nothing, when the host handed no
+// member or no industry.
+void RunGroupContribution(CXml& builder, GroupAmount amount, const std::string& section_id,
                           Recordset& industries, Recordset& members) {
   GroupSection section(builder, section_id, TextsOf(amount).introduction, GroupContributionKeys());
-  std::optional<std::string> narrative =
-      AnalyseGroupContribution(amount, industries, members, section);
-  if (!narrative) return false;
-  section.Finish(*narrative);
-  return true;
+  section.Finish(AnalyseGroupContribution(amount, industries, members, section));
 }
 
 // The method's boundary: the recordsets by their parameter names; it writes
@@ -241,15 +238,15 @@ std::string FormatOrZero(const Variant& value, const std::string& pattern) {
   return FormatByPattern(value, pattern);
 }
 
-std::optional<std::string> AnalyseGroupContribution(GroupAmount amount, Recordset& industries,
-                                                    Recordset& members, TableRowSink& rows) {
+std::string AnalyseGroupContribution(GroupAmount amount, Recordset& industries, Recordset& members,
+                                     TableRowSink& rows) {
   const AmountTexts& texts = TextsOf(amount);
   industries.SetFilter("");
   members.SetFilter("");
   const long member_count = members.RecordCount();
-  if (member_count == 0) return std::nullopt;
+  if (member_count == 0) ReturnFalseForNoRow(members);
   const long industry_rows = industries.RecordCount();
-  if (industry_rows == 0) return std::nullopt;
+  if (industry_rows == 0) ReturnFalseForNoRow(industries);
   const long industry_count = IndustryCount(industry_rows);
   if (industry_count == 0) {
     throw Error(ErrorKind::kSubscriptOutOfRange, "The industry standard rows hold no industry");
@@ -319,7 +316,8 @@ bool CReportBusiness::AnalyseGroupSale1(const std::string& AnalyseID, Recordset&
                                         Recordset& RstIS, const std::string& /*Period*/,
                                         const std::string& /*AnalyseStandard*/) {
   return RunMethod(ContributionCall("AnalyseGroupSale1", AnalyseID, RstRatio, RstIS), [&] {
-    return RunGroupContribution(Cxml(), GroupAmount::kSales, AnalyseID, RstRatio, RstIS);
+    RunGroupContribution(Cxml(), GroupAmount::kSales, AnalyseID, RstRatio, RstIS);
+    return true;
   });
 }
 
@@ -327,7 +325,8 @@ bool CReportBusiness::AnalyseGroupSale2(const std::string& AnalyseID, Recordset&
                                         Recordset& RstIS, const std::string& /*Period*/,
                                         const std::string& /*AnalyseStandard*/) {
   return RunMethod(ContributionCall("AnalyseGroupSale2", AnalyseID, RstRatio, RstIS), [&] {
-    return RunGroupContribution(Cxml(), GroupAmount::kGrossProfit, AnalyseID, RstRatio, RstIS);
+    RunGroupContribution(Cxml(), GroupAmount::kGrossProfit, AnalyseID, RstRatio, RstIS);
+    return true;
   });
 }
 
@@ -335,7 +334,8 @@ bool CReportBusiness::AnalyseGroupSale3(const std::string& AnalyseID, Recordset&
                                         Recordset& RstIS, const std::string& /*Period*/,
                                         const std::string& /*AnalyseStandard*/) {
   return RunMethod(ContributionCall("AnalyseGroupSale3", AnalyseID, RstRatio, RstIS), [&] {
-    return RunGroupContribution(Cxml(), GroupAmount::kOperatingProfit, AnalyseID, RstRatio, RstIS);
+    RunGroupContribution(Cxml(), GroupAmount::kOperatingProfit, AnalyseID, RstRatio, RstIS);
+    return true;
   });
 }
 
@@ -343,7 +343,8 @@ bool CReportBusiness::AnalyseGroupSale4(const std::string& AnalyseID, Recordset&
                                         Recordset& RstIS, const std::string& /*Period*/,
                                         const std::string& /*AnalyseStandard*/) {
   return RunMethod(ContributionCall("AnalyseGroupSale4", AnalyseID, RstRatio, RstIS), [&] {
-    return RunGroupContribution(Cxml(), GroupAmount::kNetProfit, AnalyseID, RstRatio, RstIS);
+    RunGroupContribution(Cxml(), GroupAmount::kNetProfit, AnalyseID, RstRatio, RstIS);
+    return true;
   });
 }
 

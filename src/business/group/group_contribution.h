@@ -44,13 +44,13 @@ std::vector<std::string> GroupContributionKeys();
 // Computes the section from the industry standard recordset (`industries`,
 // its "C3" rows) and the member income recordset (`members`): hands the rows
 // of the contribution table to `rows` as they are made and returns the
-// narrative. Nothing, before any row, when either recordset has no rows.
-// Raises on data it cannot use, possibly after some rows: an industry count
-// of 0, more "C3" rows than the count, a member listed twice, a member of
-// an industry no "C3" row lists. The filters it sets stay on the host's
-// recordsets.
-std::optional<std::string> AnalyseGroupContribution(GroupAmount amount, Recordset& industries,
-                                                    Recordset& members, TableRowSink& rows);
+// narrative. Ends the method with ReturnFalse, before any row, when either
+// recordset has no rows. Raises on data it cannot use, possibly after some
+// rows: an industry count of 0, more "C3" rows than the count, a member
+// listed twice, a member of an industry no "C3" row lists. The filters it
+// sets stay on the host's recordsets.
+std::string AnalyseGroupContribution(GroupAmount amount, Recordset& industries, Recordset& members,
+                                     TableRowSink& rows);
 
 // Lays out the section's table in the stylesheet.
 void PresentGroupContribution(CXml& builder, const std::string& section_id, GroupAmount amount);

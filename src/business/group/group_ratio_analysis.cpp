@@ -1,7 +1,6 @@
 // The group ratio distribution sections, one per aspect of the performance
 // evaluation, and their presentations.
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,21 +16,19 @@ namespace qvr {
 
 namespace {
 
-// Writes the section as it computes it (GroupSection). False, writing
-// nothing, when the host handed no industry or no member.
-bool AnalyseGroupRatio(CXml& builder, const GroupRatioFamily& family, const std::string& section_id,
+// Writes the section as it computes it (GroupSection). Ends the method with
+// ReturnFalse, writing nothing, when the host handed no industry or no member.
+void AnalyseGroupRatio(CXml& builder, const GroupRatioFamily& family, const std::string& section_id,
                        GroupRatioInputs inputs) {
   GroupSection section(builder, section_id, family.introduction, GroupRatioKeys(family));
-  std::optional<GroupRatioTable> table = BuildGroupRatioTable(family, inputs, section);
-  if (!table) return false;
-  std::string narrative = table->verdict;
-  DescribeAspectScore(*table, family.aspect, narrative);
+  GroupRatioTable table = BuildGroupRatioTable(family, inputs, section);
+  std::string narrative = table.verdict;
+  DescribeAspectScore(table, family.aspect, narrative);
   for (int k = 0; k < static_cast<int>(family.ratios.size()); ++k) {
-    DescribeRatio(*table, family, k, narrative);
+    DescribeRatio(table, family, k, narrative);
   }
   CloseClauses(narrative, "。");
   section.Finish(narrative);
-  return true;
 }
 
 // The method's boundary: the recordsets every group ratio method is handed,
@@ -81,9 +78,10 @@ bool CReportBusiness::AnalyseGroupRatio1(const std::string& AnalyseID, Recordset
   return RunMethod(GroupRatioCall("AnalyseGroupRatio1", AnalyseID, RstRatio, RstRatioRank, RstEF,
                                   RstHbIndRank, RstStandard),
                    [&] {
-                     return AnalyseGroupRatio(
+                     AnalyseGroupRatio(
                          Cxml(), kFinancialBenefitFamily, AnalyseID,
                          {RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard, zQZA, hbCode});
+                     return true;
                    });
 }
 
@@ -98,9 +96,10 @@ bool CReportBusiness::AnalyseGroupRatio2(const std::string& AnalyseID, Recordset
   return RunMethod(GroupRatioCall("AnalyseGroupRatio2", AnalyseID, RstRatio, RstRatioRank, RstEF,
                                   RstHbIndRank, RstStandard),
                    [&] {
-                     return AnalyseGroupRatio(
+                     AnalyseGroupRatio(
                          Cxml(), kAssetOperationFamily, AnalyseID,
                          {RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard, zQZB, hbCode});
+                     return true;
                    });
 }
 
@@ -115,9 +114,10 @@ bool CReportBusiness::AnalyseGroupRatio3(const std::string& AnalyseID, Recordset
   return RunMethod(GroupRatioCall("AnalyseGroupRatio3", AnalyseID, RstRatio, RstRatioRank, RstEF,
                                   RstHbIndRank, RstStandard),
                    [&] {
-                     return AnalyseGroupRatio(
+                     AnalyseGroupRatio(
                          Cxml(), kSolvencyFamily, AnalyseID,
                          {RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard, zQZC, hbCode});
+                     return true;
                    });
 }
 
@@ -132,9 +132,10 @@ bool CReportBusiness::AnalyseGroupRatio4(const std::string& AnalyseID, Recordset
   return RunMethod(GroupRatioCall("AnalyseGroupRatio4", AnalyseID, RstRatio, RstRatioRank, RstEF,
                                   RstHbIndRank, RstStandard),
                    [&] {
-                     return AnalyseGroupRatio(
+                     AnalyseGroupRatio(
                          Cxml(), kDevelopmentFamily, AnalyseID,
                          {RstRatio, RstRatioRank, RstEF, RstHbIndRank, RstStandard, zQZD, hbCode});
+                     return true;
                    });
 }
 

@@ -24,8 +24,9 @@ class GroupRatioBuilder {
  public:
   GroupRatioBuilder(const GroupRatioFamily& family, GroupRatioInputs& inputs, TableRowSink& rows);
 
-  // False, with nothing built, when there is no industry or no member.
-  bool Size();
+  // Ends the method with ReturnFalse, with nothing built, when there is no
+  // industry or no member.
+  void Size();
   void WalkIndustries();
   void CheckMembers();
   void AddIndustryBlocks();

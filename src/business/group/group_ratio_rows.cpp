@@ -38,6 +38,7 @@ std::optional<TierValues> ReadTiers(Recordset& tier_rows, const std::string& fie
     for (int tier = 0; tier < 5; ++tier) {
       if (lowered != kClasses[tier]) continue;
       const Variant& value = tier_rows.Field(field);
+      RequireNumberValue(tier_rows, field, value);
       read[tier] = IsMissing(value) ? std::nullopt
                                     : std::optional<double>(NumericValue(value).ToDouble());
     }
@@ -236,6 +237,7 @@ void GroupRatioBuilder::AddIndustryStandardRow(int slot, const std::string& indu
   for (std::size_t k = 0; k < family_.ratios.size(); ++k) {
     const GroupRatio& ratio = family_.ratios[k];
     standard.ratio[k] = standards.Field(ratio.field);
+    RequireNumberValue(standards, ratio.field, standard.ratio[k]);
     row.push_back(FormatOrDash(standard.ratio[k], ratio.pattern));
     row.push_back(kNotApplicable);
   }
@@ -299,7 +301,7 @@ void GroupRatioBuilder::AddGroupStandardRow() {
   }
   std::vector<std::string> row{kStandardRowLabel, kNotApplicable, kNotApplicable};
   for (const GroupRatio& ratio : family_.ratios) {
-    row.push_back(open ? FormatOrDash(group_standards.Field(ratio.field), ratio.pattern)
+    row.push_back(open ? FormatOrDash(NumberField(group_standards, ratio.field), ratio.pattern)
                        : kMissingMark);
     row.push_back(kNotApplicable);
   }

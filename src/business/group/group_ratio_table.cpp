@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "business/core/display_helpers.h"
+#include "business/core/method_boundary.h"
 #include "business/group/group_ratio_builder.h"
 #include "business/group/industry_tiers.h"
 #include "business/group/listed_industries.h"
@@ -23,11 +24,11 @@ GroupRatioBuilder::GroupRatioBuilder(const GroupRatioFamily& family, GroupRatioI
       columns_(GroupRatioColumnCount(family)),
       rows_(rows) {}
 
-bool GroupRatioBuilder::Size() {
+void GroupRatioBuilder::Size() {
   percentages_ = ReadGradePercentages(in_.parameters);
   in_.standards.SetFilter("");
   long standard_rows = in_.standards.RecordCount();
-  if (standard_rows == 0) return false;
+  if (standard_rows == 0) ReturnFalseForNoRow(in_.standards);
   long industries = IndustryCount(standard_rows);
   table_.industries = Array<RatioItem>(0, static_cast<int>(industries));
   table_.industry_standards = Array<IndustryStandard>(0, static_cast<int>(industries));
@@ -39,7 +40,7 @@ bool GroupRatioBuilder::Size() {
   in_.members.SetFilter("");
   in_.members.SetFilter("recordclass='b'");
   long member_rows = in_.members.RecordCount();
-  if (member_rows == 0) return false;
+  if (member_rows == 0) ReturnFalseForNoRow(in_.members);
   // The consolidated company has a "b" row of its own but is no member.
   bool has_consolidated = !consolidated_code_.empty();
   long members = has_consolidated ? member_rows - 1 : member_rows;
@@ -49,7 +50,6 @@ bool GroupRatioBuilder::Size() {
   table_size_ = static_cast<std::size_t>(
       Variant(standard_rows / static_cast<double>(kTierRowsPerIndustry) * 3 + member_rows + (has_consolidated ? 2 : 3))
           .ToInteger());
-  return true;
 }
 
 // The consolidated company never counts as a member, nor does a row
@@ -193,10 +193,10 @@ GroupRatioTable GroupRatioBuilder::Finish() {
   return std::move(table_);
 }
 
-std::optional<GroupRatioTable> BuildGroupRatioTable(const GroupRatioFamily& family,
-                                                    GroupRatioInputs& inputs, TableRowSink& rows) {
+GroupRatioTable BuildGroupRatioTable(const GroupRatioFamily& family, GroupRatioInputs& inputs,
+                                     TableRowSink& rows) {
   GroupRatioBuilder builder(family, inputs, rows);
-  if (!builder.Size()) return std::nullopt;
+  builder.Size();
   builder.WalkIndustries();
   builder.CheckMembers();
   builder.AddIndustryBlocks();

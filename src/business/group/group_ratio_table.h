@@ -2,7 +2,6 @@
 #define QVR_BUSINESS_GROUP_GROUP_RATIO_TABLE_H_
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,13 +59,13 @@ struct GroupRatioTable {
   std::string verdict;
 };
 
-// Builds the table, handing its rows to `rows` as they are made, or
-// nothing, before any row, when the host handed no industry or no member.
-// Errors raise, possibly after some rows; input whose industries, tier rows
-// and members do not fit together (see WalkIndustries and CheckMembers in
-// the source) raises before any row.
-std::optional<GroupRatioTable> BuildGroupRatioTable(const GroupRatioFamily& family,
-                                                    GroupRatioInputs& inputs, TableRowSink& rows);
+// Builds the table, handing its rows to `rows` as they are made. Ends the
+// method with ReturnFalse, before any row, when the host handed no industry
+// or no member. Errors raise, possibly after some rows; input whose
+// industries, tier rows and members do not fit together (see WalkIndustries
+// and CheckMembers in the source) raises before any row.
+GroupRatioTable BuildGroupRatioTable(const GroupRatioFamily& family, GroupRatioInputs& inputs,
+                                     TableRowSink& rows);
 
 }  // namespace qvr
 

@@ -51,12 +51,14 @@ std::vector<std::string> ExpenseTableKeys(const ExpenseWording& wording) {
 
 // Everything is read and composed before the first write, so a failure
 // leaves the section as it was.
-bool AnalyseExpenses(const ExpenseWording& wording, CXml& builder, Recordset& self_stand,
+void AnalyseExpenses(const ExpenseWording& wording, CXml& builder, Recordset& self_stand,
                      const std::string& section_id, Recordset& rst, const std::string& period,
                      Recordset& rst_toc, const std::string& compare_period,
                      const std::string& record_class, const std::string& compare_class) {
   ExpenseReading reading;
-  if (!ReadExpenseItems(rst, rst_toc, record_class, compare_class, reading)) return false;
+  if (!ReadExpenseItems(rst, rst_toc, record_class, compare_class, reading)) {
+    ReturnFalseForNoRow(rst);
+  }
   RefuseBlankPrintedPeriods(period, compare_period,
                             [&] { return ExpensePeriodsPrinted(reading); });
   ExpensePeriods periods{period, compare_period, "", ""};
@@ -72,7 +74,6 @@ bool AnalyseExpenses(const ExpenseWording& wording, CXml& builder, Recordset& se
   WriteSectionIntroduction(builder, section_id, wording.introduction);
   WriteSectionTable(builder, section_id, 1, ExpenseTableKeys(wording), ExpenseTableRows(reading));
   WriteSectionNarrative(builder, section_id, narrative);
-  return true;
 }
 
 void PresentExpenses(const ExpenseWording& wording, CXml& builder, Recordset& self_stand,
@@ -97,8 +98,9 @@ bool CReportBusiness::AnalyseSale(const std::string& AnalyseID, Recordset& Rst,
                                   const std::string& PeriodToC, const std::string& AnalyseStandard,
                                   const std::string& CompareStandard) {
   return RunMethod({"AnalyseSale", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
-    return AnalyseExpenses(kSellingExpenses, Cxml(), SelfStand(), AnalyseID, Rst, Period, RstToc,
-                           PeriodToC, AnalyseStandard, CompareStandard);
+    AnalyseExpenses(kSellingExpenses, Cxml(), SelfStand(), AnalyseID, Rst, Period, RstToc,
+                    PeriodToC, AnalyseStandard, CompareStandard);
+    return true;
   });
 }
 
@@ -108,8 +110,9 @@ bool CReportBusiness::AnalyseManager(const std::string& AnalyseID, Recordset& Rs
                                      const std::string& AnalyseStandard,
                                      const std::string& CompareStandard) {
   return RunMethod({"AnalyseManager", AnalyseID, {{"Rst", &Rst}, {"RstToc", &RstToc}}}, [&] {
-    return AnalyseExpenses(kAdministrativeExpenses, Cxml(), SelfStand(), AnalyseID, Rst, Period,
-                           RstToc, PeriodToC, AnalyseStandard, CompareStandard);
+    AnalyseExpenses(kAdministrativeExpenses, Cxml(), SelfStand(), AnalyseID, Rst, Period, RstToc,
+                    PeriodToC, AnalyseStandard, CompareStandard);
+    return true;
   });
 }
 

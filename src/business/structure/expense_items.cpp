@@ -64,8 +64,8 @@ bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& rec
   long count = rst.RecordCount();
   for (long i = 0; i < count; ++i) {
     ExpenseItem item;
-    item.Amount = NullToDash(rst.Field("fymx"));
-    reading.revenue = NullToDash(rst.Field("ntsl"));
+    item.Amount = NullToDash(NumberField(rst, "fymx"));
+    reading.revenue = NullToDash(NumberField(rst, "ntsl"));
     item.ExpenseRate = ExpenseRateOf(item.Amount, reading.revenue);
     const Variant& name = rst.Field("fyname");
     item.ItemName = NullToDash(name).ToString();
@@ -73,8 +73,8 @@ bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& rec
     Variant compare_revenue = kMissingMark;
     item.CompareAmount = kMissingMark;
     if (const Recordset* row = comparison.Find(name)) {
-      item.CompareAmount = NullToDash(row->Field("fymx"));
-      compare_revenue = NullToDash(row->Field("ntsl"));
+      item.CompareAmount = NullToDash(NumberField(*row, "fymx"));
+      compare_revenue = NullToDash(NumberField(*row, "ntsl"));
       reading.compare_revenue = compare_revenue;
     }
     CompareItem(item, compare_revenue);
@@ -93,8 +93,8 @@ bool ReadExpenseItems(Recordset& rst, Recordset& rst_toc, const std::string& rec
     ExpenseItem item;
     item.ItemName = name.ToString();
     item.Amount = item.Share = item.ExpenseRate = kMissingMark;
-    item.CompareAmount = NullToDash(row.Field("fymx"));
-    CompareItem(item, NullToDash(row.Field("ntsl")));
+    item.CompareAmount = NullToDash(NumberField(row, "fymx"));
+    CompareItem(item, NullToDash(NumberField(row, "ntsl")));
     reading.compare_only.push_back(std::move(item));
   });
 

@@ -25,12 +25,13 @@ constexpr int kInterSegmentGrossProfitFigure = 7;
 SegmentFigures ReadSegmentFigures(const Recordset& row) {
   SegmentFigures segment;
   for (int k = 0; k < kSegmentFigureCount; ++k) {
-    if (kFigureFields[k] != nullptr) segment.figures[k] = NullToDash(row.Field(kFigureFields[k]));
+    if (kFigureFields[k] != nullptr)
+      segment.figures[k] = NullToDash(NumberField(row, kFigureFields[k]));
   }
-  segment.figures[kExternalGrossProfitFigure] =
-      FormatDifference(row.Field("ZFBDWYYSR"), row.Field("ZFBDWXSCB"), kGrossProfitPattern);
-  segment.figures[kInterSegmentGrossProfitFigure] =
-      FormatDifference(row.Field("ZFBJYYSR"), row.Field("ZFBJXSCB"), kGrossProfitPattern);
+  segment.figures[kExternalGrossProfitFigure] = FormatDifference(
+      NumberField(row, "ZFBDWYYSR"), NumberField(row, "ZFBDWXSCB"), kGrossProfitPattern);
+  segment.figures[kInterSegmentGrossProfitFigure] = FormatDifference(
+      NumberField(row, "ZFBJYYSR"), NumberField(row, "ZFBJXSCB"), kGrossProfitPattern);
   return segment;
 }
 

@@ -44,14 +44,16 @@ std::string RatioToRevenue(const Variant& figure, const Variant& revenue) {
 }
 
 SegmentRatios ReadSegmentRatios(const Recordset& row) {
-  const Variant& revenue = row.Field("zFBYYWSR");
+  const Variant revenue = NumberField(row, "zFBYYWSR");
   return {
-      RatioToRevenue(
-          FormatDifference(row.Field("ZFBDWYYSR"), row.Field("ZFBDWXSCB"), kRatioPattern), revenue),
-      RatioToRevenue(FormatDifference(row.Field("ZFBJYYSR"), row.Field("ZFBJXSCB"), kRatioPattern),
+      RatioToRevenue(FormatDifference(NumberField(row, "ZFBDWYYSR"), NumberField(row, "ZFBDWXSCB"),
+                                      kRatioPattern),
                      revenue),
-      RatioToRevenue(row.Field("zFBQJFYHJ"), revenue),
-      RatioToRevenue(row.Field("zFBYYLRHJ"), revenue),
+      RatioToRevenue(FormatDifference(NumberField(row, "ZFBJYYSR"), NumberField(row, "ZFBJXSCB"),
+                                      kRatioPattern),
+                     revenue),
+      RatioToRevenue(NumberField(row, "zFBQJFYHJ"), revenue),
+      RatioToRevenue(NumberField(row, "zFBYYLRHJ"), revenue),
       "",
   };
 }
@@ -124,7 +126,7 @@ bool CReportBusiness::AnalyseFbRatio(const std::string& AnalyseID, Recordset& Rs
     std::vector<SegmentRatios> analysis, comparison;
     if (!ReadSegmentPairs(Rst, RstToc, AnalyseStandard, CompareStandard, ReadSegmentRatios,
                           MissingSegmentRatios, analysis, comparison)) {
-      return false;
+      ReturnFalseForNoRow(Rst);
     }
 
     std::vector<std::string> keys = {"指标名称"};

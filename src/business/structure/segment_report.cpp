@@ -86,7 +86,7 @@ bool CReportBusiness::AnalyseFb(const std::string& AnalyseID, Recordset& Rst,
     if (!ReadSegmentPairs(Rst, RstToc, AnalyseStandard, CompareStandard, ReadSegmentFigures,
                           MissingSegmentFigures, segments.analysis, segments.comparison,
                           &unpaired)) {
-      return false;
+      ReturnFalseForNoRow(Rst);
     }
     segments.totals = SegmentTotals(segments.analysis);
     // A segment that only the comparison period reports (sold or merged) has

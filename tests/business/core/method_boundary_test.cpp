@@ -273,8 +273,9 @@ Recordset Members(const Variant& sales) {
 }
 
 // The reason each kind of failure sends to the sink, naming the method, the
-// section, the recordset parameter and field where there is one; a normal
-// result sends none.
+// section, the recordset parameter and field where there is one; a guard's
+// false says which recordset holds no row; a normal true and the fixed false
+// of a statement-check presentation send none.
 TEST(MethodBoundaryTest, EveryFailureSendsItsReason) {
   std::string standard = "G";
   std::string anomaly;
@@ -312,7 +313,8 @@ TEST(MethodBoundaryTest, EveryFailureSendsItsReason) {
          return s.business().AnalyseGroupSale1("R1", industries, members, "", "");
        },
        Outcome::kFalse,
-       {"AnalyseGroupSale1 R1: Type mismatch: \"一百万\" is not a number (type mismatch)"}},
+       {"AnalyseGroupSale1 R1: field ntsl in RstIS holds \"一百万\", which is not a number (type "
+        "mismatch)"}},
       {"an error in a method that traps nothing reaches the host after its reason",
        [&](ReportSession& s) {
          return s.business().EffAssess("R1", closed, closed, closed, closed, "", anomaly, true, 25,
@@ -325,14 +327,14 @@ TEST(MethodBoundaryTest, EveryFailureSendsItsReason) {
        Outcome::kFalse,
        {"BrowsPs R1: The text \"坏\\x01\" is not UTF-8 or holds a character an XML document "
         "cannot carry (invalid argument)"}},
-      {"a normal false: the group has no member",
+      {"a guard's false says which recordset holds no row",
        [&](ReportSession& s) {
          Recordset industries = Industries();
          Recordset no_members = RecordsetBuilder({"stock_abbr", "industry_class", "ntsl"}).Build();
          return s.business().AnalyseGroupSale1("R1", industries, no_members, "", "");
        },
        Outcome::kFalse,
-       {}},
+       {"AnalyseGroupSale1 R1: RstIS holds no row"}},
       {"a normal true: the document has no such section",
        [&](ReportSession& s) { return s.business().BrowsPs("R9", "说明"); },
        Outcome::kTrue,

@@ -78,10 +78,8 @@ struct CollectedRows final : TableRowSink {
 std::optional<Section> AnalyseSection(GroupAmount amount, Recordset& industries,
                                       Recordset& members) {
   CollectedRows rows;
-  std::optional<std::string> narrative =
-      AnalyseGroupContribution(amount, industries, members, rows);
-  if (!narrative) return std::nullopt;
-  return Section{std::move(rows.rows), std::move(*narrative)};
+  std::string narrative = AnalyseGroupContribution(amount, industries, members, rows);
+  return Section{std::move(rows.rows), std::move(narrative)};
 }
 
 Section Analyse(GroupAmount amount, const std::vector<Industry>& industries,
