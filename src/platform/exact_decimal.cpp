@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -287,11 +289,103 @@ int CompareAsRead(const Variant& a, const Variant& b) {
   return (ExactDecimal::Of(a) - ExactDecimal::Of(b)).Sign();
 }
 
+namespace {
+
+// The common case of the two functions below, worked in machine words: a
+// figure read to 15 digits is a whole number below 10^15 times a power of
+// ten, so a difference of two whose powers lie close together, or a
+// quotient to 17 digits, fits 128 bits. The general arithmetic gives the
+// same results; it allocates, and shares of thousands of group members
+// would spend most of their time in it.
+struct WordReading {
+  bool negative = false;
+  std::uint64_t digits = 0;  // below 10^15; from 10^14 up unless zero
+  int exponent = 0;          // of the last digit
+};
+
+constexpr std::uint64_t kFifteenDigits = 1000000000000000;
+
+std::optional<WordReading> WordReadingOf(const Variant& value) {
+  WordReading reading;
+  if (value.type() == VariantType::kInteger) {
+    const std::int64_t whole = value.ToInteger();
+    reading.negative = whole < 0;
+    reading.digits = whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
+    // A whole number keeps every digit: longer ones take the general way.
+    if (reading.digits >= kFifteenDigits) return std::nullopt;
+  } else {
+    const FifteenDigits form = FifteenDigitsOf(value.ToDouble());
+    reading.negative = form.negative;
+    for (char digit : form.digits) reading.digits = reading.digits * 10 + (digit - '0');
+    reading.exponent = form.exponent - 14;
+  }
+  if (reading.digits == 0) return reading;
+  while (reading.digits < kFifteenDigits / 10) {
+    reading.digits *= 10;
+    --reading.exponent;
+  }
+  return reading;
+}
+
+// ±digits × 10^exponent read to 15 significant digits (halves away from
+// zero) as the nearest double; `digits` below 10^38.
+double RoundedToDouble(bool negative, unsigned __int128 digits, int exponent) {
+  if (digits == 0) return 0.0;
+  unsigned __int128 scale = 1;
+  while (digits / scale >= kFifteenDigits) {
+    scale *= 10;
+    ++exponent;
+  }
+  std::uint64_t kept = static_cast<std::uint64_t>(digits / scale);
+  if (scale > 1 && digits % scale >= scale / 2) ++kept;
+  // A whole number of at most 16 digits is exact in a double, and so is
+  // every power of ten up to 10^22: one multiplication or division rounds
+  // once, to the nearest double.
+  constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kLargestExactPower = 22;
+  if (exponent > kLargestExactPower || exponent < -kLargestExactPower) {
+    return FifteenDigitDouble(negative, std::to_string(kept), exponent);
+  }
+  double value = static_cast<double>(kept);
+  value = exponent >= 0 ? value * kExactPowers[exponent] : value / kExactPowers[-exponent];
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 double DifferenceAsRead(const Variant& a, const Variant& b) {
+  const std::optional<WordReading> x = WordReadingOf(a);
+  const std::optional<WordReading> y = WordReadingOf(b);
+  constexpr int kWidestShift = 22;  // 10^15 × 10^22 stays below 2^127
+  if (x && y && std::abs(x->exponent - y->exponent) <= kWidestShift) {
+    const int exponent = std::min(x->exponent, y->exponent);
+    auto aligned = [exponent](const WordReading& reading) {
+      __int128 value = reading.digits;
+      for (int i = exponent; i < reading.exponent; ++i) value *= 10;
+      return reading.negative ? -value : value;
+    };
+    const __int128 difference = aligned(*x) - aligned(*y);
+    const bool negative = difference < 0;
+    return RoundedToDouble(negative, static_cast<unsigned __int128>(negative ? -difference : difference),
+                           exponent);
+  }
   return (ExactDecimal::Of(a) - ExactDecimal::Of(b)).ToDouble();
 }
 
 double QuotientAsRead(const Variant& a, const Variant& b) {
+  const std::optional<WordReading> x = WordReadingOf(a);
+  const std::optional<WordReading> y = WordReadingOf(b);
+  if (x && y && y->digits != 0) {
+    // Both from 10^14 up: 17 or 18 digits of quotient, so the digits past
+    // the 15th decide the rounding, and the remainder no longer can.
+    constexpr int kQuotientShift = 17;
+    unsigned __int128 dividend = x->digits;
+    for (int i = 0; i < kQuotientShift; ++i) dividend *= 10;
+    return RoundedToDouble(x->negative != y->negative, dividend / y->digits,
+                           x->exponent - y->exponent - kQuotientShift);
+  }
   return ExactDecimal::Quotient(ExactDecimal::Of(a), ExactDecimal::Of(b));
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,36 @@ TEST(ExactDecimalTest, QuotientsAndDifferencesAreReadToFifteenDigits) {
   EXPECT_EQ(QuotientAsRead(Variant("12.5%"), Variant(0.5)), 0.25);
   EXPECT_EQ(RaisedKind([] { QuotientAsRead(Variant(1), Variant(0.0)); }), ErrorKind::kDivisionByZero);
   EXPECT_EQ(RaisedKind([] { DifferenceAsRead(Variant(1.7e308), Variant(-1.7e308)); }), ErrorKind::kOverflow);
+}
+
+// QuotientAsRead and DifferenceAsRead work in machine words where the
+// figures allow: they must give what the general arithmetic gives, halves
+// and carries included.
+TEST(ExactDecimalTest, WordArithmeticAgreesWithTheGeneralArithmetic) {
+  std::mt19937_64 random(20261215);
+  auto figure = [&random]() -> Variant {
+    switch (random() % 4) {
+      case 0:  // a few decimals, as amounts are: halves abound in quotients
+        return Variant(static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) /
+                       std::pow(10.0, static_cast<double>(random() % 5)));
+      case 1:  // any double of a wide range
+        return Variant(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 150) *
+                       (random() % 2 ? 1 : -1));
+      case 2:  // whole numbers, some longer than 15 digits
+        return Variant(static_cast<std::int64_t>(random() >> (random() % 64)) * (random() % 2 ? 1 : -1));
+      default:  // sums with binary noise
+        return Variant(0.1 * static_cast<double>(random() % 100) + 0.2 * static_cast<double>(random() % 7));
+    }
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const Variant a = figure();
+    const Variant b = figure();
+    SCOPED_TRACE(testing::Message() << a.ToDouble() << " and " << b.ToDouble());
+    ASSERT_EQ(DifferenceAsRead(a, b), (ExactDecimal::Of(a) - ExactDecimal::Of(b)).ToDouble());
+    if (ExactDecimal::Of(b).Sign() != 0) {
+      ASSERT_EQ(QuotientAsRead(a, b), ExactDecimal::Quotient(ExactDecimal::Of(a), ExactDecimal::Of(b)));
+    }
+  }
 }
 
 TEST(ExactDecimalTest, RealDifferencesHoweverSmallStay) {
