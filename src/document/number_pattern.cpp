@@ -1,6 +1,7 @@
 #include "document/number_pattern.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -260,6 +261,10 @@ void AppendPadded(std::string& text, int value, int width) {
 
 bool ShowsAsZero(const Variant& value, const std::string& pattern) {
   if (IsMissing(value)) return false;
+  // A value of 1 or more shows a digit other than 0 in every pattern (no
+  // pattern drops integer digits, "%" only enlarges it): the common case
+  // needs no text.
+  if (std::fabs(NumberOf(value)) >= 1) return false;
   return ParseNumber(FormatByPattern(value, pattern)) == 0;
 }
 

@@ -401,12 +401,19 @@ int CompareQuotient(const ExactDecimal& part, const ExactDecimal& whole, const E
 }
 
 double ValueAsRead(double value) {
-  if (!std::isfinite(value)) return value;
+  if (!std::isfinite(value) || value == 0) return value;
   const FifteenDigits form = FifteenDigitsOf(value);
-  // The digits stand for 0.<digits> × 10^(exponent + 1). ParseNumber reads
-  // the largest double's form, a little above it, as the largest double.
-  return ParseNumber((form.negative ? "-" : "") + form.digits + "e" +
-                     std::to_string(form.exponent + 1 - static_cast<int>(form.digits.size())));
+  const int exponent = form.exponent + 1 - static_cast<int>(form.digits.size());
+  // Figures of everyday size are read back in a word (rankings of thousands
+  // of members read every key); ParseNumber reads the others, the largest
+  // double's form, a little above it, as the largest double.
+  constexpr int kWordRange = 22;
+  if (exponent >= -kWordRange && exponent <= kWordRange) {
+    std::uint64_t digits = 0;
+    for (char digit : form.digits) digits = digits * 10 + (digit - '0');
+    return RoundedToDouble(form.negative, digits, exponent);
+  }
+  return ParseNumber((form.negative ? "-" : "") + form.digits + "e" + std::to_string(exponent));
 }
 
 double ValueAsRead(const Variant& value) {

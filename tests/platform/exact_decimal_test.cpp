@@ -69,7 +69,7 @@ TEST(ExactDecimalTest, QuotientsAndDifferencesAreReadToFifteenDigits) {
   EXPECT_EQ(RaisedKind([] { DifferenceAsRead(Variant(1.7e308), Variant(-1.7e308)); }), ErrorKind::kOverflow);
 }
 
-// QuotientAsRead and DifferenceAsRead work in machine words where the
+// QuotientAsRead, DifferenceAsRead and ValueAsRead work in machine words where the
 // figures allow: they must give what the general arithmetic gives, halves
 // and carries included.
 TEST(ExactDecimalTest, WordArithmeticAgreesWithTheGeneralArithmetic) {
@@ -93,6 +93,7 @@ TEST(ExactDecimalTest, WordArithmeticAgreesWithTheGeneralArithmetic) {
     const Variant b = figure();
     SCOPED_TRACE(testing::Message() << a.ToDouble() << " and " << b.ToDouble());
     ASSERT_EQ(DifferenceAsRead(a, b), (ExactDecimal::Of(a) - ExactDecimal::Of(b)).ToDouble());
+    ASSERT_EQ(ValueAsRead(a.ToDouble()), ExactDecimal::Of(a.ToDouble()).ToDouble());
     if (ExactDecimal::Of(b).Sign() != 0) {
       ASSERT_EQ(QuotientAsRead(a, b), ExactDecimal::Quotient(ExactDecimal::Of(a), ExactDecimal::Of(b)));
     }
