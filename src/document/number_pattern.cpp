@@ -211,11 +211,8 @@ std::string GeneralText(const Variant& value) {
 // missing mark: an operand is missing, or the base is zero (ChangeRate).
 std::optional<ExactDecimal> UsableBase(const Variant& a, const Variant& b,
                                        const std::string& base_pattern) {
-  if (IsMissing(a) || IsMissing(b)) return std::nullopt;
-  ExactDecimal base = ExactDecimal::Of(b);
-  if (base.Sign() == 0) return std::nullopt;
-  if (!base_pattern.empty() && ShowsAsZero(b, base_pattern)) return std::nullopt;
-  return base;
+  if (IsMissing(a) || IsMissing(b) || IsZeroBase(b, base_pattern)) return std::nullopt;
+  return ExactDecimal::Of(b);
 }
 
 }  // namespace
@@ -266,6 +263,10 @@ bool ShowsAsZero(const Variant& value, const std::string& pattern) {
   // needs no text.
   if (std::fabs(NumberOf(value)) >= 1) return false;
   return ParseNumber(FormatByPattern(value, pattern)) == 0;
+}
+
+bool IsZeroBase(const Variant& base, const std::string& base_pattern) {
+  return NumberOf(base) == 0 || (!base_pattern.empty() && ShowsAsZero(base, base_pattern));
 }
 
 std::string FormatDateTime(const DateTime& time, const std::string& pattern) {

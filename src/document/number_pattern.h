@@ -26,6 +26,12 @@ std::string FormatByPattern(const Variant& value, const std::string& pattern);
 // share may be taken of it. False for a missing value (Null or "-").
 bool ShowsAsZero(const Variant& value, const std::string& pattern);
 
+// Whether `base`, the base of a rate, a multiple or a share, counts as
+// zero: 0 in any form ("0.0000" too) or, when `base_pattern` names the
+// pattern of the cell the base stands in, a base that shows as zero there
+// (ShowsAsZero). Numbers and numeric texts only.
+bool IsZeroBase(const Variant& base, const std::string& base_pattern);
+
 // The date pattern "yyyy-mm-dd hh:mm:ss".
 std::string FormatDateTime(const DateTime& time, const std::string& pattern);
 
@@ -35,10 +41,8 @@ std::string FormatDateTime(const DateTime& time, const std::string& pattern);
 // the same digits and binary noise never pushes an exact half (9.375%) below
 // it. Dividing by |b| keeps the direction of the change when the base is
 // negative: -100 to -50 is a rise. Nothing when a or b is missing (Null or
-// "-") or the base is zero: 0 in any form ("0.0000" too) or, when
-// `base_pattern` names the pattern of the cell the base stands in, a base
-// that shows as zero there (ShowsAsZero), which is zero to the reader. Numeric
-// texts are taken as their displayed values.
+// "-") or the base b is zero (IsZeroBase). Numeric texts are taken as their
+// displayed values.
 std::optional<double> ChangeRate(const Variant& a, const Variant& b,
                                  const std::string& base_pattern = {});
 

@@ -305,22 +305,24 @@ struct WordReading {
 
 constexpr std::uint64_t kFifteenDigits = 1000000000000000;
 
-std::optional<WordReading> WordReadingOf(const Variant& value) {
+WordReading WordReadingOf(double value) {
+  const FifteenDigits form = FifteenDigitsOf(value);
   WordReading reading;
-  if (value.type() == VariantType::kInteger) {
-    const std::int64_t whole = value.ToInteger();
-    reading.negative = whole < 0;
-    reading.digits = whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
-    // A whole number keeps every digit: longer ones take the general way.
-    if (reading.digits >= kFifteenDigits) return std::nullopt;
-  } else {
-    const FifteenDigits form = FifteenDigitsOf(value.ToDouble());
-    reading.negative = form.negative;
-    for (char digit : form.digits) reading.digits = reading.digits * 10 + (digit - '0');
-    reading.exponent = form.exponent - 14;
-  }
-  if (reading.digits == 0) return reading;
-  while (reading.digits < kFifteenDigits / 10) {
+  reading.negative = form.negative;
+  for (char digit : form.digits) reading.digits = reading.digits * 10 + (digit - '0');
+  reading.exponent = form.exponent - 14;
+  return reading;
+}
+
+std::optional<WordReading> WordReadingOf(const Variant& value) {
+  if (value.type() != VariantType::kInteger) return WordReadingOf(value.ToDouble());
+  const std::int64_t whole = value.ToInteger();
+  WordReading reading;
+  reading.negative = whole < 0;
+  reading.digits = whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
+  // A whole number keeps every digit: longer ones take the general way.
+  if (reading.digits >= kFifteenDigits) return std::nullopt;
+  while (reading.digits != 0 && reading.digits < kFifteenDigits / 10) {
     reading.digits *= 10;
     --reading.exponent;
   }
@@ -402,18 +404,16 @@ int CompareQuotient(const ExactDecimal& part, const ExactDecimal& whole, const E
 
 double ValueAsRead(double value) {
   if (!std::isfinite(value) || value == 0) return value;
-  const FifteenDigits form = FifteenDigitsOf(value);
-  const int exponent = form.exponent + 1 - static_cast<int>(form.digits.size());
+  const WordReading reading = WordReadingOf(value);
   // Figures of everyday size are read back in a word (rankings of thousands
   // of members read every key); ParseNumber reads the others, the largest
   // double's form, a little above it, as the largest double.
   constexpr int kWordRange = 22;
-  if (exponent >= -kWordRange && exponent <= kWordRange) {
-    std::uint64_t digits = 0;
-    for (char digit : form.digits) digits = digits * 10 + (digit - '0');
-    return RoundedToDouble(form.negative, digits, exponent);
+  if (reading.exponent >= -kWordRange && reading.exponent <= kWordRange) {
+    return RoundedToDouble(reading.negative, reading.digits, reading.exponent);
   }
-  return ParseNumber((form.negative ? "-" : "") + form.digits + "e" + std::to_string(exponent));
+  return ParseNumber((reading.negative ? "-" : "") + std::to_string(reading.digits) + "e" +
+                     std::to_string(reading.exponent));
 }
 
 double ValueAsRead(const Variant& value) {

@@ -26,16 +26,6 @@ Variant NullToDash(const Variant& value) {
   return value;
 }
 
-namespace {
-
-// Whether a divisor counts as zero: 0 as a number or, in a cell of
-// `base_pattern`, shown as zero.
-bool IsZeroDivisor(const Variant& divisor, const std::string& base_pattern) {
-  return divisor == Variant(0) || (!base_pattern.empty() && ShowsAsZero(divisor, base_pattern));
-}
-
-}  // namespace
-
 std::string FormatDifference(const Variant& a, const Variant& b, const std::string& pattern) {
   if (IsMissing(a) || IsMissing(b)) return kMissingMark;
   return FormatByPattern(Variant(DifferenceAsRead(NumericValue(a), NumericValue(b))), pattern);
@@ -49,7 +39,7 @@ std::string FormatRatio(const Variant& a, const Variant& b, const std::string& p
                         const std::string& base_pattern) {
   if (IsMissing(a) || IsMissing(b)) return kMissingMark;
   Variant divisor = NumericValue(b);
-  if (IsZeroDivisor(divisor, base_pattern)) return kMissingMark;
+  if (IsZeroBase(divisor, base_pattern)) return kMissingMark;
   return FormatByPattern(Variant(QuotientAsRead(NumericValue(a), divisor)), pattern);
 }
 
@@ -69,7 +59,7 @@ std::string RatioVersusOne(const Variant& a, const Variant& b, const std::string
   if (IsMissing(a) || IsMissing(b)) return kMissingMark;
   Variant dividend = NumericValue(a);
   Variant divisor = NumericValue(b);
-  if (IsZeroDivisor(divisor, base_pattern) || dividend < Variant(0) || divisor < Variant(0)) {
+  if (IsZeroBase(divisor, base_pattern) || dividend < Variant(0) || divisor < Variant(0)) {
     return kMissingMark;
   }
   // With a positive divisor the quotient stands against 1 as the dividend

@@ -19,9 +19,9 @@ Variant NullToDash(const Variant& value);
 // Differences and quotients are taken of the two values as read (their
 // 15-digit decimal forms) by exact decimal arithmetic, then rounded by the
 // pattern, so a figure shows the same digits in a table and in a sentence.
-// A divisor is zero when it is 0; in the forms that take `base_pattern`, the
-// pattern of the cell the divisor stands in, also when it shows as zero there
-// (ShowsAsZero), so no multiple is taken of a figure the reader sees as 0.00.
+// A divisor is zero as IsZeroBase says: 0, or, in the forms that take
+// `base_pattern` (the pattern of the cell the divisor stands in), shown as
+// zero there, so no multiple is taken of a figure the reader sees as 0.00.
 
 // "-" when a or b is missing, else a - b formatted.
 std::string FormatDifference(const Variant& a, const Variant& b, const std::string& pattern);

@@ -96,12 +96,11 @@ std::string TrimmedText(const Recordset& rst, const char* field) {
   return Trim(CatText(rst.Field(field)));
 }
 
-// An industry amount or the group total as the shares divide by it: as its
-// 万元 cell shows it, so a base that shows 0.00 (members that cancel out, a
-// group total under 50 yuan) has "-" as every share of it.
-Variant ShareBase(double amount) {
-  if (ShowsAsZero(Variant(amount), kAmountPattern)) return Variant(kMissingMark);
-  return Variant(amount);
+// A share of an industry amount or of the group total, taken as the
+// amount's 万元 cell shows it: a base that shows 0.00 (members that cancel
+// out, a group total under 50 yuan) gives "-".
+std::string ShareOf(const Variant& value, double base) {
+  return FormatRatio(value, Variant(base), kSharePattern, kAmountPattern);
 }
 
 // The sign of an amount as its 万元 cell shows it, 0 for a missing one: a
@@ -111,18 +110,17 @@ int SignAsShown(const Variant& amount) {
   return amount > Variant(0) ? 1 : -1;
 }
 
-std::vector<std::string> IndustryRow(const ContributionItem& industry, const Variant& group_base) {
+std::vector<std::string> IndustryRow(const ContributionItem& industry, double group_total) {
   return {industry.Name, FormatOrDash(industry.Amount, kAmountPattern), kWholeShare,
-          FormatRatio(industry.Amount, group_base, kSharePattern)};
+          ShareOf(industry.Amount, group_total)};
 }
 
 std::vector<std::string> MemberRow(const AmountTexts& texts, const ContributionItem& member,
-                                   const Variant& industry_base, const Variant& group_base) {
+                                   double industry_amount, double group_total) {
   Variant value = member.Amount;
   if (value.IsNull() && texts.missing_member_shows_zero) value = Variant(0.0);
   return {kMemberMark + member.Name, FormatOrDash(value, kAmountPattern),
-          FormatRatio(value, industry_base, kSharePattern),
-          FormatRatio(value, group_base, kSharePattern)};
+          ShareOf(value, industry_amount), ShareOf(value, group_total)};
 }
 
 std::vector<std::string> GroupRow(double group_total) {
@@ -256,7 +254,6 @@ std::string AnalyseGroupContribution(GroupAmount amount, Recordset& industries, 
   for (members.MoveFirst(); !members.Eof(); members.MoveNext()) {
     group_total += ZeroWhenMissing(AmountInUnits(members, texts.field));
   }
-  const Variant group_base = ShareBase(group_total);
 
   // Sized once: a list that grew by copying would hand back its old memory
   // while the call still needs more.
@@ -289,10 +286,9 @@ std::string AnalyseGroupContribution(GroupAmount amount, Recordset& industries, 
       throw Error(ErrorKind::kSubscriptOutOfRange, "A member company is listed twice");
     }
     industry_list.push_back({name, Variant(industry_amount)});
-    rows.Add(IndustryRow(industry_list.back(), group_base));
-    const Variant industry_base = ShareBase(industry_amount);
+    rows.Add(IndustryRow(industry_list.back(), group_total));
     for (ContributionItem& member : industry_members) {
-      rows.Add(MemberRow(texts, member, industry_base, group_base));
+      rows.Add(MemberRow(texts, member, industry_amount, group_total));
       ranking.push_back(std::move(member));
     }
   }
