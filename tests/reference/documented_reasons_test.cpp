@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qvr/cxml.h"
@@ -57,6 +58,52 @@ void SeriesWithTheHostsOwnCaption() {
                                 TextTable({{"", "CUR"}, {"", "2023年"}}), "B", figures, "", "");
 }
 
+// A group ratio section of one industry (I1) whose member M2 has its "b"
+// and "C" rows but no score row.
+void GroupMemberWithoutItsScoreRow() {
+  ReportSession session({{"A", "集团分析", "集团比率分布"}});
+  RecordsetBuilder tiers({"recordclass", "code", "class_name", "rose", "oppm3"});
+  for (const char* tier : {"C1", "C2", "C3", "C4", "C5"})
+    tiers.Row({tier, "I1", "制造业", 0.1, 0.1});
+  Recordset rst_ratio = tiers.Build();
+  Recordset rst_ratio_rank =
+      RecordsetBuilder({"recordclass", "code", "stock_abbr", "industry_class", "rose", "oppm3"})
+          .Row({"b", "M1", "甲", "I1", 0.1, 0.1})
+          .Row({"C", "M1", "甲", "I1", 0.6, 0.6})
+          .Row({"b", "M2", "乙", "I1", 0.1, 0.1})
+          .Row({"C", "M2", "乙", "I1", 0.6, 0.6})
+          .Build();
+  Recordset rst_ef = RecordsetBuilder({"code", "total_a"}).Row({"M1", 20}).Build();
+  Recordset no_group_tiers;
+  Recordset rst_standard = RecordsetBuilder({"parm_name", "parm_val"}).Build();
+  std::string is_have_error;
+  session.business().AnalyseGroupRatio1("A1", rst_ratio, rst_ratio_rank, rst_ef, no_group_tiers, "",
+                                        rst_standard, is_have_error, false, 25, 25, 25, 25, "", "");
+}
+
+// A group contribution section over industry standard rows `rst_ratio` and
+// members of industry 01.
+void GroupContribution(Recordset rst_ratio) {
+  ReportSession session({{"G", "集团分析", "集团贡献"}});
+  Recordset rst_is = RecordsetBuilder({"stock_abbr", "industry_class", "ntsl"})
+                         .Row({"甲", "01", 1000000})
+                         .Row({"乙", "01", 500000})
+                         .Build();
+  session.business().AnalyseGroupSale1("G1", rst_ratio, rst_is, "", "");
+}
+
+// Tier rows C1 to C5 for each of (code, name) `industries`, then `extra`
+// rows of (record class, code).
+Recordset IndustryRows(const std::vector<std::pair<const char*, const char*>>& industries,
+                       const std::vector<std::pair<const char*, const char*>>& extra = {}) {
+  RecordsetBuilder rows({"recordclass", "code", "class_name"});
+  for (const auto& [code, name] : industries) {
+    for (const char* tier : {"C1", "C2", "C3", "C4", "C5"}) rows.Row({tier, code, name});
+  }
+  for (const auto& [record_class, code] : extra) rows.Row({record_class, code, "商业"});
+  return rows.Build();
+}
+
 TEST(DocumentedReasonsTest, TheReferenceQuotesTheReasonsGiven) {
   const std::vector<std::string> solvency = {"RecordClass", "zCURRTO", "zQKRTO2",
                                              "zCFRTCL",     "zTDR",    "zTMIEN"};
@@ -77,6 +124,15 @@ TEST(DocumentedReasonsTest, TheReferenceQuotesTheReasonsGiven) {
          Recordset rst = RecordsetBuilder(expenses).Row({"B", "运输费", 400, 10000}).Build();
          Recordset rst_toc = RecordsetBuilder(expenses).Row({"B", "运输费", 200, 8000}).Build();
          session.business().AnalyseSale("A11", rst, "", rst_toc, "2023年", "B", "B");
+       }},
+      {"group-analyses.md", GroupMemberWithoutItsScoreRow},
+      {"group-analyses.md",
+       [] {
+         GroupContribution(IndustryRows({{"01", "制造业"}, {"02", "商业"}, {"01", "工业"}}));
+       }},
+      {"group-analyses.md",
+       [] {
+         GroupContribution(IndustryRows({{"01", "制造业"}}, {{"C3", "02"}, {"C1", "02"}}));
        }},
   };
   for (const DocumentedReason& c : cases) {

@@ -199,6 +199,16 @@ void CheckEveryMemberListed(const Recordset& members, const ListedIndustries& li
   }
 }
 
+// Two "C3" rows of one code (an industry renamed under its old code) would
+// list that code's members twice, under each name, and count them twice in
+// the group. The code is named: the members are not at fault. A repeated code
+// that no member has lists nobody twice and is shown as given.
+[[noreturn]] void RefuseRepeatedIndustryCode(const Variant& code) {
+  throw Error(ErrorKind::kSubscriptOutOfRange, "industry code " + QuotedValue(code) +
+                                                   " stands in more than one " +
+                                                   kIndustryRecordClass + " row of RstRatio");
+}
+
 // Ends the method with ReturnFalse, writing nothing, when the host handed no
 // member or no industry.
 void RunGroupContribution(CXml& builder, GroupAmount amount, const std::string& section_id,
@@ -267,12 +277,17 @@ std::string AnalyseGroupContribution(GroupAmount amount, Recordset& industries, 
   SelectRecordClass(industries, "recordclass", kIndustryRecordClass);
   for (; !industries.Eof(); industries.MoveNext()) {
     if (static_cast<long>(industry_list.size()) == industry_count) {
-      throw Error(ErrorKind::kSubscriptOutOfRange, "More industries than the industry count");
+      throw Error(ErrorKind::kSubscriptOutOfRange,
+                  TierRowsMisfit(industry_rows, industries.RecordCount()));
     }
     const std::string name = TrimmedText(industries, "class_name");
     const std::string code = TrimmedText(industries, "code");
     SelectRecordClass(members, "industry_class", code);
-    if (listed.Add(code)) listed_members += members.RecordCount();
+    if (listed.Add(code)) {
+      listed_members += members.RecordCount();
+    } else if (members.RecordCount() != 0) {
+      RefuseRepeatedIndustryCode(industries.Field("code"));
+    }
     industry_members.clear();
     double industry_amount = 0;
     for (; !members.Eof(); members.MoveNext()) {
@@ -280,10 +295,6 @@ std::string AnalyseGroupContribution(GroupAmount amount, Recordset& industries, 
                               AmountInUnits(members, texts.field)};
       industry_amount += ZeroWhenMissing(member.Amount);
       industry_members.push_back(std::move(member));
-    }
-    // Two industries with one code would list their members twice.
-    if (static_cast<long>(ranking.size() + industry_members.size()) > member_count) {
-      throw Error(ErrorKind::kSubscriptOutOfRange, "A member company is listed twice");
     }
     industry_list.push_back({name, Variant(industry_amount)});
     rows.Add(IndustryRow(industry_list.back(), group_total));

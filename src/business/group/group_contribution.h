@@ -46,9 +46,9 @@ std::vector<std::string> GroupContributionKeys();
 // of the contribution table to `rows` as they are made and returns the
 // narrative. Ends the method with ReturnFalse, before any row, when either
 // recordset has no rows. Raises on data it cannot use, possibly after some
-// rows: an industry count of 0, more "C3" rows than the count, a member
-// listed twice, a member of an industry no "C3" row lists. The filters it
-// sets stay on the host's recordsets.
+// rows: an industry count of 0, more "C3" rows than the count, an industry
+// code in two "C3" rows that members have, a member of an industry no "C3"
+// row lists. The filters it sets stay on the host's recordsets.
 std::string AnalyseGroupContribution(GroupAmount amount, Recordset& industries, Recordset& members,
                                      TableRowSink& rows);
 

@@ -29,6 +29,7 @@ class GroupRatioBuilder {
   void Size();
   void WalkIndustries();
   void CheckMembers();
+  void CheckCompanyRows();
   void AddIndustryBlocks();
   void AddConsolidatedRow();
   // Leaves the host's score recordset on the last company's score row, as
@@ -59,6 +60,7 @@ class GroupRatioBuilder {
   void AddToAverages(const RatioItem& member, const std::string& member_code,
                      const std::string& industry_code, AverageValues& industry);
   void AppendRow(std::vector<std::string> row);
+  void RequireCompanyRows(const std::string& company, const std::string& code);
 
   // group_ratio_rows.cpp
   IndustryCounts AddMemberRows(const std::string& industry_code, AverageValues& values);
@@ -68,6 +70,7 @@ class GroupRatioBuilder {
   void AppendCompanyCells(std::vector<std::string>& row, const std::string& code,
                           RatioItem* item);
   const Variant& ScoreOf(const std::string& code);
+  const CompanyRows& ScoreRows();
   const CompanyRows& CoefficientRows();
   const Variant& CoefficientOf(const std::string& code, std::size_t k);
   Variant GradeScore(const Variant& score) const;
@@ -83,7 +86,6 @@ class GroupRatioBuilder {
   std::string consolidated_code_;
   int columns_;
   GradeThresholds percentages_;
-  Recordset coefficients_;     // second cursor over the members' rows: their "C" rows
   // The companies' score rows and "C" rows, gathered at their first use.
   std::optional<CompanyRows> score_rows_;
   std::optional<CompanyRows> coefficient_rows_;

@@ -65,6 +65,16 @@ AgainstTier Average(double shown, const GradedAverage& values, int count) {
   return [shown, &values, count](double tier) { return values.Compare(shown, count, tier); };
 }
 
+// The values of the company's first row in `rows`. CheckCompanyRows found a
+// row for every company the table shows before it was built; a company
+// without one here would be a fault of the table's own walk, refused rather
+// than read.
+const Variant* const* RowOfCompany(const CompanyRows& rows, const std::string& code) {
+  const Variant* const* values = rows.Find(code);
+  if (values == nullptr) throw Error(ErrorKind::kSubscriptOutOfRange, "Subscript out of range");
+  return values;
+}
+
 }  // namespace
 
 void GroupRatioBuilder::AddIndustryBlocks() {
@@ -136,17 +146,19 @@ void GroupRatioBuilder::AppendCompanyCells(std::vector<std::string>& row, const 
   }
 }
 
-// The company's score: the first score row of its code. A company without
-// one meets the error that reading it through a filter on its code raises.
+// The company's score: the first score row of its code.
 const Variant& GroupRatioBuilder::ScoreOf(const std::string& code) {
   last_scored_code_ = code;
+  return *RowOfCompany(ScoreRows(), code)[0];
+}
+
+// The companies' scores: the first score row of each code.
+const CompanyRows& GroupRatioBuilder::ScoreRows() {
   if (!score_rows_) {
     Recordset rows = in_.scores.Clone();
     score_rows_.emplace(rows, std::vector<const char*>{family_.score_field});
   }
-  if (const Variant* const* values = score_rows_->Find(code)) return *values[0];
-  LeaveScoreFilter();
-  return in_.scores.Field(family_.score_field);
+  return *score_rows_;
 }
 
 // The companies' tier coefficients, one per ratio: the first "C" row of
@@ -162,14 +174,9 @@ const CompanyRows& GroupRatioBuilder::CoefficientRows() {
   return *coefficient_rows_;
 }
 
-// The company's tier coefficient of ratio `k`, from its first "C" row. A
-// company without one meets the error that reading its coefficient through
-// a filter raises.
+// The company's tier coefficient of ratio `k`, from its first "C" row.
 const Variant& GroupRatioBuilder::CoefficientOf(const std::string& code, std::size_t k) {
-  if (const Variant* const* coefficients = CoefficientRows().Find(code)) return *coefficients[k];
-  coefficients_.SetFilter("");
-  coefficients_.SetFilter("code=" + FilterLiteral(code) + " and recordclass='C'");
-  return coefficients_.Field(family_.ratios[k].field);
+  return *RowOfCompany(CoefficientRows(), code)[k];
 }
 
 void GroupRatioBuilder::LeaveScoreFilter() {

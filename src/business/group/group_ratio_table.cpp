@@ -34,7 +34,6 @@ void GroupRatioBuilder::Size() {
   table_.industry_standards = Array<IndustryStandard>(0, static_cast<int>(industries));
   industry_values_.resize(static_cast<std::size_t>(industries) + 1);
 
-  coefficients_ = in_.members.Clone();
   standard_cursor_ = in_.standards.Clone();
 
   in_.members.SetFilter("");
@@ -91,9 +90,7 @@ void GroupRatioBuilder::WalkIndustries() {
   }
   if (tier_rows != static_cast<long>(named.size()) * kTierRowsPerIndustry) {
     throw Error(ErrorKind::kInvalidArgument,
-                "RstRatio has " + std::to_string(tier_rows) +
-                    " rows, not five tier rows (C1 to C5) for each of the " +
-                    std::to_string(named.size()) + " industries its C3 rows name");
+                TierRowsMisfit(tier_rows, static_cast<long>(named.size())));
   }
   for (std::size_t i = 0; i < named.size(); ++i) {
     RatioItem& slot = table_.industries(static_cast<int>(i) + 1);
@@ -156,6 +153,37 @@ void GroupRatioBuilder::CheckMembers() {
   }
 }
 
+// Every company the table shows, each member and the consolidated company,
+// shows its score from its row of RstEF and each ratio's grade from its "C"
+// row, found by its code as a filter on the code finds them. A company
+// without either is refused by name before anything is built: the lookup
+// midway through the table could only name the field it missed, and a host
+// with hundreds of members compared codes by hand to find the company.
+void GroupRatioBuilder::CheckCompanyRows() {
+  Recordset& members = in_.members;
+  members.SetFilter("");
+  members.SetFilter("recordclass='b'");
+  for (; !members.Eof(); members.MoveNext()) {
+    const Variant& code = members.Field("code");
+    if (!IsMemberCode(code)) continue;  // the consolidated company, checked last as it is shown
+    RequireCompanyRows("member code " + QuotedValue(code) + " of RstRatioRank", TrimmedText(code));
+  }
+  if (!consolidated_code_.empty()) {
+    RequireCompanyRows("hbCode " + QuotedValue(Variant(in_.hb_code)), consolidated_code_);
+  }
+}
+
+// `company` names the company in the reason; `code` is the code its rows are
+// found by, as the table looks them up.
+void GroupRatioBuilder::RequireCompanyRows(const std::string& company, const std::string& code) {
+  if (ScoreRows().Find(code) == nullptr) {
+    throw Error(ErrorKind::kInvalidArgument, company + " has no row in RstEF");
+  }
+  if (CoefficientRows().Find(code) == nullptr) {
+    throw Error(ErrorKind::kInvalidArgument, company + " has no \"C\" row in RstRatioRank");
+  }
+}
+
 // A member counts in its industry's averages and in the group's: its score
 // when it has one, and each ratio.
 void GroupRatioBuilder::AddToAverages(const RatioItem& member, const std::string& member_code,
@@ -199,6 +227,7 @@ GroupRatioTable BuildGroupRatioTable(const GroupRatioFamily& family, GroupRatioI
   builder.Size();
   builder.WalkIndustries();
   builder.CheckMembers();
+  builder.CheckCompanyRows();
   builder.AddIndustryBlocks();
   builder.AddConsolidatedRow();
   builder.LeaveScoreFilter();

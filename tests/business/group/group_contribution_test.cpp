@@ -283,12 +283,10 @@ TEST(GroupContributionTest, IndustryWithoutMembersAndSingleIndustry) {
             "集团实现的销售总额为100.00万元，");
 }
 
-// A member whose industry the table does not list would count in 整个集团
-// without a row of its own, so the shares would not add up: it is refused,
-// nothing is written, and the reason names it by its name, its industry code
-// and its row, in each of the four analyses. A code that the member filter
-// matches (trailing blanks, ASCII case) is listed as before.
-TEST(GroupContributionTest, MembersOfNoListedIndustryAreRefusedByName) {
+// Each of the four analyses refuses `industries` and `members` (its own
+// copies of them) with `reason`, after the method and section G1.
+void ExpectRefusedByEveryAnalysis(ReportSession& session, const Recordset& industries,
+                                  const Recordset& members, const std::string& reason) {
   using Analysis = bool (CReportBusiness::*)(const std::string&, Recordset&, Recordset&,
                                              const std::string&, const std::string&);
   const std::pair<Analysis, const char*> analyses[] = {
@@ -296,6 +294,22 @@ TEST(GroupContributionTest, MembersOfNoListedIndustryAreRefusedByName) {
       {&CReportBusiness::AnalyseGroupSale2, "AnalyseGroupSale2"},
       {&CReportBusiness::AnalyseGroupSale3, "AnalyseGroupSale3"},
       {&CReportBusiness::AnalyseGroupSale4, "AnalyseGroupSale4"}};
+  for (const auto& [analyse, method] : analyses) {
+    Recordset industry_rows = industries;
+    Recordset member_rows = members;
+    test_support::CapturedDiagnostics diagnostics;
+    EXPECT_FALSE((session.business().*analyse)("G1", industry_rows, member_rows, "", ""));
+    EXPECT_EQ(diagnostics.messages(),
+              std::vector<std::string>{std::string(method) + " G1: " + reason});
+  }
+}
+
+// A member whose industry the table does not list would count in 整个集团
+// without a row of its own, so the shares would not add up: it is refused,
+// nothing is written, and the reason names it by its name, its industry code
+// and its row, in each of the four analyses. A code that the member filter
+// matches (trailing blanks, ASCII case) is listed as before.
+TEST(GroupContributionTest, MembersOfNoListedIndustryAreRefusedByName) {
   // Tier rows C1, C2 and C4 of one industry: an industry count of 1, but no
   // "C3" row to list it.
   Recordset no_c3_rows = RecordsetBuilder({"recordclass", "code", "class_name"})
@@ -326,18 +340,13 @@ TEST(GroupContributionTest, MembersOfNoListedIndustryAreRefusedByName) {
   ReportSession session({{"G", "集团分析", "集团贡献"}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const auto& [analyse, method] : analyses) {
-      Recordset industries = c.industries;
-      Recordset members = RecordsetBuilder({"stock_abbr", "industry_class", "ntsl", "ml", "jjlr", "INATX"})
-                    .Row({"甲", "01", 1000000, 1000000, 1000000, 1000000})
-                    .Row({"乙", "01", 500000, 500000, 500000, 500000})
-                    .Row({"丙", c.industry_of_c, -100000, -100000, -100000, -100000})
-                    .Build();
-      test_support::CapturedDiagnostics diagnostics;
-      EXPECT_FALSE((session.business().*analyse)("G1", industries, members, "", ""));
-      EXPECT_EQ(diagnostics.messages(),
-                std::vector<std::string>{std::string(method) + " G1: " + c.reason});
-    }
+    Recordset members =
+        RecordsetBuilder({"stock_abbr", "industry_class", "ntsl", "ml", "jjlr", "INATX"})
+            .Row({"甲", "01", 1000000, 1000000, 1000000, 1000000})
+            .Row({"乙", "01", 500000, 500000, 500000, 500000})
+            .Row({"丙", c.industry_of_c, -100000, -100000, -100000, -100000})
+            .Build();
+    ExpectRefusedByEveryAnalysis(session, c.industries, members, c.reason);
   }
   session.Save();
   EXPECT_TRUE(session.SavedSection("G1").empty());
@@ -355,6 +364,59 @@ TEST(GroupContributionTest, MembersOfNoListedIndustryAreRefusedByName) {
     if (!element.cells.empty()) names.push_back(element.cells[0].second);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"制造业", "┗━甲", "┗━乙", "商业", "┗━丙", "整个集团"}));
+}
+
+// Industry standard rows that do not fit the industries are refused naming
+// the recordset, the code and the counts, in each of the four analyses,
+// and nothing is written: an industry code with members in two "C3" rows
+// (an industry renamed under its old code, which would list its members
+// twice) and more "C3" rows than the rows make industries. A code in two
+// "C3" rows that no member has lists nobody twice and is shown as given.
+TEST(GroupContributionTest, MisfitIndustryRowsAreRefusedByName) {
+  // Five tier rows of 制造业, then a "C3" and a "C1" row of 商业.
+  RecordsetBuilder seven_rows({"recordclass", "code", "class_name"});
+  for (const char* record_class : {"C1", "C2", "C3", "C4", "C5"}) {
+    seven_rows.Row({record_class, "01", "制造业"});
+  }
+  seven_rows.Row({"C3", "02", "商业"}).Row({"C1", "02", "商业"});
+  struct Case {
+    const char* what;
+    Recordset industries;
+    const char* reason;  // after the method and section
+  };
+  const Case cases[] = {
+      {"a code in two C3 rows",
+       IndustryStandard({{"01", "制造业"}, {"02", "商业"}, {"01", "工业"}}),
+       "industry code '01' stands in more than one C3 row of RstRatio (subscript out of range)"},
+      {"a code in two C3 rows as the member filter matches it",
+       IndustryStandard({{"o2", "商业"}, {"01", "制造业"}, {"O2 ", "百货"}}),
+       "industry code 'O2 ' stands in more than one C3 row of RstRatio (subscript out of range)"},
+      {"seven rows, two C3 rows", seven_rows.Build(),
+       "RstRatio has 7 rows, not five tier rows (C1 to C5) for each of the 2 industries its C3 "
+       "rows name (subscript out of range)"},
+  };
+  const Recordset members =
+      MemberIncome({{"甲", "01", 1000000}, {"乙", "01", 500000}, {"丙", "o2", -100000}});
+  ReportSession session({{"G", "集团分析", "集团贡献"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectRefusedByEveryAnalysis(session, c.industries, members, c.reason);
+  }
+  session.Save();
+  EXPECT_TRUE(session.SavedSection("G1").empty());
+
+  std::optional<Section> section;
+  {
+    Recordset industries = IndustryStandard({{"01", "制造业"}, {"03", "化工"}, {"03", "化学"}});
+    Recordset members = MemberIncome({{"甲", "01", 1000000}});
+    section = AnalyseSection(GroupAmount::kSales, industries, members);
+  }
+  ASSERT_TRUE(section);
+  EXPECT_EQ(section->rows, (Rows{{"制造业", "100.00", "100.00%", "100.00%"},
+                                 {"┗━甲", "100.00", "100.00%", "100.00%"},
+                                 {"化工", "0.00", "100.00%", "0.00%"},
+                                 {"化学", "0.00", "100.00%", "0.00%"},
+                                 {"整个集团", "100.00", "×", "100.00%"}}));
 }
 
 // The industry count is the row count over 5, rounded to the nearest whole

@@ -536,15 +536,15 @@ TEST_F(GroupRatioAnalysisTest, FindsEachCompanysRowsAsAFilterOnItsCode) {
   EXPECT_EQ(in_.scores.Filter(), "code='H'");
 }
 
-// A company without a score row or a coefficient row fails the section with
-// the recordset's own reason.
-TEST_F(GroupRatioAnalysisTest, ACompanyWithoutItsRowFailsNamingTheRecordset) {
+// A company without a score row or a coefficient row fails the section,
+// naming the company and the row it lacks.
+TEST_F(GroupRatioAnalysisTest, ACompanyWithoutItsRowFailsNamingTheCompany) {
   struct Case {
     const char* reason;
     std::function<void(GroupRatioAnalysisTest&)> spoil;
   };
   const Case cases[] = {
-      {"no current record for field total_a in RstEF",
+      {"member code 'B' of RstRatioRank has no row in RstEF (invalid argument)",
        [](GroupRatioAnalysisTest& t) {
          t.in_.scores = RecordsetBuilder({"code", "industry_class", "total_a"})
                             .Row({"A", "I1", 22})
@@ -552,7 +552,7 @@ TEST_F(GroupRatioAnalysisTest, ACompanyWithoutItsRowFailsNamingTheRecordset) {
                             .Row({"H", "I1", 19})
                             .Build();
        }},
-      {"no current record for field rose in RstRatioRank",
+      {"member code 'C' of RstRatioRank has no \"C\" row in RstRatioRank (invalid argument)",
        [](GroupRatioAnalysisTest& t) {
          t.in_.members = RecordsetBuilder(
                              {"recordclass", "code", "stock_abbr", "industry_class", "rose", "oppm3"})
@@ -571,9 +571,8 @@ TEST_F(GroupRatioAnalysisTest, ACompanyWithoutItsRowFailsNamingTheRecordset) {
     c.spoil(*this);
     CapturedDiagnostics diagnostics;
     EXPECT_FALSE(Analyse());
-    ASSERT_EQ(diagnostics.messages().size(), 1u);
-    EXPECT_NE(diagnostics.messages()[0].find(c.reason), std::string::npos)
-        << diagnostics.messages()[0];
+    EXPECT_EQ(diagnostics.messages(),
+              std::vector<std::string>{std::string("AnalyseGroupRatio1 A1: ") + c.reason});
   }
   EXPECT_EQ(Saved().size(), 0u);
 }

@@ -68,7 +68,17 @@ class GroupShape {
   // A company's "b" and "C" rows alone.
   GroupShape& Member(const Variant& code, const std::string& name, const Variant& industry,
                      const Variant& ratio, const Variant& coefficient) {
+    return Ratios(code, name, industry, ratio).Coefficients(code, name, industry, coefficient);
+  }
+  // A "b" row alone.
+  GroupShape& Ratios(const Variant& code, const std::string& name, const Variant& industry,
+                     const Variant& ratio) {
     members_.Row(WithRatios({"b", code, name, industry}, ratio));
+    return *this;
+  }
+  // A "C" row alone.
+  GroupShape& Coefficients(const Variant& code, const std::string& name, const Variant& industry,
+                           const Variant& coefficient) {
     members_.Row(WithRatios({"C", code, name, industry}, coefficient));
     return *this;
   }
@@ -567,9 +577,11 @@ TEST(GroupRatioGroupShapesTest, AveragesAtOrBelowZeroAreGradedAgainstTheirTiers)
 // member would count in no row or in two, two rows of one code would both
 // show the first one's score and coefficients (the section used to be
 // written so), and the rest used to fail naming nothing: each is refused by
-// name in each of the four analyses, and nothing is written. An industry
-// code that the member filter matches (ASCII case, trailing blanks) is
-// listed as before.
+// name in each of the four analyses, and nothing is written. So is a
+// company without the score row or the "C" row its cells are read from (it
+// used to fail naming only the field the lookup missed). An industry code
+// that the member filter matches (ASCII case, trailing blanks) is listed as
+// before, and a company's rows are found as a filter on its code finds them.
 TEST(GroupRatioGroupShapesTest, MisfitMembersAreRefusedByName) {
   struct Case {
     const char* what;
@@ -627,6 +639,24 @@ TEST(GroupRatioGroupShapesTest, MisfitMembersAreRefusedByName) {
       {"a code in two rows",
        [](GroupShape& shape) { shape.Company("a ", "甲二", "I1", 19, 0.1, 0.6); },
        "member code 'a ' of RstRatioRank stands in more than one \"b\" row (invalid argument)"},
+      {"a member without its score row",
+       [](GroupShape& shape) { shape.Member("X", "戊", "I1", 0.1, 0.6); },
+       "member code 'X' of RstRatioRank has no row in RstEF (invalid argument)"},
+      {"a member whose score row has a leading blank",
+       [](GroupShape& shape) { shape.Member("X ", "戊", "I1", 0.1, 0.6).Score(" X", "I1", 19); },
+       "member code 'X ' of RstRatioRank has no row in RstEF (invalid argument)"},
+      {"a member without its \"C\" row",
+       [](GroupShape& shape) { shape.Ratios("X", "戊", "I2", 0.1).Score("X", "I2", 19); },
+       "member code 'X' of RstRatioRank has no \"C\" row in RstRatioRank (invalid argument)"},
+      {"a consolidated company without its score row",
+       [](GroupShape& shape) { shape.Member("H", "集团", "I2", 0.09, 0.4); },
+       "hbCode 'h ' has no row in RstEF (invalid argument)", "h "},
+      {"a consolidated company without its \"C\" row",
+       [](GroupShape& shape) {
+         shape.Ratios("H", "集团", "I2", 0.09).Coefficients(" H", "集团", "I2", 0.4);
+         shape.Score("H", "I2", 19);
+       },
+       "hbCode 'H' has no \"C\" row in RstRatioRank (invalid argument)", "H"},
   };
   const std::pair<GroupRatioMethod, const char*> methods[] = {
       {&CReportBusiness::AnalyseGroupRatio1, "AnalyseGroupRatio1"},
@@ -650,12 +680,13 @@ TEST(GroupRatioGroupShapesTest, MisfitMembersAreRefusedByName) {
   }
   EXPECT_TRUE(SavedGroupSection(session).empty());
 
-  auto rows_with_member_of = [](const std::string& industry) {
+  // 乙 (B) between 甲 and 丙, as `add_b` gives it.
+  auto rows_with_b = [](void (*add_b)(GroupShape&)) {
     GroupShape shape;
     shape.Industry("I1", "制造业").Industry("I2", "商业");
-    shape.Company("A", "甲", "I1", 22, 0.16, 0.8)
-        .Company("B", "乙", industry, 16, 0.12, 0.6)
-        .Company("C", "丙", "I2", 12, 0.06, 0.4);
+    shape.Company("A", "甲", "I1", 22, 0.16, 0.8);
+    add_b(shape);
+    shape.Company("C", "丙", "I2", 12, 0.06, 0.4);
     GroupRatioInput in = shape.Input("", GroupTiers());
     ReportSession listed = GroupReport();
     EXPECT_TRUE(RunGroupRatio(listed, &CReportBusiness::AnalyseGroupRatio1, in));
@@ -671,10 +702,17 @@ TEST(GroupRatioGroupShapesTest, MisfitMembersAreRefusedByName) {
   ReportSession written = GroupReport();
   EXPECT_TRUE(RunGroupRatio(written, &CReportBusiness::AnalyseGroupRatio1, blank_input));
 
-  std::vector<Cells> rows = rows_with_member_of("i1  ");
+  std::vector<Cells> rows =
+      rows_with_b([](GroupShape& shape) { shape.Company("B", "乙", "i1  ", 16, 0.12, 0.6); });
   ASSERT_EQ(rows.size(), 12u);
   EXPECT_EQ(rows[2], (Cells{"┗━乙", "16.00", "中等", "12.00%", "中等", "12.00%", "中等"}));
-  EXPECT_EQ(rows, rows_with_member_of("I1"));
+  EXPECT_EQ(rows,
+            rows_with_b([](GroupShape& shape) { shape.Company("B", "乙", "I1", 16, 0.12, 0.6); }));
+  // A score row and a "C" row are found as a filter on the code finds them.
+  EXPECT_EQ(rows, rows_with_b([](GroupShape& shape) {
+              shape.Ratios("B", "乙", "I1", 0.12).Coefficients("b  ", "乙", "I1", 0.6);
+              shape.Score("b ", "I1", 16);
+            }));
 }
 
 }  // namespace
