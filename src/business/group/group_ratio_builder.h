@@ -60,7 +60,7 @@ class GroupRatioBuilder {
   void AddToAverages(const RatioItem& member, const std::string& member_code,
                      const std::string& industry_code, AverageValues& industry);
   void AppendRow(std::vector<std::string> row);
-  void RequireCompanyRows(const std::string& company, const std::string& code);
+  const char* MissingCompanyRow(const std::string& code);
 
   // group_ratio_rows.cpp
   IndustryCounts AddMemberRows(const std::string& industry_code, AverageValues& values);

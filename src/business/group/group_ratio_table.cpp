@@ -166,22 +166,24 @@ void GroupRatioBuilder::CheckCompanyRows() {
   for (; !members.Eof(); members.MoveNext()) {
     const Variant& code = members.Field("code");
     if (!IsMemberCode(code)) continue;  // the consolidated company, checked last as it is shown
-    RequireCompanyRows("member code " + QuotedValue(code) + " of RstRatioRank", TrimmedText(code));
+    if (const char* missing = MissingCompanyRow(TrimmedText(code))) {
+      throw Error(ErrorKind::kInvalidArgument,
+                  "member code " + QuotedValue(code) + " of RstRatioRank has no " + missing);
+    }
   }
-  if (!consolidated_code_.empty()) {
-    RequireCompanyRows("hbCode " + QuotedValue(Variant(in_.hb_code)), consolidated_code_);
+  if (consolidated_code_.empty()) return;
+  if (const char* missing = MissingCompanyRow(consolidated_code_)) {
+    throw Error(ErrorKind::kInvalidArgument,
+                "hbCode " + QuotedValue(Variant(in_.hb_code)) + " has no " + missing);
   }
 }
 
-// `company` names the company in the reason; `code` is the code its rows are
-// found by, as the table looks them up.
-void GroupRatioBuilder::RequireCompanyRows(const std::string& company, const std::string& code) {
-  if (ScoreRows().Find(code) == nullptr) {
-    throw Error(ErrorKind::kInvalidArgument, company + " has no row in RstEF");
-  }
-  if (CoefficientRows().Find(code) == nullptr) {
-    throw Error(ErrorKind::kInvalidArgument, company + " has no \"C\" row in RstRatioRank");
-  }
+// The row the company of `code` (as the table looks its rows up) lacks, its
+// score row first; nullptr when it has both.
+const char* GroupRatioBuilder::MissingCompanyRow(const std::string& code) {
+  if (ScoreRows().Find(code) == nullptr) return "row in RstEF";
+  if (CoefficientRows().Find(code) == nullptr) return "\"C\" row in RstRatioRank";
+  return nullptr;
 }
 
 // A member counts in its industry's averages and in the group's: its score
