@@ -153,8 +153,8 @@ void GroupRatioBuilder::CheckMembers() {
   }
 }
 
-// Every company the table shows, each member and the consolidated company,
-// shows its score from its row of RstEF and each ratio's grade from its "C"
+// The table shows every company, each member and the consolidated company,
+// with its score from its row of RstEF and each ratio's grade from its "C"
 // row, found by its code as a filter on the code finds them. A company
 // without either is refused by name before anything is built: the lookup
 // midway through the table could only name the field it missed, and a host

@@ -62,8 +62,9 @@ struct GroupRatioTable {
 // Builds the table, handing its rows to `rows` as they are made. Ends the
 // method with ReturnFalse, before any row, when the host handed no industry
 // or no member. Errors raise, possibly after some rows; input whose
-// industries, tier rows and members do not fit together (see WalkIndustries
-// and CheckMembers in the source) raises before any row.
+// industries, tier rows and members do not fit together, or a company
+// without its score row or "C" row (see WalkIndustries, CheckMembers and
+// CheckCompanyRows in the source), raises before any row.
 GroupRatioTable BuildGroupRatioTable(const GroupRatioFamily& family, GroupRatioInputs& inputs,
                                      TableRowSink& rows);
 
