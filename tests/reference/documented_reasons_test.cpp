@@ -71,6 +71,12 @@ TEST(DocumentedReasonsTest, TheReferenceQuotesTheReasonsGiven) {
          std::string standard = "G";
          session.business().AnalyseDebt("A2", rst, "2024年", rst_toc, "", "B", "B", standard);
        }},
+      {"comparison-analyses.md",
+       [&] {
+         ReportSession session({{"R", "偿债能力", "偿债能力分析"}});
+         session.UseStyleBuilder();
+         session.business().AnalyseDebtXSL("A2", "2024年", "2023年", "B", "B", "IND");
+       }},
       {"structure-analyses.md",
        [&] {
          ReportSession session({{"R", "费用分析", "销售费用分析"}});
