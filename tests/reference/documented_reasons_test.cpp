@@ -57,12 +57,25 @@ void SeriesWithTheHostsOwnCaption() {
                                 TextTable({{"", "CUR"}, {"", "2023年"}}), "B", figures, "", "");
 }
 
+// A date where the report form's figure of row rev in column PY stands.
+void ReportFormFigureThatIsNoNumber() {
+  LoadedBuilder data("<ANALYSEREPORT><HEAD/><REPORTCONTENT name=\"F1\"/></ANALYSEREPORT>");
+  Recordset figures =
+      RecordsetBuilder({"RecordClass", "code", "rev_PY"}).Row({"B", "u101", "2024-12-31"}).Build();
+  data.builder().TableToXmlForReportForm(
+      "REPORTCONTENT", "F1", "SECONDOFREPORT", "F1",
+      TextTable(
+          {{"", ""}, {"项目", "u101"}, {"", "上年"}, {"", "PY"}, {"", ""}, {"", "B"}, {"", ""}}),
+      TextTable({{"", "rev"}, {"", "营业收入"}}), "", figures);
+}
+
 TEST(DocumentedReasonsTest, TheReferenceQuotesTheReasonsGiven) {
   const std::vector<std::string> solvency = {"RecordClass", "zCURRTO", "zQKRTO2",
                                              "zCFRTCL",     "zTDR",    "zTMIEN"};
   const std::vector<std::string> expenses = {"RecordClass", "fyname", "fymx", "ntsl"};
   const DocumentedReason cases[] = {
       {"document-builder.md", SeriesWithTheHostsOwnCaption},
+      {"document-builder.md", ReportFormFigureThatIsNoNumber},
       {"comparison-analyses.md",
        [&] {
          ReportSession session({{"R", "偿债能力", "偿债能力分析"}});
