@@ -46,17 +46,6 @@ struct DocumentedReason {
   std::function<void()> mistake;
 };
 
-// A series captioned by the host ("实际数") over the series key b, row key
-// CUR, in a recordset that holds only the metric's field.
-void SeriesWithTheHostsOwnCaption() {
-  LoadedBuilder data("<ANALYSEREPORT><HEAD/><REPORTCONTENT name=\"G3\"/></ANALYSEREPORT>");
-  Recordset figures =
-      RecordsetBuilder({"recordclass", "code", "zrose_CUR"}).Row({"b", "C01", 0.1246}).Build();
-  data.builder().GraphDataToXml("REPORTCONTENT", "G3", "", "",
-                                TextTable({{"C01", "zrose", "b"}, {"", "净资产收益率", "实际数"}}),
-                                TextTable({{"", "CUR"}, {"", "2023年"}}), "B", figures, "", "");
-}
-
 // A date where the report form's figure of row rev in column PY stands.
 void ReportFormFigureThatIsNoNumber() {
   LoadedBuilder data("<ANALYSEREPORT><HEAD/><REPORTCONTENT name=\"F1\"/></ANALYSEREPORT>");
@@ -67,6 +56,17 @@ void ReportFormFigureThatIsNoNumber() {
       TextTable(
           {{"", ""}, {"项目", "u101"}, {"", "上年"}, {"", "PY"}, {"", ""}, {"", "B"}, {"", ""}}),
       TextTable({{"", "rev"}, {"", "营业收入"}}), "", figures);
+}
+
+// A series captioned by the host ("实际数") over the series key b, row key
+// CUR, in a recordset that holds only the metric's field.
+void SeriesWithTheHostsOwnCaption() {
+  LoadedBuilder data("<ANALYSEREPORT><HEAD/><REPORTCONTENT name=\"G3\"/></ANALYSEREPORT>");
+  Recordset figures =
+      RecordsetBuilder({"recordclass", "code", "zrose_CUR"}).Row({"b", "C01", 0.1246}).Build();
+  data.builder().GraphDataToXml("REPORTCONTENT", "G3", "", "",
+                                TextTable({{"C01", "zrose", "b"}, {"", "净资产收益率", "实际数"}}),
+                                TextTable({{"", "CUR"}, {"", "2023年"}}), "B", figures, "", "");
 }
 
 TEST(DocumentedReasonsTest, TheReferenceQuotesTheReasonsGiven) {
