@@ -14,9 +14,12 @@
 #include "document/report_form_columns.h"
 #include "document/report_table.h"
 #include "document/row_table.h"
+#include "platform/number_field.h"
+#include "platform/recordset_error.h"
 #include "platform/text.h"
 #include "platform/xml_dom.h"
 #include "qvr/cxml.h"
+#include "qvr/error.h"
 
 namespace qvr {
 
@@ -27,6 +30,24 @@ using document::ComparisonColumns;
 using document::ReportFormColumns;
 
 constexpr char kFigurePattern[] = "#,###0.####";
+// The report-form recordset as the host knows it, the writer's parameter.
+constexpr char kRecordsetParameter[] = "Rst";
+
+// A figure that is no number is refused with the field, the recordset and
+// the record named, so that a host finds the cell without searching: the
+// record is the first of the column's record class and code. Only a text can
+// fail, so a number costs no words.
+void RequireFigure(const Recordset& rst, const ReportFormColumns& columns, int k,
+                   const std::string& field, const Variant& figure) {
+  if (!figure.IsString()) return;
+  try {
+    RequireNumberValue(
+        rst, field, figure,
+        Concat({" (RecordClass '", columns.RecordClass(k), "', code '", columns.Code(k), "')"}));
+  } catch (const RecordsetError& error) {
+    throw Error(error.kind(), error.DescribeAs(kRecordsetParameter));
+  }
+}
 
 // The displayed figure of the row keyed `row_key` in value column k: read
 // from the first record of the column's record class and code, rounded to
@@ -38,8 +59,10 @@ std::string FigureText(Recordset& rst, const ReportFormColumns& columns, int k,
   rst.SetFilter(document::FieldEquals("RecordClass", columns.RecordClass(k)) + " and " +
                 document::FieldEquals("code", columns.Code(k)));
   if (rst.RecordCount() < 1) return std::string(kMissingMark);
-  const Variant& figure = rst.Field(row_key + "_" + columns.Key(k));
+  const std::string field = row_key + "_" + columns.Key(k);
+  const Variant& figure = rst.Field(field);
   if (IsMissing(figure)) return std::string(kMissingMark);
+  RequireFigure(rst, columns, k, field, figure);
   return FormatByPattern(figure, kFigurePattern);
 }
 

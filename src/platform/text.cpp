@@ -37,6 +37,29 @@ std::size_t OffsetOf(std::string_view text, int index) {
   return offset;
 }
 
+// The code point of the UTF-8 sequence `text[offset, end)` as NextOffset
+// delimits it; a stray byte or an overlong form gives no code point, so
+// that nothing but the shortest form reads as a character.
+constexpr char32_t kNoCodePoint = 0xFFFFFFFF;
+char32_t CodePointOf(std::string_view text, std::size_t offset, std::size_t end) {
+  static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  const unsigned char lead = static_cast<unsigned char>(text[offset]);
+  const std::size_t length = end - offset;
+  if (length == 1 && lead >= 0x80) return kNoCodePoint;
+  char32_t code_point = lead & kLeadBits[length];
+  for (std::size_t i = offset + 1; i < end; ++i) {
+    code_point = (code_point << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+  }
+  return code_point < kShortest[length] ? kNoCodePoint : code_point;
+}
+
+bool IsWhiteSpace(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void CheckCount(int count, const char* operation) {
@@ -98,6 +121,15 @@ std::string_view TrimmedView(std::string_view text) {
 }
 
 std::string Trim(std::string_view text) { return std::string(TrimmedView(text)); }
+
+bool IsWhiteSpaceOnly(std::string_view text) {
+  for (std::size_t offset = 0; offset < text.size();) {
+    const std::size_t end = NextOffset(text, offset);
+    if (!IsWhiteSpace(CodePointOf(text, offset, end))) return false;
+    offset = end;
+  }
+  return true;
+}
 
 std::string UCase(std::string_view text) {
   std::string result(text);

@@ -29,6 +29,11 @@ std::string_view TrimmedView(std::string_view text);
 std::string LTrim(std::string_view text);
 std::string RTrim(std::string_view text);
 
+// Whether every code point of `text` is Unicode White_Space (U+0009 to
+// U+000D, U+0020, U+0085, U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029,
+// U+202F, U+205F, U+3000); true for "". Malformed UTF-8 is no white space.
+bool IsWhiteSpaceOnly(std::string_view text);
+
 // ASCII letters only; every other character stays as it is.
 std::string UCase(std::string_view text);
 std::string LCase(std::string_view text);

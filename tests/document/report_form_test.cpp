@@ -9,6 +9,7 @@
 #include "qvr/array.h"
 #include "qvr/cxml.h"
 #include "qvr/recordset.h"
+#include "support/captured_diagnostics.h"
 #include "support/fixtures.h"
 #include "support/loaded_builder.h"
 #include "support/recordset_builder.h"
@@ -18,6 +19,7 @@
 namespace qvr {
 namespace {
 
+using test_support::CapturedDiagnostics;
 using test_support::kNull;
 using test_support::LoadedBuilder;
 using test_support::RecordsetBuilder;
@@ -449,6 +451,28 @@ TEST(ReportFormTest, FailuresKeepWhatWasWritten) {
   EXPECT_FALSE(style.builder().AnalysePartForReportFormToXsl(
       "F1", TextTable({{"", ""}, {"项目", "X"}, {"", "本年"}, {"", "je"}}), ""));
   EXPECT_TRUE(test_support::ContainsInOrder(style.SavedMarkup(), {"<TD>项目</TD></TR></TABLE>"}));
+}
+
+// A figure that is no number fails the call at its cell, as it always did;
+// the reason names the field, the recordset and the record (the record
+// class and code of the column, trimmed), and the cells before it stay.
+TEST(ReportFormTest, AFigureThatIsNoNumberIsNamedWithItsRecord) {
+  for (const std::string text : {"2024-12-31", "n/a", "", "1.2.3", "12%%"}) {
+    SCOPED_TRACE(text);
+    LoadedBuilder data(kSection);
+    Recordset figures = Figures(Variant(text));
+    CapturedDiagnostics diagnostics;
+    EXPECT_FALSE(data.builder().TableToXmlForReportForm(
+        "REPORTCONTENT", "F1", "SECONDOFREPORT", "F1", ColumnTable("项目", kFourColumns),
+        TextTable({{"", "lr"}, {"", "利润"}}), "CHANGCOMP", figures));
+    EXPECT_EQ(diagnostics.messages(),
+              std::vector<std::string>{"TableToXmlForReportForm: field lr_je in Rst (RecordClass "
+                                       "'B', code 'Y') holds \"" +
+                                       text + "\", which is not a number (type mismatch)"});
+    EXPECT_EQ(SavedRows(data),
+              (std::vector<Cells>{
+                  {{"Z项目", "利润"}, {"ZjeB1", "10."}, {"ZjeA2", "-20."}, {"Z计算列2", "150.00%"}}}));
+  }
 }
 
 // The host's two documents, laid out with one report section R1.

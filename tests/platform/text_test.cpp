@@ -45,6 +45,25 @@ TEST(TextTest, TrimRemovesOnlyAsciiBlanks) {
   EXPECT_EQ(TrimmedView("   "), "");
 }
 
+// Unicode White_Space, character by character at the edges of its ranges.
+TEST(TextTest, WhiteSpaceOnlyIsUnicodeWhiteSpace) {
+  const char32_t white[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,
+                            0xA0,   0x1680, 0x2000, 0x2005, 0x200A, 0x2028, 0x2029,
+                            0x202F, 0x205F, 0x3000};
+  const char32_t other[] = {0x08,   0x0E,   0x1F,   0x21,   0x84,   0x86,   0x9F,   0xA1,
+                            0x180E, 0x1FFF, 0x200B, 0x2027, 0x202A, 0x2060, 0x3001, 0xFEFF};
+  for (char32_t c : white) EXPECT_TRUE(IsWhiteSpaceOnly(ChrW(c))) << std::hex << static_cast<unsigned>(c);
+  for (char32_t c : other) EXPECT_FALSE(IsWhiteSpaceOnly(ChrW(c))) << std::hex << static_cast<unsigned>(c);
+  EXPECT_TRUE(IsWhiteSpaceOnly(""));
+  EXPECT_TRUE(IsWhiteSpaceOnly("\t\r\n \u3000\u00a0\u2028"));
+  EXPECT_FALSE(IsWhiteSpaceOnly("\u3000x\u3000"));
+  // Malformed UTF-8 is no white space: a stray continuation byte whose low
+  // bits are a blank's, an overlong blank, a cut ideographic space.
+  for (const char* malformed : {"\xA0", "\xC0\xA0", "\xE0\x80\xA0", "\xE3\x80", " \x85"}) {
+    EXPECT_FALSE(IsWhiteSpaceOnly(malformed)) << malformed;
+  }
+}
+
 TEST(TextTest, CaseFoldsAsciiOnly) {
   EXPECT_EQ(UCase("zxg Ä 指标"), "ZXG Ä 指标");
   EXPECT_EQ(LCase("ZXG"), "zxg");

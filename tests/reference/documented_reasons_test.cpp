@@ -47,6 +47,18 @@ struct DocumentedReason {
   std::function<void()> mistake;
 };
 
+// A date where the report form's figure of row rev in column PY stands.
+void ReportFormFigureThatIsNoNumber() {
+  LoadedBuilder data("<ANALYSEREPORT><HEAD/><REPORTCONTENT name=\"F1\"/></ANALYSEREPORT>");
+  Recordset figures =
+      RecordsetBuilder({"RecordClass", "code", "rev_PY"}).Row({"B", "u101", "2024-12-31"}).Build();
+  data.builder().TableToXmlForReportForm(
+      "REPORTCONTENT", "F1", "SECONDOFREPORT", "F1",
+      TextTable(
+          {{"", ""}, {"项目", "u101"}, {"", "上年"}, {"", "PY"}, {"", ""}, {"", "B"}, {"", ""}}),
+      TextTable({{"", "rev"}, {"", "营业收入"}}), "", figures);
+}
+
 // A series captioned by the host ("实际数") over the series key b, row key
 // CUR, in a recordset that holds only the metric's field.
 void SeriesWithTheHostsOwnCaption() {
@@ -110,6 +122,7 @@ TEST(DocumentedReasonsTest, TheReferenceQuotesTheReasonsGiven) {
   const std::vector<std::string> expenses = {"RecordClass", "fyname", "fymx", "ntsl"};
   const DocumentedReason cases[] = {
       {"document-builder.md", SeriesWithTheHostsOwnCaption},
+      {"document-builder.md", ReportFormFigureThatIsNoNumber},
       {"comparison-analyses.md",
        [&] {
          ReportSession session({{"R", "偿债能力", "偿债能力分析"}});
@@ -117,6 +130,12 @@ TEST(DocumentedReasonsTest, TheReferenceQuotesTheReasonsGiven) {
          Recordset rst_toc = RecordsetBuilder(solvency).Row({"B", 1.2, 0.9, 0.2, 0.5, 4}).Build();
          std::string standard = "G";
          session.business().AnalyseDebt("A2", rst, "2024年", rst_toc, "", "B", "B", standard);
+       }},
+      {"comparison-analyses.md",
+       [&] {
+         ReportSession session({{"R", "偿债能力", "偿债能力分析"}});
+         session.UseStyleBuilder();
+         session.business().AnalyseDebtXSL("A2", "2024年", "2023年", "B", "B", "IND");
        }},
       {"structure-analyses.md",
        [&] {

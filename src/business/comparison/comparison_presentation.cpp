@@ -47,10 +47,10 @@ ComparisonPresentation ComparisonPresentation::ForPeriods(
     const std::string& Period, const std::string& PeriodToC, const std::string& AnalyseStandard,
     const std::string& CompareStandard, const std::string& IndusStandard, Recordset& self_stand) {
   const std::string analysed =
-      Concat({Period, "(", GetStandardLabel(AnalyseStandard, self_stand), ")"});
-  std::string compared =
-      Concat({PeriodToC, "(", GetStandardLabel(CompareStandard, self_stand), ")"});
-  const std::string standard_label = GetStandardLabel(IndusStandard, self_stand);
+      Concat({Period, "(", GetStandardLabel(AnalyseStandard, "AnalyseStandard", self_stand), ")"});
+  std::string compared = Concat(
+      {PeriodToC, "(", GetStandardLabel(CompareStandard, "CompareStandard", self_stand), ")"});
+  const std::string standard_label = GetStandardLabel(IndusStandard, "IndusStandard", self_stand);
   // Only the comparison period is tested for the marker, and exactly, as
   // hosts pass it; the marker itself still stands in the title.
   const char* joining = PeriodToC == kSamePeriodMarker ? "与同期" : "与";

@@ -1,7 +1,5 @@
 #include "business/comparison/factor_narrative.h"
 
-#include <cmath>
-
 #include "business/comparison/metric_narrative.h"
 #include "business/core/display_helpers.h"
 #include "business/core/sentence_helpers.h"
@@ -69,55 +67,48 @@ std::string DescribeOtherFactors(const std::vector<FactorEffect>& effects) {
          "个百分点。";
 }
 
-// Non-operating factors that make up a weighty part of all the change.
+// Non-operating factors that make up a weighty part of all the change. Their
+// share is the exact quotient of the changes as read, so a share of exactly
+// half a hundredth of a percent is rounded up, not decided by binary noise.
 std::string DescribeNonOperatingFactors(const std::vector<FactorEffect>& effects) {
-  double total = 0;
-  ExactDecimal exact_total;
-  for (const FactorEffect& effect : effects) {
-    total += effect.abs_change;
-    exact_total = exact_total + ExactDecimal::Of(effect.abs_change);
-  }
-  if (exact_total.Sign() == 0) return "";
-  double share = 0;
+  ExactDecimal total;
+  for (const FactorEffect& effect : effects) total = total + ExactDecimal::Of(effect.abs_change);
+  if (total.Sign() == 0) return "";
+  ExactDecimal weighty;
   std::string names;
   for (const FactorEffect& effect : effects) {
-    if (IsWeightyShare(ExactDecimal::Of(effect.abs_change), exact_total) &&
-        IsNonOperatingItem(effect.item_name)) {
-      share += effect.abs_change / total;
+    const ExactDecimal change = ExactDecimal::Of(effect.abs_change);
+    if (IsWeightyShare(change, total) && IsNonOperatingItem(effect.item_name)) {
+      weighty = weighty + change;
       AppendListItem(names, effect.item_name);
     }
   }
-  if (names.empty() || ShowsZero(FormatByPattern(share, "#,###,#0.0000"))) return "";
+  if (names.empty()) return "";
+  const double share = ExactDecimal::Quotient(weighty, total);
+  if (ShowsZero(FormatByPattern(share, "#,###,#0.0000"))) return "";
   return names + "等非经营因素本期的变化对本期销售净利润率的变化产生了重大影响，合计影响程度达到" +
          FormatByPattern(share, "#,###,#0.00%") + "。";
 }
 
 // How much of the margin's change came from non-recurring business: the
 // change of the non-recurring part against the change of the recurring
-// margin, decided exactly on the margins as shown.
+// margin, decided and told exactly on the margins as shown.
 std::string DescribeNonRecurringBusiness(const MarginCells& margins, const std::string& Period) {
   for (const std::string* cell : {&margins.margin, &margins.previous_margin,
                                   &margins.recurring_margin, &margins.previous_recurring_margin}) {
     if (*cell == kMissingMark) return "";
   }
-  const double margin = ParseNumber(margins.margin);
-  const double previous_margin = ParseNumber(margins.previous_margin);
-  const double recurring = ParseNumber(margins.recurring_margin);
-  const double previous_recurring = ParseNumber(margins.previous_recurring_margin);
-  const ExactDecimal exact_recurring_change =
-      (ExactDecimal::Of(recurring) - ExactDecimal::Of(previous_recurring)).Abs();
-  const ExactDecimal exact_non_recurring_change =
-      ((ExactDecimal::Of(margin) - ExactDecimal::Of(recurring)) -
-       (ExactDecimal::Of(previous_margin) - ExactDecimal::Of(previous_recurring)))
-          .Abs();
-  const ExactDecimal exact_whole = exact_non_recurring_change + exact_recurring_change;
-  if (exact_whole.Sign() == 0 || !IsWeightyShare(exact_non_recurring_change, exact_whole)) {
-    return "";
-  }
-  const double non_recurring_change =
-      std::fabs((margin - recurring) - (previous_margin - previous_recurring));
-  const double recurring_change = std::fabs(recurring - previous_recurring);
-  const double share = non_recurring_change / (non_recurring_change + recurring_change);
+  const ExactDecimal margin = ExactDecimal::Of(ParseNumber(margins.margin));
+  const ExactDecimal previous_margin = ExactDecimal::Of(ParseNumber(margins.previous_margin));
+  const ExactDecimal recurring = ExactDecimal::Of(ParseNumber(margins.recurring_margin));
+  const ExactDecimal previous_recurring =
+      ExactDecimal::Of(ParseNumber(margins.previous_recurring_margin));
+  const ExactDecimal recurring_change = (recurring - previous_recurring).Abs();
+  const ExactDecimal non_recurring_change =
+      ((margin - recurring) - (previous_margin - previous_recurring)).Abs();
+  const ExactDecimal whole = non_recurring_change + recurring_change;
+  if (whole.Sign() == 0 || !IsWeightyShare(non_recurring_change, whole)) return "";
+  const double share = ExactDecimal::Quotient(non_recurring_change, whole);
   const std::string period = IsSamePeriod(Period) ? "本期" : Period;
   return "另外，非经常性业务对销售净利润率" + period + "的变化影响重大，影响程度达到" +
          FormatByPattern(share, "#0.00%") + "，但是，这一因素对利润的影响不能持续。";

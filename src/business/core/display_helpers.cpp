@@ -3,7 +3,6 @@
 #include "document/number_pattern.h"
 #include "platform/exact_decimal.h"
 #include "platform/number_text.h"
-#include "platform/recordset_error.h"
 #include "platform/text.h"
 #include "qvr/error.h"
 
@@ -76,17 +75,6 @@ void SelectRecordClass(Recordset& rst, const std::string& field, const std::stri
 
 std::string RecordClassFilter(const std::string& field, const std::string& code) {
   return Concat({field, "=", FilterLiteral(code)});
-}
-
-void RequireNumberValue(const Recordset& rst, const std::string& field, const Variant& value) {
-  if (!value.IsString() || IsMissing(value)) return;
-  try {
-    ParseNumber(value.Text());
-  } catch (const Error& error) {
-    if (error.kind() != ErrorKind::kTypeMismatch) throw;
-    throw RecordsetError(ErrorKind::kTypeMismatch, RecordsetSource(rst), "field " + field + " in ",
-                         " holds \"" + value.Text() + "\", which is not a number");
-  }
 }
 
 Variant NumberField(const Recordset& rst, const std::string& field) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/number_field.h"
 #include "qvr/recordset.h"
 #include "qvr/variant.h"
 
@@ -47,13 +48,9 @@ std::string RecordClassFilter(const std::string& field, const std::string& code)
 // for a missing value (Null or the missing mark "-"), so that every rule the
 // analyses have for Null holds for "-" alike; any other value unchanged. A
 // text that is no number raises a type mismatch naming the field and the
-// recordset.
+// recordset (RequireNumberValue, which the analyses also call on values they
+// read otherwise).
 Variant NumberField(const Recordset& rst, const std::string& field);
-// Checks `value`, just read from the number field `field` of `rst`: a text
-// that is no number raises a type mismatch naming the field and the
-// recordset, as a field that is not there is named, rather than where the
-// value is used, far from where it came from.
-void RequireNumberValue(const Recordset& rst, const std::string& field, const Variant& value);
 // The number field `field` of the first selected row (NumberField), or Null
 // when the selection is empty.
 Variant FieldOrNull(const Recordset& rst, const std::string& field);

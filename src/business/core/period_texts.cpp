@@ -7,12 +7,14 @@ namespace qvr {
 
 namespace {
 
-bool IsBlank(const std::string& text) { return TrimmedView(text).empty(); }
+// A period text of tabs, line breaks or ideographic spaces prints as
+// nothing a reader sees, as blanks do: "2024年的流动比率与　相比…".
+bool IsBlank(const std::string& text) { return IsWhiteSpaceOnly(text); }
 
 [[noreturn]] void RefuseBlank(const char* parameter) {
-  throw Error(
-      ErrorKind::kInvalidArgument,
-      std::string(parameter) + " is empty or only blanks, and a sentence of the section prints it");
+  throw Error(ErrorKind::kInvalidArgument,
+              std::string(parameter) +
+                  " is empty or only white space, and a sentence of the section prints it");
 }
 
 }  // namespace

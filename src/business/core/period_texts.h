@@ -14,8 +14,9 @@ struct PrintedPeriods {
 };
 
 // Raises invalid argument, naming the parameter, when Period or PeriodToC is
-// empty or only blanks and a sentence of the section prints it: the sentence
-// would read "2024年的流动比率与相比增加了…". `printed` is asked only when a
+// empty or only white space (IsWhiteSpaceOnly: tabs, line breaks, U+3000 and
+// U+00A0 too) and a sentence of the section prints it: the sentence would
+// read "2024年的流动比率与相比增加了…". `printed` is asked only when a
 // text is blank, so a call with both texts given reads nothing more. A
 // section that prints neither text (no values to compare) keeps its result.
 void RefuseBlankPrintedPeriods(const std::string& Period, const std::string& PeriodToC,

@@ -87,7 +87,7 @@ int DescribeVersusStandard(const Variant& value, const Variant& standard, const 
                            const std::string& pattern, const std::string& unit,
                            std::string& sentence, const std::string& standard_code,
                            Recordset& self_stand) {
-  std::string word = StandardWord(GetStandardLabel(standard_code, self_stand));
+  std::string word = StandardWord(GetStandardLabel(standard_code, "IndusStandard", self_stand));
   sentence = name;
   Variant own = NumericValue(value);
   Variant standard_value = NumericValue(standard);

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "qvr/recordset.h"
 #include "qvr/variant.h"
@@ -34,7 +35,8 @@ int DescribePeriodChange(const Variant& current, const Variant& previous,
                          std::string& sentence);
 
 // Replaces `sentence` with the sentence of a value against a standard value;
-// the standard is told by the label of `standard_code`.
+// the standard is told by the label of `standard_code`, the host's
+// IndusStandard.
 int DescribeVersusStandard(const Variant& value, const Variant& standard, const std::string& name,
                            const std::string& pattern, const std::string& unit,
                            std::string& sentence, const std::string& standard_code,
@@ -49,10 +51,13 @@ int DescribeItemAmount(const std::string& value_text, const std::string& name,
 int CompareWithThreshold(double amount, const std::string& amount_name, double threshold,
                          const std::string& threshold_name, std::string& phrase);
 
-// The standard label of a record-class code; a code outside the fixed table
-// is the user-defined standard named by the current row of `self_stand`, and
-// raises (recordset closed) when `self_stand` is closed.
-std::string GetStandardLabel(const std::string& code, Recordset& self_stand);
+// The standard label of a record-class code, which the host passed in the
+// parameter named `parameter` ("AnalyseStandard"); a code outside the fixed
+// table is the user-defined standard named by the current row of
+// `self_stand`, and raises (recordset closed), naming the parameter, when
+// `self_stand` is closed.
+std::string GetStandardLabel(const std::string& code, std::string_view parameter,
+                             Recordset& self_stand);
 
 }  // namespace qvr
 

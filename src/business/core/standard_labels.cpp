@@ -36,7 +36,8 @@ constexpr std::array<StandardLabel, 16> kStandardLabels{{
 
 }  // namespace
 
-std::string GetStandardLabel(const std::string& code, Recordset& self_stand) {
+std::string GetStandardLabel(const std::string& code, std::string_view parameter,
+                             Recordset& self_stand) {
   // Upper-cased but not trimmed: "c1" is "C1", "C1 " is a user-defined code.
   std::string key = UCase(code);
   for (const StandardLabel& entry : kStandardLabels) {
@@ -45,12 +46,13 @@ std::string GetStandardLabel(const std::string& code, Recordset& self_stand) {
   // Any other code is the user-defined standard in force, whatever row is
   // current; the code itself chooses nothing. A recordset never handed over
   // is closed: the code then names nothing, and saying so points the host at
-  // its code rather than at a recordset it never used.
+  // the parameter it passed the code in rather than at a recordset it never
+  // used.
   if (self_stand.State() == Recordset::kStateClosed) {
     throw Error(ErrorKind::kRecordsetClosed,
-                "standard code \"" + code +
-                    "\" is none of the fixed codes (A-H, Z, C1-C5, X, Y), and no open "
-                    "self-defined standard recordset was handed over to name it");
+                Concat({parameter, " holds \"", code,
+                        "\", which is none of the fixed codes (A-H, Z, C1-C5, X, Y), and no "
+                        "open self-defined standard recordset was handed over to name it"}));
   }
   if (self_stand.RecordCount() == 0) return "";
   return "自定义标准(" + Trim(CatText(self_stand.Field("stand_name"))) + ")";

@@ -65,8 +65,8 @@ void AnalyseExpenses(const ExpenseWording& wording, CXml& builder, Recordset& se
   if (HasComparisonTotal(reading)) {
     // Only the total sentence names the standards, and it is left out
     // without a comparison total.
-    periods.label = GetStandardLabel(record_class, self_stand);
-    periods.compare_label = GetStandardLabel(compare_class, self_stand);
+    periods.label = GetStandardLabel(record_class, "AnalyseStandard", self_stand);
+    periods.compare_label = GetStandardLabel(compare_class, "CompareStandard", self_stand);
   }
   std::string narrative = ExpenseNarrative(reading, wording, periods);
 
@@ -80,8 +80,8 @@ void PresentExpenses(const ExpenseWording& wording, CXml& builder, Recordset& se
                      const std::string& section_id, const std::string& period,
                      const std::string& compare_period, const std::string& record_class,
                      const std::string& compare_class) {
-  std::string label = GetStandardLabel(record_class, self_stand);
-  std::string compare_label = GetStandardLabel(compare_class, self_stand);
+  std::string label = GetStandardLabel(record_class, "AnalyseStandard", self_stand);
+  std::string compare_label = GetStandardLabel(compare_class, "CompareStandard", self_stand);
   TablePresentation table{ExpenseTableKeys(wording),
                           {"费用名称", Concat({period, "(", label, ")"}), kShareCaption,
                            Concat({compare_period, "(", compare_label, ")"}), kShareCaption,

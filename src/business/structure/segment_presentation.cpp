@@ -36,8 +36,8 @@ TablePresentation SegmentGroups(Recordset& rst, Recordset& self_stand,
   // be named fails only a table that would show it.
   std::string label, compare_label;
   if (count > 0) {
-    label = GetStandardLabel(record_class, self_stand);
-    compare_label = GetStandardLabel(compare_class, self_stand);
+    label = GetStandardLabel(record_class, "AnalyseStandard", self_stand);
+    compare_label = GetStandardLabel(compare_class, "CompareStandard", self_stand);
   }
   for (int position = 1; position <= count; ++position) {
     std::string name = CatText(rst.Field("fbname"));

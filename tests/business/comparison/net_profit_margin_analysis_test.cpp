@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -416,6 +420,227 @@ TEST_F(NetProfitMarginAnalysisTest, RendersWithItsPresentation) {
        "<TD>销售净利润率</TD><TD>10.00%</TD><TD>8.00%</TD>",
        "同时，销售净利润率高于同行业8.00%的平均水平。",
        "营业费用率对销售净利润率产生了2.00个百分点的下拉影响。"}));
+}
+
+// --- The two factor shares of the narrative, against an exact reckoning ----
+
+// A margin table in whole hundredths of a percent, as the tables show it:
+// each field's analysis and comparison value.
+using BasisPoints = std::map<std::string, std::pair<long, long>>;
+
+const char* const kFactorFields[] = {"zGPM",   "zSTNADDR",  "zPFOOAR",  "zsellexr", "zADEXR",
+                                     "zFNEXR", "zINVINR",   "zSUBREVR", "zNNOPAR",  "zNNOPEXR",
+                                     "zINTXR", "zDADJUSTR", "zMININTTR"};
+
+bool IsNonOperatingField(const std::string& field) {
+  return field == "zINVINR" || field == "zSUBREVR" || field == "zNNOPAR" || field == "zNNOPEXR";
+}
+
+// part ÷ whole as a percentage with two decimals, halves rounded up, worked
+// in whole numbers on the shown digits.
+std::string ShareText(long part, long whole) {
+  const long hundredths = (2 * part * 10000 + whole) / (2 * whole);
+  const long cents = hundredths % 100;
+  return std::to_string(hundredths / 100) + (cents < 10 ? ".0" : ".") + std::to_string(cents) + "%";
+}
+
+struct Shares {
+  std::string non_operating;  // "" when its sentence is not written
+  std::string non_recurring;
+};
+
+Shares ExactShares(const BasisPoints& table) {
+  const auto change = [&table](const std::string& field) {
+    return std::labs(table.at(field).first - table.at(field).second);
+  };
+  long total = 0;
+  for (const char* field : kFactorFields) total += change(field);
+  if (total == 0) return {};  // no factor moved: neither sentence is written
+  Shares shares;
+  long weighty = 0;
+  for (const char* field : kFactorFields) {
+    if (IsNonOperatingField(field) && 5 * change(field) >= total) weighty += change(field);
+  }
+  if (weighty > 0) shares.non_operating = ShareText(weighty, total);
+  const auto [margin, previous_margin] = table.at("znpm");
+  const auto [recurring, previous_recurring] = table.at("zNPADNOIR");
+  const long recurring_change = std::labs(recurring - previous_recurring);
+  const long non_recurring_change =
+      std::labs((margin - recurring) - (previous_margin - previous_recurring));
+  const long whole = recurring_change + non_recurring_change;
+  if (whole > 0 && 5 * non_recurring_change >= whole) {
+    shares.non_recurring = ShareText(non_recurring_change, whole);
+  }
+  return shares;
+}
+
+// The two shares as a narrative tells them.
+Shares ToldShares(const std::string& narrative) {
+  const auto between = [&narrative](const std::string& anchor, const std::string& opening,
+                                    const std::string& closing) -> std::string {
+    const std::size_t at = narrative.find(anchor);
+    if (at == std::string::npos) return "";
+    const std::size_t start = narrative.find(opening, at) + opening.size();
+    return narrative.substr(start, narrative.find(closing, start) - start);
+  };
+  return {between("等非经营因素", "合计影响程度达到", "。"),
+          between("另外，非经常性业务", "影响程度达到", "，")};
+}
+
+// Each table's narrative: one AnalyseNpm call per table, into one section.
+std::vector<std::string> Narratives(const std::vector<BasisPoints>& tables) {
+  ReportSession session({{"R", "盈利能力", "销售净利润率分析"}});
+  for (const BasisPoints& table : tables) {
+    std::map<std::string, Variant> analysis, comparison;
+    for (const auto& [field, values] : table) {
+      analysis[field] = Variant(values.first / 10000.0);
+      comparison[field] = Variant(values.second / 10000.0);
+    }
+    Recordset rst = RecordsetBuilder(kFields).Row(Figures("B", analysis)).Build();
+    Recordset rst_toc = RecordsetBuilder(kFields).Row(Figures("B", comparison)).Build();
+    std::string standard = "G";
+    EXPECT_TRUE(
+        session.business().AnalyseNpm("R1", rst, "2004年", rst_toc, "2003年", "B", "B", standard));
+  }
+  session.Save();
+  std::vector<std::string> narratives;
+  for (const SectionElement& element : session.SavedSection("R1")) {
+    if (element.name == "THIRDOFREPORT") narratives.push_back(element.text);
+  }
+  return narratives;
+}
+
+void ExpectExactShares(const std::vector<BasisPoints>& tables) {
+  const std::vector<std::string> narratives = Narratives(tables);
+  ASSERT_EQ(narratives.size(), tables.size());
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    const Shares exact = ExactShares(tables[i]);
+    const Shares told = ToldShares(narratives[i]);
+    ASSERT_EQ(told.non_operating, exact.non_operating) << "table " << i << ": " << narratives[i];
+    ASSERT_EQ(told.non_recurring, exact.non_recurring) << "table " << i << ": " << narratives[i];
+  }
+}
+
+// The margins, zNPADNOIR and the investment income against the gross
+// margin; the other factors unchanged.
+BasisPoints ShownTable(std::pair<long, long> margin, std::pair<long, long> recurring,
+                       std::pair<long, long> investment, std::pair<long, long> gross) {
+  BasisPoints table;
+  for (const char* field : kFactorFields) table[field] = {500, 500};
+  table["znpm"] = margin;
+  table["zNPADNOIR"] = recurring;
+  table["zINVINR"] = investment;
+  table["zGPM"] = gross;
+  return table;
+}
+
+// Shares of exactly half a hundredth of a percent round up, whichever
+// period holds which figures: a non-recurring change of 1.84 points of 2.56
+// is 71.875%, told as 71.88%; so is an investment income of 1.15 points of
+// 1.60.
+TEST(NetProfitMarginSharesTest, ExactHalvesRoundUp) {
+  const std::vector<BasisPoints> tables = {
+      ShownTable({2246, 2358}, {460, 388}, {1000, 1000}, {3000, 2900}),
+      ShownTable({2358, 2246}, {388, 460}, {1000, 1000}, {2900, 3000}),
+      ShownTable({1000, 900}, {800, 800}, {1215, 1100}, {3045, 3000}),
+      ShownTable({900, 1000}, {800, 800}, {1100, 1215}, {3000, 3045}),
+  };
+  const std::vector<Shares> told = {
+      {"", "71.88%"}, {"", "71.88%"}, {"71.88%", "100.00%"}, {"71.88%", "100.00%"}};
+  const std::vector<std::string> narratives = Narratives(tables);
+  ASSERT_EQ(narratives.size(), told.size());
+  for (std::size_t i = 0; i < told.size(); ++i) {
+    EXPECT_EQ(ToldShares(narratives[i]).non_operating, told[i].non_operating) << narratives[i];
+    EXPECT_EQ(ToldShares(narratives[i]).non_recurring, told[i].non_recurring) << narratives[i];
+  }
+  ExpectExactShares(tables);
+}
+
+long Pick(std::mt19937& random, long low, long high) {
+  return std::uniform_int_distribution<long>(low, high)(random);
+}
+
+// A part and a whole, the part at least a fifth, whose quotient is exactly
+// half a hundredth of a percent: odd ÷ 20,000.
+std::pair<long, long> HalfShare(std::mt19937& random) {
+  static const long kOddDivisors[] = {5, 25, 125, 625};
+  const long divisor = kOddDivisors[Pick(random, 0, 3)];
+  long odd = 0;
+  do {
+    odd = 2 * Pick(random, 0, 10000 / divisor) + 1;
+  } while (divisor * odd < 4000 || divisor * odd >= 20000);
+  const long unit = 20000 / divisor;
+  const long times = Pick(random, 1, std::max(1L, 8000 / unit));
+  return {times * odd, times * unit};
+}
+
+// Margins whose non-recurring share is an exact half.
+void SetHalfMargins(std::mt19937& random, BasisPoints& table) {
+  const auto [non_recurring, whole] = HalfShare(random);
+  const long sign = Pick(random, 0, 1) == 0 ? 1 : -1;
+  const long recurring = Pick(random, -2000, 4000);
+  const long other = Pick(random, -1000, 1000);
+  const long recurring_now = recurring + sign * (whole - non_recurring);
+  const long other_now = other + (Pick(random, 0, 1) == 0 ? non_recurring : -non_recurring);
+  table["znpm"] = {recurring_now + other_now, recurring + other};
+  table["zNPADNOIR"] = {recurring_now, recurring};
+}
+
+// Factor changes whose weighty non-operating share is an exact half: one or
+// two weighty non-operating factors, the other non-operating ones under a
+// fifth, the operating factors taking the rest.
+void SetHalfFactors(std::mt19937& random, BasisPoints& table) {
+  const auto [weighty, total] = HalfShare(random);
+  std::vector<std::string> non_operating, operating;
+  for (const char* field : kFactorFields) {
+    (IsNonOperatingField(field) ? non_operating : operating).push_back(field);
+  }
+  std::shuffle(non_operating.begin(), non_operating.end(), random);
+  std::shuffle(operating.begin(), operating.end(), random);
+  std::map<std::string, long> changes;
+  const long fifth = (total + 4) / 5;
+  std::size_t weighty_count = 1;
+  changes[non_operating[0]] = weighty;
+  if (weighty >= 2 * fifth && Pick(random, 0, 1) == 0) {
+    changes[non_operating[0]] = Pick(random, fifth, weighty - fifth);
+    changes[non_operating[1]] = weighty - changes[non_operating[0]];
+    weighty_count = 2;
+  }
+  long rest = total - weighty;
+  for (std::size_t i = weighty_count; i < non_operating.size(); ++i) {
+    changes[non_operating[i]] = Pick(random, 0, std::min(rest, (total - 1) / 5));
+    rest -= changes[non_operating[i]];
+  }
+  for (std::size_t i = 0; i < operating.size(); ++i) {
+    changes[operating[i]] = i + 1 == operating.size() ? rest : Pick(random, 0, rest);
+    rest -= changes[operating[i]];
+  }
+  for (const auto& [field, change] : changes) {
+    const long previous = Pick(random, -3000, 5000);
+    table[field] = {previous + (Pick(random, 0, 1) == 0 ? change : -change), previous};
+  }
+}
+
+// Random tables, each share an exact half in three tables of four, and the
+// same tables' shares in a plain random table otherwise.
+TEST(NetProfitMarginSharesTest, BothSharesAreExactQuotientsOfTheShownFigures) {
+  std::mt19937 random(20261215);
+  for (int batch = 0; batch < 5; ++batch) {
+    std::vector<BasisPoints> tables;
+    for (int t = 0; t < 200; ++t) {
+      BasisPoints table;
+      for (const char* field : kFactorFields) {
+        table[field] = {Pick(random, -3000, 5000), Pick(random, -3000, 5000)};
+      }
+      table["znpm"] = {Pick(random, -2000, 4000), Pick(random, -2000, 4000)};
+      table["zNPADNOIR"] = {Pick(random, -2000, 4000), Pick(random, -2000, 4000)};
+      if (Pick(random, 0, 3) > 0) SetHalfMargins(random, table);
+      if (Pick(random, 0, 3) > 0) SetHalfFactors(random, table);
+      tables.push_back(std::move(table));
+    }
+    SCOPED_TRACE("batch " + std::to_string(batch));
+    ExpectExactShares(tables);
+  }
 }
 
 }  // namespace

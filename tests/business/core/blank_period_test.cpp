@@ -1,8 +1,8 @@
 // A period text that a sentence of the section would print may not be empty
-// or blank: the sentence would read "2024年的流动比率与相比…". The analyses
-// that compare two periods refuse such a call with a reason naming the
-// parameter and write nothing; a call whose section prints no period text
-// keeps the result it has with the texts given, and every other method
+// or only white space: the sentence would read "2024年的流动比率与相比…". The
+// analyses that compare two periods refuse such a call with a reason naming
+// the parameter and write nothing; a call whose section prints no period
+// text keeps the result it has with the texts given, and every other method
 // prints the texts as passed.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,9 @@ using test_support::SectionElement;
 
 constexpr char kPeriod[] = "2003年";
 constexpr char kPeriodToC[] = "2002年";
-const char* const kBlanks[] = {"", "   "};
+// Blanks, and texts of other white space that print as nothing a reader
+// sees: tabs, a line break, ideographic and no-break spaces.
+const char* const kBlanks[] = {"", "   ", "\t\r\n", "\u3000\u00a0\u2028 "};
 
 // One "B" row per value list, the record class put first.
 Recordset Rows(const std::vector<std::string>& fields,
@@ -215,7 +217,7 @@ TEST(BlankPeriodTest, RefusedWhereASentencePrintsItElseKeptAsWithTheTexts) {
           EXPECT_TRUE(outcome.section.empty());
           EXPECT_EQ(outcome.messages,
                     std::vector<std::string>{std::string(c.method) + " R1: " + parameter +
-                                             " is empty or only blanks, and a sentence of the "
+                                             " is empty or only white space, and a sentence of the "
                                              "section prints it (invalid argument)"});
         } else {
           const Outcome given =

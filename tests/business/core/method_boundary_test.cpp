@@ -456,16 +456,16 @@ TEST(MethodBoundaryTest, HostSlipsFailWithAReasonAndWriteNothing) {
        Held::kStyle,
        [&](B& b, R&) { return b.AnalyseRoseXSL("R1", "2003年", "2002年", "B", "B", "IND"); },
        Outcome::kFalse,
-       "AnalyseRoseXSL R1: standard code \"IND\" is none of the fixed codes (A-H, Z, C1-C5, X, "
-       "Y), and no open self-defined standard recordset was handed over to name it "
+       "AnalyseRoseXSL R1: IndusStandard holds \"IND\", which is none of the fixed codes (A-H, Z, "
+       "C1-C5, X, Y), and no open self-defined standard recordset was handed over to name it "
        "(recordset closed)"},
       {"a compared standard no fixed code names, without a self-defined standard",
        Held::kStyle,
        [&](B& b, R&) { return b.AnalyseManagerXSL("R1", "2003年", "2002年", "B", "U"); },
        Outcome::kFalse,
-       "AnalyseManagerXSL R1: standard code \"U\" is none of the fixed codes (A-H, Z, C1-C5, X, "
-       "Y), and no open self-defined standard recordset was handed over to name it "
-       "(recordset closed)"},
+       "AnalyseManagerXSL R1: CompareStandard holds \"U\", which is none of the fixed codes (A-H, "
+       "Z, C1-C5, X, Y), and no open self-defined standard recordset was handed over to name "
+       "it (recordset closed)"},
       {"a verdict alone needs no document of either kind",
        Held::kStyle,
        [&](B& b, R& r) { return b.BrowseProfit("R1", r, "2003年", "B", text, false); },
