@@ -1,18 +1,16 @@
 #include "platform/xml_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/save_temporary.h"
 #include "qvr/error.h"
 
 namespace qvr::xml {
@@ -67,53 +65,6 @@ std::string ReplacedFile(const std::string& path) {
   return path;
 }
 
-fs::path DirectoryOf(const fs::path& target) {
-  return target.has_parent_path() ? target.parent_path() : fs::path(".");
-}
-
-// Temporary files are named PREFIX + "PID-N", the prefix fixed so that the
-// name stays short whatever the target's: a file system takes names of 255
-// bytes at most.
-constexpr std::string_view kTemporaryPrefix = ".qvr-saving-";
-
-// The prefix earlier versions gave the temporary files of `target`; files so
-// named may still be left over from a killed save.
-std::string LegacyTemporaryPrefix(const fs::path& target) {
-  return "." + target.filename().string() + ".saving-";
-}
-
-// The process that named a temporary file "PREFIX<pid>-<n>"; 0 when `name`
-// is no such file.
-pid_t TemporaryFileOwner(std::string_view name, std::string_view prefix) {
-  if (!name.starts_with(prefix)) return 0;
-  name.remove_prefix(prefix.size());
-  pid_t pid = 0;
-  const char* end = name.data() + name.size();
-  const auto [after_pid, error] = std::from_chars(name.data(), end, pid);
-  if (error != std::errc() || pid <= 0 || after_pid == end || *after_pid != '-') return 0;
-  const std::string_view counter(after_pid + 1, static_cast<std::size_t>(end - after_pid - 1));
-  if (counter.empty() || counter.find_first_not_of("0123456789") != std::string_view::npos) return 0;
-  return pid;
-}
-
-// A save killed after naming its temporary file leaves it behind; the
-// process that made it is gone, so nothing else will ever remove it. Files of
-// live processes are other saves at work and stay. A file named the earlier
-// way is removed only by a save of its own target, as before.
-void RemoveLeftoversOfKilledSaves(const fs::path& target) {
-  DIR* directory = ::opendir(DirectoryOf(target).c_str());
-  if (directory == nullptr) return;
-  const std::string legacy_prefix = LegacyTemporaryPrefix(target);
-  while (const dirent* entry = ::readdir(directory)) {
-    pid_t owner = TemporaryFileOwner(entry->d_name, kTemporaryPrefix);
-    if (owner == 0) owner = TemporaryFileOwner(entry->d_name, legacy_prefix);
-    if (owner != 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH) {
-      ::unlinkat(::dirfd(directory), entry->d_name, 0);
-    }
-  }
-  ::closedir(directory);
-}
-
 // Gives a new file a fresh temporary name next to `target`: `attempt` tries
 // one name and returns 0 or an error number; a name already taken is
 // skipped. Errors name the target `named_as`.
@@ -121,7 +72,7 @@ template <typename Attempt>
 std::string WithFreshTemporaryName(const fs::path& target, const std::string& named_as,
                                    Attempt attempt) {
   static std::atomic<unsigned> counter{0};
-  const fs::path prefix = DirectoryOf(target) / kTemporaryPrefix;
+  const fs::path prefix = DirectoryOf(target) / TemporaryPrefix(target);
   for (int tries = 0; tries < 100; ++tries) {
     std::string candidate =
         prefix.string() + std::to_string(::getpid()) + "-" + std::to_string(counter++);
@@ -139,7 +90,13 @@ int OpenUnnamedNextTo(const fs::path& target, const std::string& named_as) {
   const int fd = Injected(SaveStep::kOpen)
                      ? -1
                      : ::open(DirectoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd >= 0 || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return fd;
+  if (fd >= 0) {
+    // Locked before it has a name, so that it never shows unlocked; nothing
+    // else can open it before, so the lock is had.
+    LockTemporaryFile(fd);
+    return fd;
+  }
+  if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return -1;
   RaiseFileError("Cannot create a temporary file for", named_as, errno);
 }
 
@@ -149,7 +106,13 @@ int CreateNamedNextTo(const fs::path& target, const std::string& named_as, std::
   *name = WithFreshTemporaryName(target, named_as, [&](const std::string& candidate) {
     if (Injected(SaveStep::kOpen)) return errno;
     fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    return fd >= 0 ? 0 : errno;
+    if (fd < 0) return errno;
+    // Until the lock is taken, a save cleaning up may take the new file for
+    // a leftover; the name is then another's to remove.
+    if (LockTemporaryFile(fd) && NamesFile(candidate, fd)) return 0;
+    ::close(fd);
+    fd = -1;
+    return EEXIST;
   });
   return fd;
 }
@@ -248,7 +211,11 @@ void ReplacementFile::Commit() {
       RaiseFileError("Cannot flush", named_as_, errno);
     }
     if (temporary_.empty()) temporary_ = NameUnnamed(fd_, target_, named_as_);
-    // A late write error may show only when the file is closed.
+    // A late write error may show only when the file is closed; a copy of
+    // the descriptor keeps the lock, which belongs to the open file, until
+    // the rename is done.
+    held_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (held_ < 0) RaiseFileError("Cannot write", named_as_, errno);
     const int closed = ::close(fd_);
     fd_ = -1;
     if (closed != 0) RaiseFileError("Cannot write", named_as_, errno);
@@ -263,10 +230,13 @@ void ReplacementFile::Commit() {
 }
 
 void ReplacementFile::Discard() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  // The name goes before the lock, so that no save takes it for a leftover.
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
+  for (int* fd : {&fd_, &held_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
 }
 
 SaveFault SetSaveFault(SaveFault fault) { return installed_fault.exchange(fault); }

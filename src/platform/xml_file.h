@@ -23,10 +23,12 @@ std::string AbsolutePath(const std::string& path);
 // file system allows it the temporary file has no name until it is complete,
 // so a save killed half way leaves nothing behind; otherwise (and in the
 // moment between naming it and renaming it over the target) it is named
-// ".qvr-saving-PID-N": a name whose length does not depend on the target's,
-// so every file name the system takes can be saved. The next save into the
-// same directory removes such files whose process is gone, and those named
-// ".NAME.saving-PID-N" (as earlier versions named them) for its own file.
+// ".qvr-saving-" + a digest of the target's name + "-PID-N": a name whose
+// length does not depend on the target's, so every file name the system
+// takes can be saved. The save holds a lock on it from its creation until
+// the rename is done. The next save of the same target removes such files
+// that no save holds, and those named ".NAME.saving-PID-N" (as earlier
+// versions named them) whose process is gone.
 // An existing target keeps its permissions; a symbolic link keeps pointing
 // at the file it named, which is the one replaced.
 class ReplacementFile {
@@ -60,6 +62,7 @@ class ReplacementFile {
   std::string named_as_;   // the name errors give it
   std::string temporary_;  // the temporary file's name, once it has one
   int fd_ = -1;
+  int held_ = -1;       // a copy of fd_ that keeps the lock once fd_ is closed
   std::string buffer_;  // written bytes not yet passed to the system
 };
 

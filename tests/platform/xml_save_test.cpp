@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -24,48 +23,15 @@
 #include "qvr/error.h"
 #include "support/fixtures.h"
 #include "support/raised_kind.h"
+#include "support/save_fault.h"
 
 namespace qvr::xml {
 namespace {
 
+using test_support::InjectedFault;
 using test_support::RaisedKind;
 using test_support::ReadFileBytes;
 using test_support::ScratchDirectory;
-
-
-// What the injected fault does. Plain globals: a fault is a plain function.
-struct FaultPlan {
-  std::optional<SaveStep> step;   // the step that fails; none when empty
-  bool kill = false;              // die by SIGKILL instead of failing the step
-  bool no_unnamed_files = false;  // the first open fails as on a file system without them
-  int opens = 0;
-};
-FaultPlan plan;
-
-int PlannedFault(SaveStep step) {
-  if (step == SaveStep::kOpen && plan.no_unnamed_files && plan.opens++ == 0) return EOPNOTSUPP;
-  if (step != plan.step) return 0;
-  if (plan.kill) ::raise(SIGKILL);
-  return EIO;
-}
-
-// Installs PlannedFault while it lives.
-class InjectedFault {
- public:
-  explicit InjectedFault(FaultPlan faults) : previous_(SetSaveFault(&PlannedFault)) { plan = faults; }
-  ~InjectedFault() { SetSaveFault(previous_); }
-
- private:
-  SaveFault previous_;
-};
-
-std::vector<std::string> DirectoryEntries(const std::filesystem::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
 
 // An ASCII text in UTF-16, low byte first.
 std::string Utf16LittleEndian(const std::string& ascii) {
@@ -98,7 +64,7 @@ class XmlSaveTest : public ::testing::TestWithParam<bool> {
 
   void ExpectOriginalAlone() const {
     EXPECT_EQ(ReadFileBytes(path_), original_);
-    EXPECT_EQ(DirectoryEntries(dir_.path()), std::vector<std::string>{"report_data.xml"});
+    EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"report_data.xml"});
   }
 
   ScratchDirectory dir_;
@@ -136,7 +102,7 @@ TEST_P(XmlSaveTest, SaveKilledAtAnyStepLeavesTheOldFileWholeAndNothingTheNextSav
 
     // A temporary file named before the kill is the next save's to remove.
     doc->Save(path_);
-    EXPECT_EQ(DirectoryEntries(dir_.path()), std::vector<std::string>{"report_data.xml"});
+    EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"report_data.xml"});
     EXPECT_NE(ReadFileBytes(path_).find("<ADDED text=\"xxx"), std::string::npos);
     test_support::WriteFileBytes(path_, original_);
   }
@@ -240,37 +206,6 @@ TEST(XmlSaveBytesTest, WhatTheEncodingCannotCarryIsRefused) {
     EXPECT_EQ(reloaded.Name(), c.element);
     EXPECT_EQ(reloaded.AttributeName(0), c.attribute);
   }
-}
-
-TEST(XmlSaveLeftoversTest, OnlyFilesOfGoneProcessesAreRemoved) {
-  ScratchDirectory dir;
-  const std::string path = dir.CopyFixture("report_data.xml");
-  // A process that has ended: its pid names no process (until reused, which
-  // a freshly reaped child's pid is not).
-  const pid_t gone = ::fork();
-  if (gone == 0) ::_exit(0);
-  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-  const std::string gone_pid = std::to_string(gone);
-  const std::string live_pid = std::to_string(::getppid());
-  // Temporary files are named the same for every file of a directory;
-  // earlier versions named them after their file, and such a file is only
-  // the next save of its own file's to remove.
-  const std::string gone_file = ".qvr-saving-" + gone_pid + "-7";
-  const std::string live_file = ".qvr-saving-" + live_pid + "-7";
-  const std::string gone_legacy_file = ".report_data.xml.saving-" + gone_pid + "-7";
-  const std::string live_legacy_file = ".report_data.xml.saving-" + live_pid + "-7";
-  const std::string other_legacy_file = ".other.xml.saving-" + gone_pid + "-7";
-  for (const std::string& name :
-       {gone_file, live_file, gone_legacy_file, live_legacy_file, other_legacy_file}) {
-    test_support::WriteFileBytes(dir.File(name), "partial");
-  }
-
-  Document::Load(path)->Save(path);
-
-  std::vector<std::string> left = DirectoryEntries(dir.path());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{other_legacy_file, live_file, live_legacy_file,
-                                            "report_data.xml"}));
 }
 
 // A protected file stays protected, as a user without root rights meets it.

@@ -29,6 +29,8 @@ class ScratchDirectory {
   // Copies the fixture `fixture` into the directory, as `name` when given,
   // and returns the copy's path.
   std::string CopyFixture(const std::string& fixture, const std::string& name = "") const;
+  // The names of the entries of the directory, sorted.
+  std::vector<std::string> Entries() const;
 
  private:
   std::filesystem::path path_;
