@@ -209,9 +209,8 @@ std::string GeneralText(const Variant& value) {
 
 // The base of a change helper as read, or nothing when the helper gives the
 // missing mark: an operand is missing, or the base is zero (ChangeRate).
-std::optional<ExactDecimal> UsableBase(const Variant& a, const Variant& b,
-                                       const std::string& base_pattern) {
-  if (IsMissing(a) || IsMissing(b) || IsZeroBase(b, base_pattern)) return std::nullopt;
+std::optional<ExactDecimal> UsableBase(const Variant& a, const Variant& b, const BaseCell& cell) {
+  if (IsMissing(a) || IsMissing(b) || IsZeroBase(b, cell)) return std::nullopt;
   return ExactDecimal::Of(b);
 }
 
@@ -265,8 +264,8 @@ bool ShowsAsZero(const Variant& value, const std::string& pattern) {
   return ParseNumber(FormatByPattern(value, pattern)) == 0;
 }
 
-bool IsZeroBase(const Variant& base, const std::string& base_pattern) {
-  return NumberOf(base) == 0 || (!base_pattern.empty() && ShowsAsZero(base, base_pattern));
+bool IsZeroBase(const Variant& base, const BaseCell& cell) {
+  return NumberOf(base) == 0 || (!cell.pattern.empty() && ShowsAsZero(base, cell.pattern));
 }
 
 std::string FormatDateTime(const DateTime& time, const std::string& pattern) {
@@ -289,26 +288,21 @@ std::string FormatDateTime(const DateTime& time, const std::string& pattern) {
   return text;
 }
 
-std::optional<double> ChangeRate(const Variant& a, const Variant& b,
-                                 const std::string& base_pattern) {
-  std::optional<ExactDecimal> base = UsableBase(a, b, base_pattern);
+std::optional<double> ChangeRate(const Variant& a, const Variant& b, const BaseCell& cell) {
+  std::optional<ExactDecimal> base = UsableBase(a, b, cell);
   if (!base) return std::nullopt;
   return ExactDecimal::Quotient(ExactDecimal::Of(a) - *base, base->Abs());
 }
 
-std::string FormatChangeRate(const Variant& a, const Variant& b, const std::string& pattern) {
-  return FormatChangeRate(a, b, pattern, std::string());
-}
-
 std::string FormatChangeRate(const Variant& a, const Variant& b, const std::string& pattern,
-                             const std::string& base_pattern) {
-  std::optional<double> rate = ChangeRate(a, b, base_pattern);
+                             const BaseCell& cell) {
+  std::optional<double> rate = ChangeRate(a, b, cell);
   if (!rate) return kMissingMark;
   return FormatByPattern(Variant(*rate), pattern);
 }
 
 std::string FormatRatioToAbs(const Variant& a, const Variant& b, const std::string& pattern) {
-  std::optional<ExactDecimal> base = UsableBase(a, b, {});
+  std::optional<ExactDecimal> base = UsableBase(a, b, kNoBaseCell);
   if (!base) return kMissingMark;
   return FormatByPattern(Variant(ExactDecimal::Quotient(ExactDecimal::Of(a), base->Abs())),
                          pattern);
