@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/exact_decimal.h"
 #include "qvr/error.h"
@@ -70,6 +72,21 @@ NumberPattern ParsePattern(const std::string& pattern) {
   return result;
 }
 
+// The pattern read once per thread and kept: a report formats thousands of
+// figures with a handful of patterns. A bad pattern is never kept, so it
+// raises each time.
+const NumberPattern& ParsedPattern(const std::string& pattern) {
+  constexpr std::size_t kKept = 16;
+  thread_local std::vector<std::pair<std::string, NumberPattern>> kept;
+  for (const auto& [text, parsed] : kept) {
+    if (text == pattern) return parsed;
+  }
+  NumberPattern parsed = ParsePattern(pattern);
+  if (kept.size() == kKept) kept.clear();
+  kept.emplace_back(pattern, parsed);
+  return kept.back().second;
+}
+
 // A number as a decimal digit string: the value is 0.<digits> times
 // 10^integer_digits. Rounding works on these digits, never on a double, so
 // 1.005 (stored as 1.00499999...) rounds the way it is displayed everywhere
@@ -104,9 +121,16 @@ void MultiplyByHundred(DecimalNumber& number) {
 // A floating-point value taken to 15 significant digits, the precision the
 // host's figures are displayed with everywhere.
 DecimalNumber DecimalOf(double value) {
-  FifteenDigits form = FifteenDigitsOf(value);
-  DecimalNumber number{form.negative, form.digits, form.exponent + 1};
-  Normalize(number);
+  const FifteenDigitWord reading = FifteenDigitWordOf(value);
+  DecimalNumber number;
+  if (reading.digits == 0) return number;  // no "-0.00"
+  std::uint64_t digits = reading.digits;
+  while (digits % 10 == 0) digits /= 10;  // the reading has no leading zero
+  char buffer[16];
+  char* end = std::to_chars(buffer, buffer + sizeof buffer, digits).ptr;
+  number.negative = reading.negative;
+  number.digits.assign(buffer, end);
+  number.integer_digits = reading.exponent + 1;
   return number;
 }
 
@@ -219,7 +243,7 @@ std::optional<ExactDecimal> UsableBase(const Variant& a, const Variant& b, const
 std::string FormatByPattern(const Variant& value, const std::string& pattern) {
   if (value.IsNull()) return "";
   if (pattern.empty()) return GeneralText(value);
-  NumberPattern parsed = ParsePattern(pattern);
+  const NumberPattern& parsed = ParsedPattern(pattern);
   DecimalNumber number = DecimalOf(value);
   // "%" scales before rounding: 0.00125 is 0.13%.
   if (parsed.percent) MultiplyByHundred(number);
@@ -260,8 +284,19 @@ bool ShowsAsZero(const Variant& value, const std::string& pattern) {
   // A value of 1 or more shows a digit other than 0 in every pattern (no
   // pattern drops integer digits, "%" only enlarges it): the common case
   // needs no text.
-  if (std::fabs(NumberOf(value)) >= 1) return false;
-  return ParseNumber(FormatByPattern(value, pattern)) == 0;
+  const double number = NumberOf(value);
+  if (std::fabs(number) >= 1) return false;
+  // The general text shows every digit the reading has.
+  if (pattern.empty()) return FifteenDigitWordOf(number).digits == 0;
+  // Below 1, the reading shows as zero when it stays under half a unit of
+  // the pattern's last decimal, which rounding then drops: decided on the
+  // reading's first digit, without making the text.
+  const NumberPattern& parsed = ParsedPattern(pattern);
+  const int last_decimal = -(parsed.decimals + (parsed.percent ? 2 : 0));
+  const FifteenDigitWord reading = FifteenDigitWordOf(number);
+  constexpr std::uint64_t kFirstDigitFive = 500000000000000;  // 5 × 10^14
+  if (reading.digits == 0 || reading.exponent < last_decimal - 1) return true;
+  return reading.exponent == last_decimal - 1 && reading.digits < kFirstDigitFive;
 }
 
 bool IsZeroBase(const Variant& base, const BaseCell& cell) {

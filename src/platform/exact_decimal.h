@@ -105,7 +105,10 @@ int CompareQuotient(const ExactDecimal& part, const ExactDecimal& whole, const E
 // A value as read, as a double: the double its 15-digit decimal form reads
 // back as (a whole number as itself). Values that CompareAsRead calls equal
 // give the same double, and values it tells apart keep their order, so a
-// ranking on these doubles ranks as read. NaN and infinities stay as they
+// ranking on these doubles ranks as read: for every double, and for whole
+// numbers up to 2^53 in size. Beyond 2^53 a double no longer holds every
+// whole number, and neighbours that CompareAsRead tells apart may give the
+// same double (never the reverse order). NaN and infinities stay as they
 // are; a numeric text counts as the number it shows.
 double ValueAsRead(double value);
 double ValueAsRead(const Variant& value);

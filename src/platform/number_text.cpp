@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -61,14 +62,14 @@ std::optional<Word> Doubled(Word term, int shift) {
 // outgrow a word. |value| is mantissa × 2^power exactly, and 10^k is
 // 5^k × 2^k.
 std::optional<std::pair<Word, Word>> ScaledFraction(std::uint64_t mantissa, int power, int first) {
+  // A mantissa below 2^53 times 5^31 (below 2^72) stays under 2^125.
+  constexpr int kFivesTimesAMantissa = 31;
   const int ten_power = 14 - first;
-  if (ten_power > kFivesInAWord || -ten_power > kFivesInAWord) return std::nullopt;
+  if (ten_power > kFivesTimesAMantissa || -ten_power > kFivesInAWord) return std::nullopt;
   Word numerator = mantissa;
   Word denominator = 1;
   if (ten_power >= 0) {
-    if (__builtin_mul_overflow(numerator, kPowersOfFive[ten_power], &numerator)) {
-      return std::nullopt;
-    }
+    numerator *= kPowersOfFive[ten_power];
   } else {
     denominator = kPowersOfFive[-ten_power];
   }
@@ -81,24 +82,37 @@ std::optional<std::pair<Word, Word>> ScaledFraction(std::uint64_t mantissa, int 
   return std::pair{numerator, denominator};
 }
 
+// numerator ÷ denominator, whole: a denominator that is a power of two (the
+// reading of every figure below 10^15 has one) divides by a shift.
+Word Quotient(Word numerator, Word denominator) {
+  if ((denominator & (denominator - 1)) != 0) return numerator / denominator;
+  const auto low = static_cast<std::uint64_t>(denominator);
+  const int shift = low != 0 ? __builtin_ctzll(low)
+                             : 64 + __builtin_ctzll(static_cast<std::uint64_t>(denominator >> 64));
+  return numerator >> shift;
+}
+
 // The reading worked out in words: the conversion takes a few hundred
 // instructions more per figure, and reports read tens of thousands of
 // them. Nothing for values the terms of the fraction outgrow (beyond about
 // 1e-17 to 1e40). `value` is not zero.
 std::optional<FifteenDigitWord> WordReading(double value) {
-  int binary_exponent = 0;
-  const double fraction = std::frexp(std::fabs(value), &binary_exponent);  // [0.5, 1)
-  constexpr int kMantissaBits = 53;
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, kMantissaBits));
-  const int power = binary_exponent - kMantissaBits;
-  // floor(log10 2^(binary_exponent - 1)): the power of ten of the first
-  // digit, or one below it.
-  int first = ((binary_exponent - 1) * 78913) >> 18;
+  // |value| is mantissa × 2^power: the 52 stored bits and the implicit one.
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  constexpr int kStoredBits = 52;
+  const int biased_exponent = static_cast<int>((bits >> kStoredBits) & 0x7ff);
+  if (biased_exponent == 0) return std::nullopt;  // subnormal: far below the word range
+  const std::uint64_t mantissa =
+      (bits & ((std::uint64_t{1} << kStoredBits) - 1)) | (std::uint64_t{1} << kStoredBits);
+  const int power = biased_exponent - 1075;
+  // floor(log10 2^(power + 52)), |value| being at least 2^(power + 52):
+  // the power of ten of the first digit, or one below it.
+  int first = ((power + kStoredBits) * 78913) >> 18;
   for (int attempt = 0; attempt < 2; ++attempt, ++first) {
     const std::optional<std::pair<Word, Word>> scaled = ScaledFraction(mantissa, power, first);
     if (!scaled) return std::nullopt;
     const auto [numerator, denominator] = *scaled;
-    const Word whole = numerator / denominator;
+    const Word whole = Quotient(numerator, denominator);
     if (whole >= kPastLastDigit) continue;  // the guess was one too low
     FifteenDigitWord reading{value < 0, static_cast<std::uint64_t>(whole), first};
     // Halves to even, as the conversion rounds.
@@ -129,11 +143,11 @@ FifteenDigits FifteenDigitsOf(double value) {
   FifteenDigits form;
   form.negative = reading.negative;
   form.exponent = reading.exponent;
-  form.digits.assign(15, '0');
-  std::uint64_t rest = reading.digits;
-  for (std::size_t i = form.digits.size(); i-- > 0 && rest != 0; rest /= 10) {
-    form.digits[i] = static_cast<char>('0' + rest % 10);
-  }
+  char buffer[16];
+  char* end = std::to_chars(buffer, buffer + sizeof buffer, reading.digits).ptr;
+  constexpr std::size_t kDigits = 15;
+  form.digits.assign(kDigits - static_cast<std::size_t>(end - buffer), '0');
+  form.digits.append(buffer, end);
   return form;
 }
 

@@ -1,14 +1,16 @@
 #include "document/number_pattern.h"
 
+#include <gtest/gtest.h>
+
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "qvr/clock.h"
 #include "qvr/error.h"
@@ -145,6 +147,20 @@ TEST(FormatByPatternTest, ShowsAsZeroReadsTheCellBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << &c - cases);
     EXPECT_EQ(ShowsAsZero(c.value, c.pattern), c.zero);
+  }
+  // The test is decided on the value's reading, without the text: it must
+  // say what the text read back says, halves of the last decimal included.
+  std::mt19937_64 random(127);
+  const char* patterns[] = {"#,###0.00", "#,###,#0.00%", "#,###,#0.0000", "#,###0", "0.##", ""};
+  for (int i = 0; i < 100000; ++i) {
+    const double value = (random() % 2 ? 1 : -1) * static_cast<double>(random() % 100000) *
+                         std::pow(10.0, -static_cast<double>(random() % 12)) *
+                         (random() % 4 == 0 ? 1 + 1e-15 * static_cast<double>(random() % 9) : 1);
+    for (const char* pattern : patterns) {
+      ASSERT_EQ(ShowsAsZero(Variant(value), pattern),
+                ParseNumber(FormatByPattern(Variant(value), pattern)) == 0)
+          << value << " in " << pattern;
+    }
   }
 }
 
