@@ -37,6 +37,10 @@
 //                             of three processes): lookups and pages that
 //                             later calls find ready
 //   save_ms                   the median save of the finished document
+//   floor_ratio               the median call against the median of
+//                             libxml2 alone appending the same table
+//                             (TimeFloorCall), the two taken in turns in
+//                             every iteration so a busy machine slows both
 //   faults_per_member         pages the call touched for the first time,
 //                             per member (first_faults_per_member: the
 //                             fresh process's)
@@ -162,6 +166,7 @@ class Costs {
     state.counters["faults_per_member"] =
         calls_.empty() ? 0 : faults_ / static_cast<double>(calls_.size()) / MembersOf(state);
   }
+  double MedianCall() const { return Median(calls_); }
 
  private:
   std::vector<double> calls_;
@@ -219,30 +224,6 @@ inline void ReportFirstCall(benchmark::State& state, Line line) {
   state.counters["first_faults_per_member"] = found->second.faults_per_member;
 }
 
-// Times the call a `Call` object makes (constructed from the spread and the
-// number of members, which builds the host's recordsets) once per
-// iteration, as a host makes it (TimeHostCall).
-template <typename Call>
-void TimeWritingCalls(benchmark::State& state, Heap heap) {
-  if (!UseHeap(state, heap)) return;
-  if (heap == Heap::kDefaults) ReportFirstCall(state, Line::kLibrary);
-  Call call(SpreadOf(state), MembersOf(state));
-  const std::string path = BenchDocumentPath();
-  CReportBusiness business;
-  Costs costs;
-  for (auto _ : state) {
-    try {
-      CallCost cost = TimeHostCall(business, path, call);
-      state.SetIterationTime(cost.call_seconds);
-      costs.Add(cost);
-    } catch (const std::exception& error) {
-      state.SkipWithError(error.what());
-      break;
-    }
-  }
-  costs.Report(state);
-}
-
 // The rows of a group table as the analysis makes them, kept for the floor.
 struct CollectedRows final : TableRowSink {
   std::vector<std::vector<std::string>> rows;
@@ -289,6 +270,40 @@ void TimeLibxmlTable(benchmark::State& state, Heap heap) {
     costs.Add(cost);
   }
   costs.Report(state);
+}
+
+// Times the call a `Call` object makes (constructed from the spread and the
+// number of members, which builds the host's recordsets) once per
+// iteration, as a host makes it (TimeHostCall), and in turn libxml2's
+// floor of it (TimeFloorCall) for floor_ratio.
+template <typename Call>
+void TimeWritingCalls(benchmark::State& state, Heap heap) {
+  if (!UseHeap(state, heap)) return;
+  if (heap == Heap::kDefaults) ReportFirstCall(state, Line::kLibrary);
+  Call call(SpreadOf(state), MembersOf(state));
+  const std::string path = BenchDocumentPath();
+  const std::vector<std::string> keys = call.Keys();
+  const std::vector<std::vector<std::string>> rows = call.Rows();
+  const std::string floor_path = BenchDocumentPath("turn-floor.xml");
+  LaidOutGroupDocument(floor_path);  // leaves the laid-out copy at `floor_path`
+  std::unique_ptr<LibxmlTable> table;
+  CReportBusiness business;
+  Costs costs, floor_costs;
+  for (auto _ : state) {
+    try {
+      CallCost cost = TimeHostCall(business, path, call);
+      state.SetIterationTime(cost.call_seconds);
+      costs.Add(cost);
+      floor_costs.Add(TimeFloorCall(table, floor_path, BenchDocumentPath("turn-floor-saved.xml"),
+                                    keys, rows));
+    } catch (const std::exception& error) {
+      state.SkipWithError(error.what());
+      break;
+    }
+  }
+  costs.Report(state);
+  const double floor = floor_costs.MedianCall();
+  state.counters["floor_ratio"] = floor > 0 ? costs.MedianCall() / floor : 0;
 }
 
 // The four lines of one group analysis, `name` (BM_GroupRatio, say) and

@@ -19,7 +19,9 @@
 //   plain_ratio  the library's report / libxml2 writing straight over the files
 // in elapsed time, and the same two in processor time (safe_cpu_ratio,
 // plain_cpu_ratio), which a busy disk does not sway. The time column is the
-// library's report alone.
+// library's report alone. The steadiest measure is in instructions, which
+// bench/instruction_ratios.sh counts with callgrind over this program
+// (WriteReport against ParseAndSave; goal at most 1.40).
 
 #include <benchmark/benchmark.h>
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/exact_decimal.h"
 #include "qvr/error.h"
@@ -70,6 +72,21 @@ NumberPattern ParsePattern(const std::string& pattern) {
   return result;
 }
 
+// The pattern read once per thread and kept: a report formats thousands of
+// figures with a handful of patterns. A bad pattern is never kept, so it
+// raises each time.
+const NumberPattern& ParsedPattern(const std::string& pattern) {
+  constexpr std::size_t kKept = 16;
+  thread_local std::vector<std::pair<std::string, NumberPattern>> kept;
+  for (const auto& [text, parsed] : kept) {
+    if (text == pattern) return parsed;
+  }
+  NumberPattern parsed = ParsePattern(pattern);
+  if (kept.size() == kKept) kept.clear();
+  kept.emplace_back(pattern, parsed);
+  return kept.back().second;
+}
+
 // A number as a decimal digit string: the value is 0.<digits> times
 // 10^integer_digits. Rounding works on these digits, never on a double, so
 // 1.005 (stored as 1.00499999...) rounds the way it is displayed everywhere
@@ -104,9 +121,16 @@ void MultiplyByHundred(DecimalNumber& number) {
 // A floating-point value taken to 15 significant digits, the precision the
 // host's figures are displayed with everywhere.
 DecimalNumber DecimalOf(double value) {
-  FifteenDigits form = FifteenDigitsOf(value);
-  DecimalNumber number{form.negative, form.digits, form.exponent + 1};
-  Normalize(number);
+  const FifteenDigitWord reading = FifteenDigitWordOf(value);
+  DecimalNumber number;
+  if (reading.digits == 0) return number;  // no "-0.00"
+  std::uint64_t digits = reading.digits;
+  while (digits % 10 == 0) digits /= 10;  // the reading has no leading zero
+  char buffer[16];
+  char* end = std::to_chars(buffer, buffer + sizeof buffer, digits).ptr;
+  number.negative = reading.negative;
+  number.digits.assign(buffer, end);
+  number.integer_digits = reading.exponent + 1;
   return number;
 }
 
@@ -209,9 +233,8 @@ std::string GeneralText(const Variant& value) {
 
 // The base of a change helper as read, or nothing when the helper gives the
 // missing mark: an operand is missing, or the base is zero (ChangeRate).
-std::optional<ExactDecimal> UsableBase(const Variant& a, const Variant& b,
-                                       const std::string& base_pattern) {
-  if (IsMissing(a) || IsMissing(b) || IsZeroBase(b, base_pattern)) return std::nullopt;
+std::optional<ExactDecimal> UsableBase(const Variant& a, const Variant& b, const BaseCell& cell) {
+  if (IsMissing(a) || IsMissing(b) || IsZeroBase(b, cell)) return std::nullopt;
   return ExactDecimal::Of(b);
 }
 
@@ -220,7 +243,7 @@ std::optional<ExactDecimal> UsableBase(const Variant& a, const Variant& b,
 std::string FormatByPattern(const Variant& value, const std::string& pattern) {
   if (value.IsNull()) return "";
   if (pattern.empty()) return GeneralText(value);
-  NumberPattern parsed = ParsePattern(pattern);
+  const NumberPattern& parsed = ParsedPattern(pattern);
   DecimalNumber number = DecimalOf(value);
   // "%" scales before rounding: 0.00125 is 0.13%.
   if (parsed.percent) MultiplyByHundred(number);
@@ -261,12 +284,23 @@ bool ShowsAsZero(const Variant& value, const std::string& pattern) {
   // A value of 1 or more shows a digit other than 0 in every pattern (no
   // pattern drops integer digits, "%" only enlarges it): the common case
   // needs no text.
-  if (std::fabs(NumberOf(value)) >= 1) return false;
-  return ParseNumber(FormatByPattern(value, pattern)) == 0;
+  const double number = NumberOf(value);
+  if (std::fabs(number) >= 1) return false;
+  // The general text shows every digit the reading has.
+  if (pattern.empty()) return FifteenDigitWordOf(number).digits == 0;
+  // Below 1, the reading shows as zero when it stays under half a unit of
+  // the pattern's last decimal, which rounding then drops: decided on the
+  // reading's first digit, without making the text.
+  const NumberPattern& parsed = ParsedPattern(pattern);
+  const int last_decimal = -(parsed.decimals + (parsed.percent ? 2 : 0));
+  const FifteenDigitWord reading = FifteenDigitWordOf(number);
+  constexpr std::uint64_t kFirstDigitFive = 500000000000000;  // 5 × 10^14
+  if (reading.digits == 0 || reading.exponent < last_decimal - 1) return true;
+  return reading.exponent == last_decimal - 1 && reading.digits < kFirstDigitFive;
 }
 
-bool IsZeroBase(const Variant& base, const std::string& base_pattern) {
-  return NumberOf(base) == 0 || (!base_pattern.empty() && ShowsAsZero(base, base_pattern));
+bool IsZeroBase(const Variant& base, const BaseCell& cell) {
+  return NumberOf(base) == 0 || (!cell.pattern.empty() && ShowsAsZero(base, cell.pattern));
 }
 
 std::string FormatDateTime(const DateTime& time, const std::string& pattern) {
@@ -289,26 +323,21 @@ std::string FormatDateTime(const DateTime& time, const std::string& pattern) {
   return text;
 }
 
-std::optional<double> ChangeRate(const Variant& a, const Variant& b,
-                                 const std::string& base_pattern) {
-  std::optional<ExactDecimal> base = UsableBase(a, b, base_pattern);
+std::optional<double> ChangeRate(const Variant& a, const Variant& b, const BaseCell& cell) {
+  std::optional<ExactDecimal> base = UsableBase(a, b, cell);
   if (!base) return std::nullopt;
   return ExactDecimal::Quotient(ExactDecimal::Of(a) - *base, base->Abs());
 }
 
-std::string FormatChangeRate(const Variant& a, const Variant& b, const std::string& pattern) {
-  return FormatChangeRate(a, b, pattern, std::string());
-}
-
 std::string FormatChangeRate(const Variant& a, const Variant& b, const std::string& pattern,
-                             const std::string& base_pattern) {
-  std::optional<double> rate = ChangeRate(a, b, base_pattern);
+                             const BaseCell& cell) {
+  std::optional<double> rate = ChangeRate(a, b, cell);
   if (!rate) return kMissingMark;
   return FormatByPattern(Variant(*rate), pattern);
 }
 
 std::string FormatRatioToAbs(const Variant& a, const Variant& b, const std::string& pattern) {
-  std::optional<ExactDecimal> base = UsableBase(a, b, {});
+  std::optional<ExactDecimal> base = UsableBase(a, b, kNoBaseCell);
   if (!base) return kMissingMark;
   return FormatByPattern(Variant(ExactDecimal::Quotient(ExactDecimal::Of(a), base->Abs())),
                          pattern);

@@ -26,11 +26,18 @@ std::string FormatByPattern(const Variant& value, const std::string& pattern);
 // share may be taken of it. False for a missing value (Null or "-").
 bool ShowsAsZero(const Variant& value, const std::string& pattern);
 
-// Whether `base`, the base of a rate, a multiple or a share, counts as
-// zero: 0 in any form ("0.0000" too) or, when `base_pattern` names the
-// pattern of the cell the base stands in, a base that shows as zero there
-// (ShowsAsZero). Numbers and numeric texts only.
-bool IsZeroBase(const Variant& base, const std::string& base_pattern);
+// Where the base of a rate, a multiple or a share stands: in a table cell
+// of `pattern`, where a base that shows as zero is zero to the reader, or in
+// no cell at all (kNoBaseCell).
+struct BaseCell {
+  std::string pattern;  // empty for no cell
+};
+inline const BaseCell kNoBaseCell{};
+
+// Whether `base` counts as zero: 0 in any form ("0.0000" too) or a base
+// that shows as zero in its cell (ShowsAsZero). Numbers and numeric texts
+// only.
+bool IsZeroBase(const Variant& base, const BaseCell& cell);
 
 // The date pattern "yyyy-mm-dd hh:mm:ss".
 std::string FormatDateTime(const DateTime& time, const std::string& pattern);
@@ -41,17 +48,13 @@ std::string FormatDateTime(const DateTime& time, const std::string& pattern);
 // the same digits and binary noise never pushes an exact half (9.375%) below
 // it. Dividing by |b| keeps the direction of the change when the base is
 // negative: -100 to -50 is a rise. Nothing when a or b is missing (Null or
-// "-") or the base b is zero (IsZeroBase). Numeric texts are taken as their
-// displayed values.
-std::optional<double> ChangeRate(const Variant& a, const Variant& b,
-                                 const std::string& base_pattern = {});
+// "-") or the base b in `cell` is zero (IsZeroBase). Numeric texts are taken
+// as their displayed values.
+std::optional<double> ChangeRate(const Variant& a, const Variant& b, const BaseCell& cell);
 
-// "-" when ChangeRate gives nothing; else the change rate formatted. The
-// first form tests the base for 0 alone; the second also for showing zero in
-// a cell of `base_pattern`.
-std::string FormatChangeRate(const Variant& a, const Variant& b, const std::string& pattern);
+// "-" when ChangeRate gives nothing; else the change rate formatted.
 std::string FormatChangeRate(const Variant& a, const Variant& b, const std::string& pattern,
-                             const std::string& base_pattern);
+                             const BaseCell& cell);
 
 // "-" when a or b is missing or b is 0; else a / |b| formatted, computed as
 // ChangeRate computes.

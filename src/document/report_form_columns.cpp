@@ -49,7 +49,7 @@ std::string ComparisonText(ComparisonCode code, const std::string& a, const std:
     case ComparisonCode::kRing:
       return FormatRatioToAbs(a, b, kComparisonPattern);
     case ComparisonCode::kChange:
-      return FormatChangeRate(a, b, kComparisonPattern);
+      return FormatChangeRate(a, b, kComparisonPattern, kNoBaseCell);
     case ComparisonCode::kNone:
     case ComparisonCode::kUnknown:
       break;

@@ -1,15 +1,17 @@
 #include "platform/exact_decimal.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "platform/number_text.h"
+#include "platform/word_powers.h"
 #include "qvr/error.h"
 
 namespace qvr {
@@ -25,19 +27,6 @@ constexpr std::uint32_t kPowersOfTen[kLimbDigits] = {
 
 void DropTopZeros(Limbs& limbs) {
   while (!limbs.empty() && limbs.back() == 0) limbs.pop_back();
-}
-
-Limbs LimbsOfDigits(std::string_view digits) {
-  Limbs limbs;
-  for (std::size_t end = digits.size(); end > 0;) {
-    std::size_t begin = end > kLimbDigits ? end - kLimbDigits : 0;
-    std::uint32_t limb = 0;
-    for (std::size_t i = begin; i < end; ++i) limb = limb * 10 + (digits[i] - '0');
-    limbs.push_back(limb);
-    end = begin;
-  }
-  DropTopZeros(limbs);
-  return limbs;
 }
 
 // limbs × 10^power, power >= 0.
@@ -155,26 +144,127 @@ double FifteenDigitDouble(bool negative, std::string digits, int exponent) {
   return value;
 }
 
+// Words hold a magnitude below 2^125, so a sum of two never overflows.
+using Word = unsigned __int128;
+constexpr Word kWordLimit = Word{1} << 125;
+
+constexpr int kWordDigits = 38;  // 10^38 < 2^127
+
+constexpr std::array<Word, kWordDigits + 1> kWordPowersOfTen = WordPowers<10, kWordDigits>();
+
+Limbs LimbsOfWord(Word word) {
+  Limbs limbs;
+  for (; word != 0; word /= kLimbBase)
+    limbs.push_back(static_cast<std::uint32_t>(word % kLimbBase));
+  return limbs;
+}
+
+// word × 10^power, or nothing when that reaches kWordLimit; power >= 0.
+std::optional<Word> ShiftedWord(Word word, int power) {
+  if (word == 0) return word;
+  if (power > kWordDigits || word >= kWordLimit / kWordPowersOfTen[power]) return std::nullopt;
+  return word * kWordPowersOfTen[power];
+}
+
+int DigitCount(Word word) {
+  int count = 0;
+  while (count <= kWordDigits && word >= kWordPowersOfTen[count]) ++count;
+  return count;
+}
+
+// ±digits × 10^exponent read to 15 significant digits (halves away from
+// zero) as the nearest double, as FifteenDigitDouble reads it.
+double RoundedToDouble(bool negative, Word digits, int exponent) {
+  if (digits == 0) return 0.0;
+  constexpr std::uint64_t kFifteenDigits = 1000000000000000;
+  Word scale = 1;
+  while (digits / scale >= kFifteenDigits) {
+    scale *= 10;
+    ++exponent;
+  }
+  std::uint64_t kept = static_cast<std::uint64_t>(digits / scale);
+  if (scale > 1 && digits % scale >= scale / 2) ++kept;
+  // A whole number of at most 16 digits is exact in a double, and so is
+  // every power of ten up to 10^22: one multiplication or division rounds
+  // once, to the nearest double.
+  constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kLargestExactPower = 22;
+  if (exponent > kLargestExactPower || exponent < -kLargestExactPower) {
+    return FifteenDigitDouble(negative, std::to_string(kept), exponent);
+  }
+  double value = static_cast<double>(kept);
+  value = exponent >= 0 ? value * kExactPowers[exponent] : value / kExactPowers[-exponent];
+  return negative ? -value : value;
+}
+
+// A quotient worked out to at least 17 digits: its 16th decides the
+// rounding to 15, and the remainder no longer can.
+constexpr int kQuotientDigits = 17;
+
+// dividend ÷ divisor (magnitudes with their powers of ten) read to 15
+// digits by long division, the remainder in limbs: the general way, for
+// operands a word does not hold.
+double LongQuotient(bool negative, const Limbs& dividend, int dividend_exponent,
+                    const Limbs& divisor, int divisor_exponent) {
+  std::string dividend_digits = DigitsOf(dividend);
+  int exponent = dividend_exponent - divisor_exponent;
+  const std::size_t wanted = DigitsOf(divisor).size() + kQuotientDigits;
+  if (dividend_digits.size() < wanted) {
+    exponent -= static_cast<int>(wanted - dividend_digits.size());
+    dividend_digits.append(wanted - dividend_digits.size(), '0');
+  }
+  std::string quotient;
+  Limbs remainder;
+  for (char digit : dividend_digits) {
+    ShiftLeft(remainder, 1);
+    remainder = AddMagnitudes(remainder, Limbs{static_cast<std::uint32_t>(digit - '0')});
+    DropTopZeros(remainder);
+    char next = '0';
+    for (; CompareMagnitudes(remainder, divisor) >= 0; ++next) {
+      remainder = SubtractMagnitudes(remainder, divisor);
+    }
+    if (!quotient.empty() || next != '0') quotient += next;
+  }
+  return FifteenDigitDouble(negative, quotient, exponent);
+}
+
 }  // namespace
 
-ExactDecimal ExactDecimal::Of(double value) {
-  FifteenDigits form = FifteenDigitsOf(value);
+ExactDecimal ExactDecimal::OfWord(bool negative, unsigned __int128 word, int exponent) {
+  if (word >= kWordLimit) return OfLimbs(negative, LimbsOfWord(word), exponent);
   ExactDecimal number;
-  number.magnitude_ = LimbsOfDigits(form.digits);
-  number.negative_ = form.negative && !number.magnitude_.empty();
-  number.exponent_ = form.exponent - static_cast<int>(form.digits.size()) + 1;
+  if (word == 0) return number;
+  number.negative_ = negative;
+  number.word_ = word;
+  number.exponent_ = exponent;
   return number;
 }
 
-ExactDecimal ExactDecimal::Of(std::int64_t value) {
-  std::uint64_t rest = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                 : static_cast<std::uint64_t>(value);
+ExactDecimal ExactDecimal::OfLimbs(bool negative, std::vector<std::uint32_t> limbs, int exponent) {
+  DropTopZeros(limbs);
   ExactDecimal number;
-  number.negative_ = value < 0;
-  for (; rest != 0; rest /= kLimbBase) {
-    number.magnitude_.push_back(static_cast<std::uint32_t>(rest % kLimbBase));
-  }
+  if (limbs.empty()) return number;
+  number.negative_ = negative;
+  number.limbs_ = std::move(limbs);
+  number.exponent_ = exponent;
   return number;
+}
+
+std::vector<std::uint32_t> ExactDecimal::MagnitudeLimbs() const {
+  return IsWord() ? LimbsOfWord(word_) : limbs_;
+}
+
+ExactDecimal ExactDecimal::Of(double value) {
+  const FifteenDigitWord reading = FifteenDigitWordOf(value);
+  return OfWord(reading.negative, reading.digits, reading.exponent - 14);
+}
+
+ExactDecimal ExactDecimal::Of(std::int64_t value) {
+  const std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  return OfWord(value < 0, magnitude, 0);
 }
 
 ExactDecimal ExactDecimal::Of(const Variant& value) {
@@ -189,83 +279,70 @@ ExactDecimal ExactDecimal::Abs() const {
 }
 
 double ExactDecimal::ToDouble() const {
-  return FifteenDigitDouble(negative_, DigitsOf(magnitude_), exponent_);
+  if (IsWord()) return RoundedToDouble(negative_, word_, exponent_);
+  return FifteenDigitDouble(negative_, DigitsOf(limbs_), exponent_);
 }
 
 double ExactDecimal::Quotient(const ExactDecimal& dividend, const ExactDecimal& divisor) {
-  if (divisor.magnitude_.empty()) throw Error(ErrorKind::kDivisionByZero, "Division by zero");
-  if (dividend.magnitude_.empty()) return 0.0;
-  // A divisor read from a figure has at most 19 digits and fits a 64-bit
-  // word; the digits past the 19th of a longer one (a difference of far
-  // apart figures) move the quotient by less than 1e-18 of itself, far
-  // below the 15 digits it is read to.
-  constexpr std::size_t kWordDigits = 19;
-  std::string divisor_digits = DigitsOf(divisor.magnitude_);
-  int exponent = dividend.exponent_ - divisor.exponent_;
-  if (divisor_digits.size() > kWordDigits) {
-    exponent -= static_cast<int>(divisor_digits.size() - kWordDigits);
-    divisor_digits.resize(kWordDigits);
+  if (divisor.Sign() == 0) throw Error(ErrorKind::kDivisionByZero, "Division by zero");
+  if (dividend.Sign() == 0) return 0.0;
+  const bool negative = dividend.negative_ != divisor.negative_;
+  if (dividend.IsWord() && divisor.IsWord()) {
+    const int shift =
+        std::max(0, kQuotientDigits + DigitCount(divisor.word_) - DigitCount(dividend.word_));
+    if (const std::optional<Word> scaled = ShiftedWord(dividend.word_, shift)) {
+      return RoundedToDouble(negative, *scaled / divisor.word_,
+                             dividend.exponent_ - divisor.exponent_ - shift);
+    }
   }
-  std::uint64_t word = 0;
-  for (char digit : divisor_digits) word = word * 10 + (digit - '0');
-
-  // Long division with enough dividend digits for a quotient of at least
-  // 17 digits, so its 16th digit decides the rounding to 15.
-  std::string dividend_digits = DigitsOf(dividend.magnitude_);
-  const std::size_t wanted = divisor_digits.size() + 17;
-  if (dividend_digits.size() < wanted) {
-    exponent -= static_cast<int>(wanted - dividend_digits.size());
-    dividend_digits.append(wanted - dividend_digits.size(), '0');
-  }
-  std::string quotient;
-  unsigned __int128 remainder = 0;
-  for (char digit : dividend_digits) {
-    remainder = remainder * 10 + static_cast<unsigned>(digit - '0');
-    const auto next = static_cast<char>('0' + static_cast<int>(remainder / word));
-    remainder %= word;
-    if (!quotient.empty() || next != '0') quotient += next;
-  }
-  return FifteenDigitDouble(dividend.negative_ != divisor.negative_, quotient, exponent);
+  return LongQuotient(negative, dividend.MagnitudeLimbs(), dividend.exponent_,
+                      divisor.MagnitudeLimbs(), divisor.exponent_);
 }
 
 ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b) {
-  if (a.magnitude_.empty()) return b;
-  if (b.magnitude_.empty()) return a;
-  // Both on the smaller power of ten, so their limbs line up.
-  ExactDecimal left = a;
-  ExactDecimal right = b;
-  int exponent = std::min(a.exponent_, b.exponent_);
-  ShiftLeft(left.magnitude_, left.exponent_ - exponent);
-  ShiftLeft(right.magnitude_, right.exponent_ - exponent);
-  ExactDecimal sum;
-  sum.exponent_ = exponent;
-  if (left.negative_ == right.negative_) {
-    sum.magnitude_ = AddMagnitudes(left.magnitude_, right.magnitude_);
-    sum.negative_ = left.negative_;
-  } else if (CompareMagnitudes(left.magnitude_, right.magnitude_) >= 0) {
-    sum.magnitude_ = SubtractMagnitudes(left.magnitude_, right.magnitude_);
-    sum.negative_ = left.negative_;
-  } else {
-    sum.magnitude_ = SubtractMagnitudes(right.magnitude_, left.magnitude_);
-    sum.negative_ = right.negative_;
+  if (a.Sign() == 0) return b;
+  if (b.Sign() == 0) return a;
+  // Both on the smaller power of ten, so their digits line up.
+  const int exponent = std::min(a.exponent_, b.exponent_);
+  if (a.IsWord() && b.IsWord()) {
+    const std::optional<Word> left = ShiftedWord(a.word_, a.exponent_ - exponent);
+    const std::optional<Word> right = ShiftedWord(b.word_, b.exponent_ - exponent);
+    if (left && right) {
+      if (a.negative_ == b.negative_)
+        return ExactDecimal::OfWord(a.negative_, *left + *right, exponent);
+      if (*left >= *right) return ExactDecimal::OfWord(a.negative_, *left - *right, exponent);
+      return ExactDecimal::OfWord(b.negative_, *right - *left, exponent);
+    }
   }
-  if (sum.magnitude_.empty()) return ExactDecimal();
-  return sum;
+  Limbs left = a.MagnitudeLimbs();
+  Limbs right = b.MagnitudeLimbs();
+  ShiftLeft(left, a.exponent_ - exponent);
+  ShiftLeft(right, b.exponent_ - exponent);
+  if (a.negative_ == b.negative_) {
+    return ExactDecimal::OfLimbs(a.negative_, AddMagnitudes(left, right), exponent);
+  }
+  if (CompareMagnitudes(left, right) >= 0) {
+    return ExactDecimal::OfLimbs(a.negative_, SubtractMagnitudes(left, right), exponent);
+  }
+  return ExactDecimal::OfLimbs(b.negative_, SubtractMagnitudes(right, left), exponent);
 }
 
 ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b) {
   ExactDecimal negated = b;
-  negated.negative_ = !b.negative_ && !b.magnitude_.empty();
+  negated.negative_ = !b.negative_ && b.Sign() != 0;
   return a + negated;
 }
 
 ExactDecimal operator*(const ExactDecimal& a, const ExactDecimal& b) {
-  ExactDecimal product;
-  product.magnitude_ = MultiplyMagnitudes(a.magnitude_, b.magnitude_);
-  if (product.magnitude_.empty()) return product;
-  product.negative_ = a.negative_ != b.negative_;
-  product.exponent_ = a.exponent_ + b.exponent_;
-  return product;
+  if (a.Sign() == 0 || b.Sign() == 0) return ExactDecimal();
+  const bool negative = a.negative_ != b.negative_;
+  const int exponent = a.exponent_ + b.exponent_;
+  Word product = 0;
+  if (a.IsWord() && b.IsWord() && !__builtin_mul_overflow(a.word_, b.word_, &product)) {
+    return ExactDecimal::OfWord(negative, product, exponent);
+  }
+  return ExactDecimal::OfLimbs(negative, MultiplyMagnitudes(a.MagnitudeLimbs(), b.MagnitudeLimbs()),
+                               exponent);
 }
 
 std::strong_ordering operator<=>(const ExactDecimal& a, const ExactDecimal& b) {
@@ -289,105 +366,11 @@ int CompareAsRead(const Variant& a, const Variant& b) {
   return (ExactDecimal::Of(a) - ExactDecimal::Of(b)).Sign();
 }
 
-namespace {
-
-// The common case of the two functions below, worked in machine words: a
-// figure read to 15 digits is a whole number below 10^15 times a power of
-// ten, so a difference of two whose powers lie close together, or a
-// quotient to 17 digits, fits 128 bits. The general arithmetic gives the
-// same results; it allocates, and shares of thousands of group members
-// would spend most of their time in it.
-struct WordReading {
-  bool negative = false;
-  std::uint64_t digits = 0;  // below 10^15; from 10^14 up unless zero
-  int exponent = 0;          // of the last digit
-};
-
-constexpr std::uint64_t kFifteenDigits = 1000000000000000;
-
-WordReading WordReadingOf(double value) {
-  const FifteenDigits form = FifteenDigitsOf(value);
-  WordReading reading;
-  reading.negative = form.negative;
-  for (char digit : form.digits) reading.digits = reading.digits * 10 + (digit - '0');
-  reading.exponent = form.exponent - 14;
-  return reading;
-}
-
-std::optional<WordReading> WordReadingOf(const Variant& value) {
-  if (value.type() != VariantType::kInteger) return WordReadingOf(value.ToDouble());
-  const std::int64_t whole = value.ToInteger();
-  WordReading reading;
-  reading.negative = whole < 0;
-  reading.digits = whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
-  // A whole number keeps every digit: longer ones take the general way.
-  if (reading.digits >= kFifteenDigits) return std::nullopt;
-  while (reading.digits != 0 && reading.digits < kFifteenDigits / 10) {
-    reading.digits *= 10;
-    --reading.exponent;
-  }
-  return reading;
-}
-
-// ±digits × 10^exponent read to 15 significant digits (halves away from
-// zero) as the nearest double; `digits` below 10^38.
-double RoundedToDouble(bool negative, unsigned __int128 digits, int exponent) {
-  if (digits == 0) return 0.0;
-  unsigned __int128 scale = 1;
-  while (digits / scale >= kFifteenDigits) {
-    scale *= 10;
-    ++exponent;
-  }
-  std::uint64_t kept = static_cast<std::uint64_t>(digits / scale);
-  if (scale > 1 && digits % scale >= scale / 2) ++kept;
-  // A whole number of at most 16 digits is exact in a double, and so is
-  // every power of ten up to 10^22: one multiplication or division rounds
-  // once, to the nearest double.
-  constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr int kLargestExactPower = 22;
-  if (exponent > kLargestExactPower || exponent < -kLargestExactPower) {
-    return FifteenDigitDouble(negative, std::to_string(kept), exponent);
-  }
-  double value = static_cast<double>(kept);
-  value = exponent >= 0 ? value * kExactPowers[exponent] : value / kExactPowers[-exponent];
-  return negative ? -value : value;
-}
-
-}  // namespace
-
 double DifferenceAsRead(const Variant& a, const Variant& b) {
-  const std::optional<WordReading> x = WordReadingOf(a);
-  const std::optional<WordReading> y = WordReadingOf(b);
-  constexpr int kWidestShift = 22;  // 10^15 × 10^22 stays below 2^127
-  if (x && y && std::abs(x->exponent - y->exponent) <= kWidestShift) {
-    const int exponent = std::min(x->exponent, y->exponent);
-    auto aligned = [exponent](const WordReading& reading) {
-      __int128 value = reading.digits;
-      for (int i = exponent; i < reading.exponent; ++i) value *= 10;
-      return reading.negative ? -value : value;
-    };
-    const __int128 difference = aligned(*x) - aligned(*y);
-    const bool negative = difference < 0;
-    return RoundedToDouble(negative, static_cast<unsigned __int128>(negative ? -difference : difference),
-                           exponent);
-  }
   return (ExactDecimal::Of(a) - ExactDecimal::Of(b)).ToDouble();
 }
 
 double QuotientAsRead(const Variant& a, const Variant& b) {
-  const std::optional<WordReading> x = WordReadingOf(a);
-  const std::optional<WordReading> y = WordReadingOf(b);
-  if (x && y && y->digits != 0) {
-    // Both from 10^14 up: 17 or 18 digits of quotient, so the digits past
-    // the 15th decide the rounding, and the remainder no longer can.
-    constexpr int kQuotientShift = 17;
-    unsigned __int128 dividend = x->digits;
-    for (int i = 0; i < kQuotientShift; ++i) dividend *= 10;
-    return RoundedToDouble(x->negative != y->negative, dividend / y->digits,
-                           x->exponent - y->exponent - kQuotientShift);
-  }
   return ExactDecimal::Quotient(ExactDecimal::Of(a), ExactDecimal::Of(b));
 }
 
@@ -404,16 +387,17 @@ int CompareQuotient(const ExactDecimal& part, const ExactDecimal& whole, const E
 
 double ValueAsRead(double value) {
   if (!std::isfinite(value) || value == 0) return value;
-  const WordReading reading = WordReadingOf(value);
+  const FifteenDigitWord reading = FifteenDigitWordOf(value);
+  const int exponent = reading.exponent - 14;  // of the last digit
   // Figures of everyday size are read back in a word (rankings of thousands
   // of members read every key); ParseNumber reads the others, the largest
   // double's form, a little above it, as the largest double.
   constexpr int kWordRange = 22;
-  if (reading.exponent >= -kWordRange && reading.exponent <= kWordRange) {
-    return RoundedToDouble(reading.negative, reading.digits, reading.exponent);
+  if (exponent >= -kWordRange && exponent <= kWordRange) {
+    return RoundedToDouble(reading.negative, reading.digits, exponent);
   }
   return ParseNumber((reading.negative ? "-" : "") + std::to_string(reading.digits) + "e" +
-                     std::to_string(reading.exponent));
+                     std::to_string(exponent));
 }
 
 double ValueAsRead(const Variant& value) {

@@ -36,7 +36,7 @@ class ExactDecimal {
   // ("12.34%" is 0.1234). Raises for Null and for a text that is no number.
   static ExactDecimal Of(const Variant& value);
 
-  int Sign() const { return magnitude_.empty() ? 0 : negative_ ? -1 : 1; }
+  int Sign() const { return IsWord() && word_ == 0 ? 0 : negative_ ? -1 : 1; }
   ExactDecimal Abs() const;
 
   // The value read to 15 significant digits, halves away from zero, as the
@@ -56,11 +56,24 @@ class ExactDecimal {
   friend bool operator==(const ExactDecimal& a, const ExactDecimal& b) { return (a <=> b) == 0; }
 
  private:
-  // The value is (negative_ ? -1 : 1) × magnitude_ × 10^exponent_, with
-  // magnitude_ in base 10^9, least significant limb first, and no zero limb
-  // at the top; zero has no limbs.
+  // The value is (negative_ ? -1 : 1) × magnitude × 10^exponent_. The
+  // magnitude is word_ while it stays below 2^125, as figures as read, their
+  // differences and the quotients of them do: that arithmetic is done in
+  // machine words. Past it, or where an operand of an operation is wide, the
+  // general arithmetic works on limbs_: base 10^9, least significant limb
+  // first, no zero limb at the top, never empty (word_ is 0 then). Zero is a
+  // word of 0, never negative.
+  bool IsWord() const { return limbs_.empty(); }
+  // The magnitude as limbs, whichever form holds it.
+  std::vector<std::uint32_t> MagnitudeLimbs() const;
+  // A magnitude past kWordLimit goes to limbs; a result of the general
+  // arithmetic stays on limbs whatever its size.
+  static ExactDecimal OfWord(bool negative, unsigned __int128 word, int exponent);
+  static ExactDecimal OfLimbs(bool negative, std::vector<std::uint32_t> limbs, int exponent);
+
   bool negative_ = false;
-  std::vector<std::uint32_t> magnitude_;
+  unsigned __int128 word_ = 0;
+  std::vector<std::uint32_t> limbs_;
   int exponent_ = 0;
 };
 
@@ -92,7 +105,10 @@ int CompareQuotient(const ExactDecimal& part, const ExactDecimal& whole, const E
 // A value as read, as a double: the double its 15-digit decimal form reads
 // back as (a whole number as itself). Values that CompareAsRead calls equal
 // give the same double, and values it tells apart keep their order, so a
-// ranking on these doubles ranks as read. NaN and infinities stay as they
+// ranking on these doubles ranks as read: for every double, and for whole
+// numbers up to 2^53 in size. Beyond 2^53 a double no longer holds every
+// whole number, and neighbours that CompareAsRead tells apart may give the
+// same double (never the reverse order). NaN and infinities stay as they
 // are; a numeric text counts as the number it shows.
 double ValueAsRead(double value);
 double ValueAsRead(const Variant& value);

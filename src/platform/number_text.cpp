@@ -1,30 +1,153 @@
 #include "platform/number_text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/word_powers.h"
 #include "qvr/error.h"
 
 namespace qvr {
 
-FifteenDigits FifteenDigitsOf(double value) {
-  if (!std::isfinite(value)) throw Error(ErrorKind::kOverflow, "Overflow");
-  // to_chars ignores the process locale; "d.dddddddddddddde+XX".
+namespace {
+
+using Word = unsigned __int128;
+
+constexpr std::uint64_t kFirstDigit = 100000000000000;  // 10^14
+constexpr std::uint64_t kPastLastDigit = 10 * kFirstDigit;
+
+// The reading as the standard conversion makes it, for the values a word
+// does not take: to_chars ignores the process locale;
+// "d.dddddddddddddde+XX".
+FifteenDigitWord ConvertedReading(double value) {
   char buffer[32];
-  auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
-                               std::chars_format::scientific, 14);
+  auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
   std::string_view text(buffer, written.ptr - buffer);
-  FifteenDigits form;
-  form.negative = text.front() == '-';
-  if (form.negative) text.remove_prefix(1);
-  std::size_t e = text.find('e');
-  form.digits = std::string(text.substr(0, 1)) + std::string(text.substr(2, e - 2));
+  FifteenDigitWord reading;
+  reading.negative = text.front() == '-';
+  if (reading.negative) text.remove_prefix(1);
+  const std::size_t e = text.find('e');
+  for (char c : text.substr(0, e)) {
+    if (c != '.') reading.digits = reading.digits * 10 + static_cast<std::uint64_t>(c - '0');
+  }
   std::string_view exponent = text.substr(e + 1);
   if (exponent.front() == '+') exponent.remove_prefix(1);
-  std::from_chars(exponent.data(), exponent.data() + exponent.size(), form.exponent);
+  std::from_chars(exponent.data(), exponent.data() + exponent.size(), reading.exponent);
+  return reading;
+}
+
+constexpr int kFivesInAWord = 54;  // 5^54 < 2^127
+
+constexpr std::array<Word, kFivesInAWord + 1> kPowersOfFive = WordPowers<5, kFivesInAWord>();
+
+// Both terms of the fraction below stay under 2^125, so twice a remainder
+// fits a word.
+constexpr Word kWordLimit = Word{1} << 125;
+
+// `term` × 2^shift, or nothing past kWordLimit.
+std::optional<Word> Doubled(Word term, int shift) {
+  if (shift >= 125 || term >= (kWordLimit >> shift)) return std::nullopt;
+  return term << shift;
+}
+
+// |value| × 10^(14 - first) for a first digit standing for 10^first, as the
+// exact fraction numerator / denominator, or nothing where the terms
+// outgrow a word. |value| is mantissa × 2^power exactly, and 10^k is
+// 5^k × 2^k.
+std::optional<std::pair<Word, Word>> ScaledFraction(std::uint64_t mantissa, int power, int first) {
+  // A mantissa below 2^53 times 5^31 (below 2^72) stays under 2^125.
+  constexpr int kFivesTimesAMantissa = 31;
+  const int ten_power = 14 - first;
+  if (ten_power > kFivesTimesAMantissa || -ten_power > kFivesInAWord) return std::nullopt;
+  Word numerator = mantissa;
+  Word denominator = 1;
+  if (ten_power >= 0) {
+    numerator *= kPowersOfFive[ten_power];
+  } else {
+    denominator = kPowersOfFive[-ten_power];
+  }
+  const int two_power = power + ten_power;
+  const std::optional<Word> shifted =
+      two_power >= 0 ? Doubled(numerator, two_power) : Doubled(denominator, -two_power);
+  if (!shifted) return std::nullopt;
+  (two_power >= 0 ? numerator : denominator) = *shifted;
+  if (numerator >= kWordLimit || denominator >= kWordLimit) return std::nullopt;
+  return std::pair{numerator, denominator};
+}
+
+// numerator ÷ denominator, whole: a denominator that is a power of two (the
+// reading of every figure below 10^15 has one) divides by a shift.
+Word Quotient(Word numerator, Word denominator) {
+  if ((denominator & (denominator - 1)) != 0) return numerator / denominator;
+  const auto low = static_cast<std::uint64_t>(denominator);
+  const int shift = low != 0 ? __builtin_ctzll(low)
+                             : 64 + __builtin_ctzll(static_cast<std::uint64_t>(denominator >> 64));
+  return numerator >> shift;
+}
+
+// The reading worked out in words: the conversion takes a few hundred
+// instructions more per figure, and reports read tens of thousands of
+// them. Nothing for values the terms of the fraction outgrow (beyond about
+// 1e-17 to 1e40). `value` is not zero.
+std::optional<FifteenDigitWord> WordReading(double value) {
+  // |value| is mantissa × 2^power: the 52 stored bits and the implicit one.
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  constexpr int kStoredBits = 52;
+  const int biased_exponent = static_cast<int>((bits >> kStoredBits) & 0x7ff);
+  if (biased_exponent == 0) return std::nullopt;  // subnormal: far below the word range
+  const std::uint64_t mantissa =
+      (bits & ((std::uint64_t{1} << kStoredBits) - 1)) | (std::uint64_t{1} << kStoredBits);
+  const int power = biased_exponent - 1075;
+  // floor(log10 2^(power + 52)), |value| being at least 2^(power + 52):
+  // the power of ten of the first digit, or one below it.
+  int first = ((power + kStoredBits) * 78913) >> 18;
+  for (int attempt = 0; attempt < 2; ++attempt, ++first) {
+    const std::optional<std::pair<Word, Word>> scaled = ScaledFraction(mantissa, power, first);
+    if (!scaled) return std::nullopt;
+    const auto [numerator, denominator] = *scaled;
+    const Word whole = Quotient(numerator, denominator);
+    if (whole >= kPastLastDigit) continue;  // the guess was one too low
+    FifteenDigitWord reading{value < 0, static_cast<std::uint64_t>(whole), first};
+    // Halves to even, as the conversion rounds.
+    const Word twice_rest = (numerator - whole * denominator) * 2;
+    if (twice_rest > denominator || (twice_rest == denominator && reading.digits % 2 == 1)) {
+      ++reading.digits;
+    }
+    if (reading.digits == kPastLastDigit) {
+      reading.digits = kFirstDigit;
+      ++reading.exponent;
+    }
+    return reading;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+FifteenDigitWord FifteenDigitWordOf(double value) {
+  if (!std::isfinite(value)) throw Error(ErrorKind::kOverflow, "Overflow");
+  if (value == 0) return {std::signbit(value), 0, 0};
+  if (std::optional<FifteenDigitWord> reading = WordReading(value)) return *reading;
+  return ConvertedReading(value);
+}
+
+FifteenDigits FifteenDigitsOf(double value) {
+  const FifteenDigitWord reading = FifteenDigitWordOf(value);
+  FifteenDigits form;
+  form.negative = reading.negative;
+  form.exponent = reading.exponent;
+  char buffer[16];
+  char* end = std::to_chars(buffer, buffer + sizeof buffer, reading.digits).ptr;
+  constexpr std::size_t kDigits = 15;
+  form.digits.assign(kDigits - static_cast<std::size_t>(end - buffer), '0');
+  form.digits.append(buffer, end);
   return form;
 }
 

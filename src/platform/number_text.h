@@ -1,6 +1,7 @@
 #ifndef QVR_PLATFORM_NUMBER_TEXT_H_
 #define QVR_PLATFORM_NUMBER_TEXT_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,18 @@ struct FifteenDigits {
 
 // Raises an overflow for an infinite or NaN value.
 FifteenDigits FifteenDigitsOf(double value);
+
+// The same reading in a machine word: ±digits × 10^(exponent - 14).
+struct FifteenDigitWord {
+  bool negative = false;
+  std::uint64_t digits = 0;  // 15 digits (from 10^14 up), or 0 for zero
+  int exponent = 0;          // the power of ten of the first digit
+};
+
+// FifteenDigitsOf in a word, digit for digit the same (halves of the
+// binary value to even, as the standard conversion rounds). Raises an
+// overflow for an infinite or NaN value.
+FifteenDigitWord FifteenDigitWordOf(double value);
 
 // The general number text: at most 15 significant digits, plain notation
 // (never an exponent), no grouping, no trailing zeros, "0" before the point

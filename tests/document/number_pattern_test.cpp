@@ -1,14 +1,16 @@
 #include "document/number_pattern.h"
 
+#include <gtest/gtest.h>
+
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "qvr/clock.h"
 #include "qvr/error.h"
@@ -145,6 +147,20 @@ TEST(FormatByPatternTest, ShowsAsZeroReadsTheCellBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << &c - cases);
     EXPECT_EQ(ShowsAsZero(c.value, c.pattern), c.zero);
+  }
+  // The test is decided on the value's reading, without the text: it must
+  // say what the text read back says, halves of the last decimal included.
+  std::mt19937_64 random(127);
+  const char* patterns[] = {"#,###0.00", "#,###,#0.00%", "#,###,#0.0000", "#,###0", "0.##", ""};
+  for (int i = 0; i < 100000; ++i) {
+    const double value = (random() % 2 ? 1 : -1) * static_cast<double>(random() % 100000) *
+                         std::pow(10.0, -static_cast<double>(random() % 12)) *
+                         (random() % 4 == 0 ? 1 + 1e-15 * static_cast<double>(random() % 9) : 1);
+    for (const char* pattern : patterns) {
+      ASSERT_EQ(ShowsAsZero(Variant(value), pattern),
+                ParseNumber(FormatByPattern(Variant(value), pattern)) == 0)
+          << value << " in " << pattern;
+    }
   }
 }
 
@@ -312,7 +328,7 @@ TEST(NumberTextLocaleTest, DecimalCommaLocaleChangesNothing) {
   EXPECT_EQ(FormatByPattern(1234.5, "#,###,#0.00"), "1,234.50");
   EXPECT_EQ(FormatByPattern(0.1234, "#0.00%"), "12.34%");
   EXPECT_EQ(FormatByPattern(12345.5, ""), "12345.5");
-  EXPECT_EQ(FormatChangeRate("1,234.5", "1,000", "#,###,#0.00%"), "23.45%");
+  EXPECT_EQ(FormatChangeRate("1,234.5", "1,000", "#,###,#0.00%", kNoBaseCell), "23.45%");
 }
 
 TEST(FormatDateTimeTest, WritesTwoDigitFieldsWithLeadingZeros) {
@@ -379,7 +395,7 @@ TEST(FormatChangeRateTest, RateAgainstTheAbsoluteBase) {
            {1.86, 1.92, "-3.13%"},
        }) {
     SCOPED_TRACE(c.expected);
-    EXPECT_EQ(FormatChangeRate(c.a, c.b, kRatePattern), c.expected);
+    EXPECT_EQ(FormatChangeRate(c.a, c.b, kRatePattern, kNoBaseCell), c.expected);
   }
 }
 
@@ -401,10 +417,10 @@ TEST(FormatChangeRateTest, BaseShowingZeroInItsCell) {
            {0.00005, "#,###,#0.00%", "99,999,900.00%"},
        }) {
     SCOPED_TRACE(c.base_pattern);
-    EXPECT_EQ(FormatChangeRate(50, c.b, kRatePattern, c.base_pattern), c.expected);
+    EXPECT_EQ(FormatChangeRate(50, c.b, kRatePattern, BaseCell{c.base_pattern}), c.expected);
   }
   // Without a base pattern only a base of 0 is zero, as before.
-  EXPECT_EQ(FormatChangeRate(50, 0.004, kRatePattern), "1,249,900.00%");
+  EXPECT_EQ(FormatChangeRate(50, 0.004, kRatePattern, kNoBaseCell), "1,249,900.00%");
 }
 
 TEST(FormatRatioToAbsTest, RatioToTheAbsoluteBase) {
@@ -424,7 +440,10 @@ TEST(FormatRatioToAbsTest, RatioToTheAbsoluteBase) {
 // whatever form the zero takes.
 TEST(ChangeHelpersTest, MissingOperandOrZeroBaseGivesMissingMark) {
   using Helper = std::string (*)(const Variant&, const Variant&, const std::string&);
-  for (Helper helper : {Helper{FormatChangeRate}, Helper{FormatRatioToAbs}}) {
+  const Helper change_rate = [](const Variant& a, const Variant& b, const std::string& pattern) {
+    return FormatChangeRate(a, b, pattern, kNoBaseCell);
+  };
+  for (Helper helper : {change_rate, Helper{FormatRatioToAbs}}) {
     for (const ChangeCase& c : std::vector<ChangeCase>{
              {5, 0, "-"},
              {5, 0.0, "-"},
@@ -443,7 +462,10 @@ TEST(ChangeHelpersTest, MissingOperandOrZeroBaseGivesMissingMark) {
 
 TEST(ChangeHelpersTest, NonNumericTextRaisesTypeMismatch) {
   using Helper = std::string (*)(const Variant&, const Variant&, const std::string&);
-  for (Helper helper : {Helper{FormatChangeRate}, Helper{FormatRatioToAbs}}) {
+  const Helper change_rate = [](const Variant& a, const Variant& b, const std::string& pattern) {
+    return FormatChangeRate(a, b, pattern, kNoBaseCell);
+  };
+  for (Helper helper : {change_rate, Helper{FormatRatioToAbs}}) {
     EXPECT_EQ(RaisedKind([&] { helper("", 100, kRatePattern); }), ErrorKind::kTypeMismatch);
     EXPECT_EQ(RaisedKind([&] { helper("×", 100, kRatePattern); }), ErrorKind::kTypeMismatch);
     EXPECT_EQ(RaisedKind([&] { helper(100, "", kRatePattern); }), ErrorKind::kTypeMismatch);
@@ -454,7 +476,8 @@ TEST(ChangeHelpersTest, NonNumericTextRaisesTypeMismatch) {
 // A quotient too large for a double is reported, never shown as "inf".
 TEST(ChangeHelpersTest, QuotientOutOfRangeRaisesOverflow) {
   EXPECT_EQ(RaisedKind([] { FormatRatioToAbs(1e300, 1e-300, kRatePattern); }), ErrorKind::kOverflow);
-  EXPECT_EQ(RaisedKind([] { FormatChangeRate(1e300, -1e-300, kRatePattern); }), ErrorKind::kOverflow);
+  EXPECT_EQ(RaisedKind([] { FormatChangeRate(1e300, -1e-300, kRatePattern, kNoBaseCell); }),
+            ErrorKind::kOverflow);
 }
 
 }  // namespace

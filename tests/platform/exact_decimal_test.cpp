@@ -100,6 +100,52 @@ TEST(ExactDecimalTest, WordArithmeticAgreesWithTheGeneralArithmetic) {
   }
 }
 
+// Figures as read, their differences and the quotients of them are worked
+// in machine words; an operand made wide ((x + H) - H, H past a word) takes
+// the general arithmetic on limbs instead. Both must give the same digits,
+// halves, carries, long divisors and far apart powers of ten included.
+TEST(ExactDecimalTest, WordFormAgreesWithTheGeneralArithmetic) {
+  const ExactDecimal huge = ExactDecimal::Of(std::numeric_limits<std::int64_t>::max()) *
+                            ExactDecimal::Of(std::numeric_limits<std::int64_t>::max());
+  auto wide = [&huge](const ExactDecimal& x) { return (x + huge) - huge; };
+  std::mt19937_64 random(20261216);
+  auto figure = [&random]() -> ExactDecimal {
+    switch (random() % 4) {
+      case 0:  // amounts of a few decimals
+        return D(static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) /
+                 std::pow(10.0, static_cast<double>(random() % 5)));
+      case 1:  // any double of a wide range
+        return D(std::ldexp(static_cast<double>(random() >> 11),
+                            static_cast<int>(random() % 200) - 150) *
+                 (random() % 2 ? 1 : -1));
+      case 2:  // whole numbers, some longer than 15 digits
+        return ExactDecimal::Of(static_cast<std::int64_t>(random() >> (random() % 64)) *
+                                (random() % 2 ? 1 : -1));
+      default:  // differences, some of figures far apart
+        return D(static_cast<double>(random() % 100000) / 100) -
+               D(std::ldexp(1.0, static_cast<int>(random() % 120) - 60));
+    }
+  };
+  for (int i = 0; i < 100000; ++i) {
+    const ExactDecimal a = figure();
+    const ExactDecimal b = figure() - (random() % 3 == 0 ? figure() : ExactDecimal());
+    SCOPED_TRACE(testing::Message() << a.ToDouble() << " and " << b.ToDouble());
+    ASSERT_EQ(a.ToDouble(), wide(a).ToDouble());
+    ASSERT_EQ((a - b).ToDouble(), (wide(a) - wide(b)).ToDouble());
+    ASSERT_EQ((a + b).ToDouble(), (wide(a) + wide(b)).ToDouble());
+    ASSERT_EQ((a * b).ToDouble(), (wide(a) * wide(b)).ToDouble());
+    ASSERT_EQ(a <=> b, wide(a) <=> wide(b));
+    if (b.Sign() != 0) {
+      ASSERT_EQ(ExactDecimal::Quotient(a, b), ExactDecimal::Quotient(wide(a), wide(b)));
+      ASSERT_EQ(ExactDecimal::Quotient(a, b), ExactDecimal::Quotient(a, wide(b)));
+    }
+  }
+  // A divisor of more than 19 digits keeps them all.
+  const ExactDecimal long_divisor = D(1e20) + D(1) + huge - huge;
+  EXPECT_EQ(ExactDecimal::Quotient(long_divisor * D(3), long_divisor), 3);
+  EXPECT_EQ(ExactDecimal::Quotient(D(2e20) + D(3), long_divisor), 2);
+}
+
 TEST(ExactDecimalTest, RealDifferencesHoweverSmallStay) {
   EXPECT_LT(D(199999999999.99), D(200000000000));
   EXPECT_GT(D(100.001), D(100));

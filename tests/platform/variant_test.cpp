@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/number_text.h"
 #include "qvr/collection.h"
@@ -135,6 +141,49 @@ TEST(NumberTextTest, GeneralNumberTextIsPlainWithFifteenDigits) {
                {1e20, "100000000000000000000"},        {1.5e-7, "0.00000015"},
                {0.1 + 0.2, "0.3"}, {123456789.123456789, "123456789.123457"}};
   for (const auto& c : cases) EXPECT_EQ(GeneralNumberText(c.value), c.text) << c.value;
+}
+
+// The 15-digit reading is worked out in machine words where they hold the
+// value; it must give the standard conversion's digits, halves of the
+// binary value (100000000000000.5) to even included.
+TEST(NumberTextTest, FifteenDigitReadingIsTheConversionsDigitForDigit) {
+  std::mt19937_64 random(15);
+  auto converted = [](double value) {
+    char buffer[32];
+    auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    return std::string(buffer, written.ptr);
+  };
+  auto read = [](double value) {
+    const FifteenDigits form = FifteenDigitsOf(value);
+    const std::string exponent = std::to_string(std::abs(form.exponent));
+    return (form.negative ? "-" : "") + form.digits.substr(0, 1) + "." + form.digits.substr(1) +
+           "e" + (form.exponent < 0 ? "-" : "+") + (exponent.size() < 2 ? "0" : "") + exponent;
+  };
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                100000000000000.5,
+                                100000000000001.5,
+                                1234567890123455,
+                                999999999999999.5,
+                                9.999999999999995,
+                                1e-17,
+                                1e40,
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::denorm_min()};
+  for (int i = 0; i < 100000; ++i) {
+    const double halves = static_cast<double>(random() % 900000000000000 + 100000000000000) + 0.5;
+    values.push_back(std::ldexp(halves, static_cast<int>(random() % 80) - 40));
+    values.push_back(
+        std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 300) - 200));
+    values.push_back(static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) /
+                     std::pow(10.0, static_cast<double>(random() % 9)));
+  }
+  for (double value : values) {
+    for (double signed_value : {value, -value, std::nextafter(value, 0.0)}) {
+      ASSERT_EQ(read(signed_value), converted(signed_value)) << signed_value;
+    }
+  }
 }
 
 TEST(NumberTextTest, ParsesNumbersInTheFixedLocale) {

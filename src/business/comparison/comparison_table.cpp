@@ -38,10 +38,10 @@ Collection ComparisonCells(const std::string& title, const Variant& a, const Var
   cells.Add(FormatDifference(a, b, value_pattern));
   // b shows in the row's pattern beside them: when its cell reads zero, so
   // does the base of the rate, the multiple and the ratio against one.
-  cells.Add(FormatChangeRate(a, b, kChangeRatePattern, value_pattern));
-  cells.Add(FormatRatio(a, b, multiple_pattern, value_pattern));
+  cells.Add(FormatChangeRate(a, b, kChangeRatePattern, BaseCell{value_pattern}));
+  cells.Add(FormatRatio(a, b, multiple_pattern, BaseCell{value_pattern}));
   cells.Add(CompareWord(a, b));
-  cells.Add(RatioVersusOne(a, b, value_pattern));
+  cells.Add(RatioVersusOne(a, b, BaseCell{value_pattern}));
   return cells;
 }
 

@@ -56,9 +56,10 @@ bool MetricNarrative::TellPeriodChange(const ComparisonMetric& metric, const Var
   const Variant scale(metric.narrative_scale);
   // The rate is the table's, of the unscaled values, with the base read in
   // the pattern of its table cell, whatever pattern the sentence uses.
-  period_code_ = DescribePeriodChange(
-      current * scale, previous * scale, ChangeRate(current, previous, metric.value_pattern),
-      period_, period_to_c_, metric.title, metric.period_pattern, metric.period_unit, text_);
+  period_code_ = DescribePeriodChange(current * scale, previous * scale,
+                                      ChangeRate(current, previous, BaseCell{metric.value_pattern}),
+                                      period_, period_to_c_, metric.title, metric.period_pattern,
+                                      metric.period_unit, text_);
   return false;
 }
 

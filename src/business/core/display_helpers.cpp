@@ -30,16 +30,22 @@ std::string FormatDifference(const Variant& a, const Variant& b, const std::stri
   return FormatByPattern(Variant(DifferenceAsRead(NumericValue(a), NumericValue(b))), pattern);
 }
 
-std::string FormatRatio(const Variant& a, const Variant& b, const std::string& pattern) {
-  return FormatRatio(a, b, pattern, std::string());
+std::string FormatRatio(const Variant& a, const Variant& b, const std::string& pattern,
+                        const BaseCell& cell) {
+  if (IsMissing(a) || IsMissing(b)) return kMissingMark;
+  return ShareBase(b, cell).Format(a, pattern);
 }
 
-std::string FormatRatio(const Variant& a, const Variant& b, const std::string& pattern,
-                        const std::string& base_pattern) {
-  if (IsMissing(a) || IsMissing(b)) return kMissingMark;
-  Variant divisor = NumericValue(b);
-  if (IsZeroBase(divisor, base_pattern)) return kMissingMark;
-  return FormatByPattern(Variant(QuotientAsRead(NumericValue(a), divisor)), pattern);
+ShareBase::ShareBase(const Variant& base, const BaseCell& cell) {
+  if (IsMissing(base)) return;
+  const Variant divisor = NumericValue(base);
+  if (!IsZeroBase(divisor, cell)) base_ = ExactDecimal::Of(divisor);
+}
+
+std::string ShareBase::Format(const Variant& part, const std::string& pattern) const {
+  if (IsMissing(part) || !base_) return kMissingMark;
+  return FormatByPattern(
+      Variant(ExactDecimal::Quotient(ExactDecimal::Of(NumericValue(part)), *base_)), pattern);
 }
 
 std::string CompareWord(const Variant& a, const Variant& b) {
@@ -50,15 +56,11 @@ std::string CompareWord(const Variant& a, const Variant& b) {
   return "小于";
 }
 
-std::string RatioVersusOne(const Variant& a, const Variant& b) {
-  return RatioVersusOne(a, b, std::string());
-}
-
-std::string RatioVersusOne(const Variant& a, const Variant& b, const std::string& base_pattern) {
+std::string RatioVersusOne(const Variant& a, const Variant& b, const BaseCell& cell) {
   if (IsMissing(a) || IsMissing(b)) return kMissingMark;
   Variant dividend = NumericValue(a);
   Variant divisor = NumericValue(b);
-  if (IsZeroBase(divisor, base_pattern) || dividend < Variant(0) || divisor < Variant(0)) {
+  if (IsZeroBase(divisor, cell) || dividend < Variant(0) || divisor < Variant(0)) {
     return kMissingMark;
   }
   // With a positive divisor the quotient stands against 1 as the dividend

@@ -1,8 +1,11 @@
 #ifndef QVR_BUSINESS_CORE_DISPLAY_HELPERS_H_
 #define QVR_BUSINESS_CORE_DISPLAY_HELPERS_H_
 
+#include <optional>
 #include <string>
 
+#include "document/number_pattern.h"
+#include "platform/exact_decimal.h"
 #include "platform/number_field.h"
 #include "qvr/recordset.h"
 #include "qvr/variant.h"
@@ -20,22 +23,33 @@ Variant NullToDash(const Variant& value);
 // Differences and quotients are taken of the two values as read (their
 // 15-digit decimal forms) by exact decimal arithmetic, then rounded by the
 // pattern, so a figure shows the same digits in a table and in a sentence.
-// A divisor is zero as IsZeroBase says: 0, or, in the forms that take
-// `base_pattern` (the pattern of the cell the divisor stands in), shown as
-// zero there, so no multiple is taken of a figure the reader sees as 0.00.
+// A divisor is zero as IsZeroBase says: 0, or shown as zero in its cell, so
+// no multiple is taken of a figure the reader sees as 0.00.
 
 // "-" when a or b is missing, else a - b formatted.
 std::string FormatDifference(const Variant& a, const Variant& b, const std::string& pattern);
 // "-" when a or b is missing or b is zero, else a / b formatted.
-std::string FormatRatio(const Variant& a, const Variant& b, const std::string& pattern);
 std::string FormatRatio(const Variant& a, const Variant& b, const std::string& pattern,
-                        const std::string& base_pattern);
+                        const BaseCell& cell);
 // "-" when a or b is missing, else "大于", "等于" or "小于".
 std::string CompareWord(const Variant& a, const Variant& b);
 // "-" when a or b is missing, b is zero or either is negative, else ">1",
 // "=1" or "<1" for a / b.
-std::string RatioVersusOne(const Variant& a, const Variant& b);
-std::string RatioVersusOne(const Variant& a, const Variant& b, const std::string& base_pattern);
+std::string RatioVersusOne(const Variant& a, const Variant& b, const BaseCell& cell);
+
+// A base read once for the many shares taken of it (every member of an
+// industry, of a group): FormatRatio of each part without reading the base
+// and testing it for zero again.
+class ShareBase {
+ public:
+  // Raises as FormatRatio does for a base that is no number.
+  ShareBase(const Variant& base, const BaseCell& cell);
+  // FormatRatio(part, base, pattern, cell).
+  std::string Format(const Variant& part, const std::string& pattern) const;
+
+ private:
+  std::optional<ExactDecimal> base_;  // nothing when missing or zero
+};
 
 // Selecting rows by record class: sets the filter `field`='code' (the code
 // quoted, so a code holding an apostrophe selects only its own rows) and

@@ -94,15 +94,16 @@ bool CReportBusiness::BrowseElseAccount(const std::string& AnalyseID, Recordset&
         balance_cell,
         previous_cell,
         FormatDifference(balance, previous, kAmountPattern),
-        ShowsZero(previous_cell) ? kMissingMark
-                                 : FormatChangeRate(balance, previous, kChangeRatePattern),
+        ShowsZero(previous_cell)
+            ? kMissingMark
+            : FormatChangeRate(balance, previous, kChangeRatePattern, kNoBaseCell),
         CompareWord(balance, previous),
     };
     std::vector<std::string> relative_row = {
         balance_cell,
         assets_cell,
         ShowsZero(assets_cell) ? kMissingMark
-                               : FormatRatio(balance, current_assets, kRatioPattern),
+                               : FormatRatio(balance, current_assets, kRatioPattern, kNoBaseCell),
     };
 
     std::string narrative;

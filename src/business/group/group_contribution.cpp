@@ -89,19 +89,22 @@ Variant AmountInUnits(const Recordset& rst, const char* field) {
   return Variant(NumericValue(amount).ToDouble() / kYuanPerUnit);
 }
 
-// A missing amount adds nothing to a sum.
-double ZeroWhenMissing(const Variant& amount) { return amount.IsNull() ? 0.0 : amount.ToDouble(); }
+// Adds an amount as its cell reads to an exact sum; a missing amount adds
+// nothing. Sums of the amounts as read, read in turn to 15 digits, show
+// alike where the members' cells add up alike: two industries of 123.57
+// are tied however their members' binary noise would have summed.
+void AddAsRead(ExactDecimal& sum, const Variant& amount) {
+  if (!amount.IsNull()) sum = sum + ExactDecimal::Of(amount);
+}
 
 std::string TrimmedText(const Recordset& rst, const char* field) {
   return Trim(CatText(rst.Field(field)));
 }
 
-// A share of an industry amount or of the group total, taken as the
-// amount's 万元 cell shows it: a base that shows 0.00 (members that cancel
-// out, a group total under 50 yuan) gives "-".
-std::string ShareOf(const Variant& value, double base) {
-  return FormatRatio(value, Variant(base), kSharePattern, kAmountPattern);
-}
+// An industry amount or the group total as the base of shares, taken as
+// the amount's 万元 cell shows it: a base that shows 0.00 (members that
+// cancel out, a group total under 50 yuan) gives "-".
+ShareBase AmountBase(double amount) { return ShareBase(Variant(amount), BaseCell{kAmountPattern}); }
 
 // The sign of an amount as its 万元 cell shows it, 0 for a missing one: a
 // member whose amount shows 0.00 neither contributes nor makes a loss.
@@ -110,17 +113,18 @@ int SignAsShown(const Variant& amount) {
   return amount > Variant(0) ? 1 : -1;
 }
 
-std::vector<std::string> IndustryRow(const ContributionItem& industry, double group_total) {
+std::vector<std::string> IndustryRow(const ContributionItem& industry,
+                                     const ShareBase& group_total) {
   return {industry.Name, FormatOrDash(industry.Amount, kAmountPattern), kWholeShare,
-          ShareOf(industry.Amount, group_total)};
+          group_total.Format(industry.Amount, kSharePattern)};
 }
 
 std::vector<std::string> MemberRow(const AmountTexts& texts, const ContributionItem& member,
-                                   double industry_amount, double group_total) {
+                                   const ShareBase& industry_amount, const ShareBase& group_total) {
   Variant value = member.Amount;
   if (value.IsNull() && texts.missing_member_shows_zero) value = Variant(0.0);
   return {kMemberMark + member.Name, FormatOrDash(value, kAmountPattern),
-          ShareOf(value, industry_amount), ShareOf(value, group_total)};
+          industry_amount.Format(value, kSharePattern), group_total.Format(value, kSharePattern)};
 }
 
 std::vector<std::string> GroupRow(double group_total) {
@@ -260,10 +264,12 @@ std::string AnalyseGroupContribution(GroupAmount amount, Recordset& industries, 
     throw Error(ErrorKind::kSubscriptOutOfRange, "The industry standard rows hold no industry");
   }
 
-  double group_total = 0;
+  ExactDecimal group_sum;
   for (members.MoveFirst(); !members.Eof(); members.MoveNext()) {
-    group_total += ZeroWhenMissing(AmountInUnits(members, texts.field));
+    AddAsRead(group_sum, AmountInUnits(members, texts.field));
   }
+  const double group_total = group_sum.ToDouble();
+  const ShareBase group_base = AmountBase(group_total);
 
   // Sized once: a list that grew by copying would hand back its old memory
   // while the call still needs more.
@@ -289,17 +295,19 @@ std::string AnalyseGroupContribution(GroupAmount amount, Recordset& industries, 
       RefuseRepeatedIndustryCode(industries.Field("code"));
     }
     industry_members.clear();
-    double industry_amount = 0;
+    ExactDecimal industry_sum;
     for (; !members.Eof(); members.MoveNext()) {
       ContributionItem member{TrimmedText(members, "stock_abbr"),
                               AmountInUnits(members, texts.field)};
-      industry_amount += ZeroWhenMissing(member.Amount);
+      AddAsRead(industry_sum, member.Amount);
       industry_members.push_back(std::move(member));
     }
+    const double industry_amount = industry_sum.ToDouble();
     industry_list.push_back({name, Variant(industry_amount)});
-    rows.Add(IndustryRow(industry_list.back(), group_total));
+    rows.Add(IndustryRow(industry_list.back(), group_base));
+    const ShareBase industry_base = AmountBase(industry_amount);
     for (ContributionItem& member : industry_members) {
-      rows.Add(MemberRow(texts, member, industry_amount, group_total));
+      rows.Add(MemberRow(texts, member, industry_base, group_base));
       ranking.push_back(std::move(member));
     }
   }

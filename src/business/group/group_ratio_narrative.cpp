@@ -70,7 +70,8 @@ void DescribeGradeCounts(const GradeCounts& counts, int total, PhraseOf phrase_o
   for (int i = 0; i < 5; ++i) {
     if (counts[i] == 0) continue;
     narrative += phrase_of(i) + std::to_string(counts[i]) + "个，占总数的" +
-                 FormatRatio(Variant(counts[i]), Variant(total), kSharePattern) + kClauseEnd;
+                 FormatRatio(Variant(counts[i]), Variant(total), kSharePattern, kNoBaseCell) +
+                 kClauseEnd;
   }
 }
 

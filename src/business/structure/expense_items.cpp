@@ -35,12 +35,12 @@ double AddUnlessMissing(double sum, const Variant& value) {
 // An expense rate: the amount against a revenue that shows more than zero
 // to the cent.
 std::string ExpenseRateOf(const Variant& amount, const Variant& revenue) {
-  return FormatRatio(amount, revenue, kRatePattern, kCentPattern);
+  return FormatRatio(amount, revenue, kRatePattern, BaseCell{kCentPattern});
 }
 
 // A share of a period total, as the 合计 cell shows the total.
 std::string ShareOfTotal(const Variant& amount, double total) {
-  return FormatRatio(amount, Variant(total), kSharePattern, kTotalPattern);
+  return FormatRatio(amount, Variant(total), kSharePattern, BaseCell{kTotalPattern});
 }
 
 // The comparison expense rate, the change rate and the rate change of an
@@ -50,7 +50,8 @@ void CompareItem(ExpenseItem& item, const Variant& compare_revenue) {
   item.CompareExpenseRate = ExpenseRateOf(item.CompareAmount, compare_revenue);
   // Divided by the size of the comparison amount, like the total row, so a
   // rise from a negative amount shows as a rise.
-  item.ChangeRate = FormatChangeRate(item.Amount, item.CompareAmount, kChangeRatePattern, kCentPattern);
+  item.ChangeRate =
+      FormatChangeRate(item.Amount, item.CompareAmount, kChangeRatePattern, BaseCell{kCentPattern});
   item.RateChange = RateChangePoints(item.ExpenseRate, item.CompareExpenseRate);
 }
 
@@ -120,7 +121,7 @@ bool HasComparisonTotal(const ExpenseReading& reading) {
 }
 
 std::string TotalChangeRate(const ExpenseReading& reading, const std::string& pattern) {
-  return FormatChangeRate(reading.total, reading.compare_total, pattern, kTotalPattern);
+  return FormatChangeRate(reading.total, reading.compare_total, pattern, BaseCell{kTotalPattern});
 }
 
 Variant RateChangePoints(const Variant& rate, const Variant& compare_rate) {

@@ -65,7 +65,7 @@ constexpr ParagraphWording kOperatingProfit = {
 // A share of a period total as its cell shows the total: "-" for a total
 // that shows 0.00.
 std::string ShareOfTotal(const Variant& value, double total) {
-  return FormatRatio(value, Variant(total), kSharePattern, kAmountPattern);
+  return FormatRatio(value, Variant(total), kSharePattern, BaseCell{kAmountPattern});
 }
 
 // The number of leading segments, or 0 when no position reaches the share

@@ -40,7 +40,7 @@ struct SegmentRatios {
 // A figure against a revenue that shows more than zero to the cent: a
 // break-even revenue the host summed to a residue gives no ratio, as 0 does.
 std::string RatioToRevenue(const Variant& figure, const Variant& revenue) {
-  return FormatRatio(figure, revenue, kRatioPattern, kRevenuePattern);
+  return FormatRatio(figure, revenue, kRatioPattern, BaseCell{kRevenuePattern});
 }
 
 SegmentRatios ReadSegmentRatios(const Recordset& row) {

@@ -42,7 +42,7 @@ void AppendGroup(std::vector<std::vector<std::string>>& rows, const Variant* ana
     rows[k].push_back(FormatOrDash(analysis[k], kAmountPattern));
     rows[k].push_back(FormatOrDash(comparison[k], kAmountPattern));
     rows[k].push_back(
-        FormatChangeRate(analysis[k], comparison[k], kChangePattern, kAmountPattern));
+        FormatChangeRate(analysis[k], comparison[k], kChangePattern, BaseCell{kAmountPattern}));
   }
 }
 

@@ -135,7 +135,8 @@ TEST(FormatRatioTest, TableOfCases) {
       {"1,500.00", "1,200.00", kPercent, "125.00%"},
   };
   for (const PairCase& c : cases) {
-    EXPECT_EQ(FormatRatio(c.a, c.b, c.pattern), c.expected) << ::testing::PrintToString(c);
+    EXPECT_EQ(FormatRatio(c.a, c.b, c.pattern, kNoBaseCell), c.expected)
+        << ::testing::PrintToString(c);
   }
 }
 
@@ -186,7 +187,7 @@ TEST(RatioVersusOneTest, TableOfCases) {
       {"1,234.5", "1,234.50", "", "=1"},
   };
   for (const PairCase& c : cases) {
-    EXPECT_EQ(RatioVersusOne(c.a, c.b), c.expected) << ::testing::PrintToString(c);
+    EXPECT_EQ(RatioVersusOne(c.a, c.b, kNoBaseCell), c.expected) << ::testing::PrintToString(c);
   }
 }
 

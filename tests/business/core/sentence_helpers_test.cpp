@@ -107,8 +107,9 @@ TEST(DescribePeriodChangeTest, TableOfCases) {
   for (const PeriodCase& c : cases) {
     std::string sentence;
     // The rate the caller passes is the one its table shows.
-    int code = DescribePeriodChange(c.current, c.previous, ChangeRate(c.current, c.previous),
-                                    c.period, "2002年", "净利润", c.pattern, c.unit, sentence);
+    int code =
+        DescribePeriodChange(c.current, c.previous, ChangeRate(c.current, c.previous, kNoBaseCell),
+                             c.period, "2002年", "净利润", c.pattern, c.unit, sentence);
     EXPECT_EQ(sentence, c.expected) << ::testing::PrintToString(c);
     EXPECT_EQ(code, c.code) << ::testing::PrintToString(c);
   }
@@ -125,9 +126,10 @@ TEST(DescribePeriodChangeTest, AppendsToTheSentence) {
 
 TEST(DescribePeriodChangeTest, NumericTextsCountAsTheirNumbers) {
   std::string sentence;
-  EXPECT_EQ(DescribePeriodChange("1,100.00", "1,000.00", ChangeRate("1,100.00", "1,000.00"),
-                                 "2003年", "2002年", "净利润", kAmount, "元", sentence),
-            1);
+  EXPECT_EQ(
+      DescribePeriodChange("1,100.00", "1,000.00", ChangeRate("1,100.00", "1,000.00", kNoBaseCell),
+                           "2003年", "2002年", "净利润", kAmount, "元", sentence),
+      1);
   EXPECT_EQ(sentence, "2003年的净利润与2002年相比增加了100.00元，变化幅度达10.00%。");
 }
 

@@ -6,13 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "document/number_pattern.h"
+#include "platform/exact_decimal.h"
 #include "qvr/report_business.h"
 #include "support/captured_diagnostics.h"
 #include "support/recordset_builder.h"
@@ -93,6 +99,30 @@ Section Analyse(GroupAmount amount, const std::vector<Industry>& industries,
 
 std::string Narrative(const std::vector<Industry>& industries, const std::vector<Member>& members) {
   return Analyse(GroupAmount::kSales, industries, members).narrative;
+}
+
+using Analysis = bool (CReportBusiness::*)(const std::string&, Recordset&, Recordset&,
+                                           const std::string&, const std::string&);
+
+// The section as a host gets it: written by the public method, saved, and
+// read back from the document.
+Section SavedSection(Analysis analyse, const std::vector<Industry>& industries,
+                     const std::vector<Member>& members) {
+  ReportSession session({{"G", "集团分析", "集团贡献"}});
+  Recordset industry_rst = IndustryStandard(industries);
+  Recordset member_rst = MemberIncome(members);
+  if (!(session.business().*analyse)("G1", industry_rst, member_rst, "", "")) {
+    throw std::runtime_error("the analysis refused its data");
+  }
+  session.Save();
+  Section section;
+  for (const test_support::SectionElement& element : session.SavedSection("G1")) {
+    if (element.name == "THIRDOFREPORT") section.narrative = element.text;
+    if (element.cells.empty()) continue;
+    section.rows.emplace_back();
+    for (const auto& cell : element.cells) section.rows.back().push_back(cell.second);
+  }
+  return section;
 }
 
 TEST(GroupContributionTest, WorkedExample) {
@@ -541,8 +571,6 @@ struct RenderCase {
 };
 
 TEST(GroupContributionTest, EndToEnd) {
-  using Analysis = bool (CReportBusiness::*)(const std::string&, Recordset&, Recordset&,
-                                             const std::string&, const std::string&);
   using Presentation = bool (CReportBusiness::*)(const std::string&);
   const std::tuple<Analysis, Presentation, RenderCase> cases[] = {
       {&CReportBusiness::AnalyseGroupSale1,
@@ -662,32 +690,119 @@ TEST(GroupContributionTest, BasesAndSignsAsTheirCellsShowThem) {
   };
   // No amount is missing, so the four analyses show the same rows; the
   // narrative is the net profit's.
-  using Analysis = bool (CReportBusiness::*)(const std::string&, Recordset&, Recordset&,
-                                             const std::string&, const std::string&);
   const Analysis analyses[] = {
       &CReportBusiness::AnalyseGroupSale1, &CReportBusiness::AnalyseGroupSale2,
       &CReportBusiness::AnalyseGroupSale3, &CReportBusiness::AnalyseGroupSale4};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (Analysis analyse : analyses) {
-      ReportSession session({{"G", "集团分析", "集团贡献"}});
-      Recordset industries = IndustryStandard(kTwoIndustries);
-      Recordset members = MemberIncome(c.members);
-      ASSERT_TRUE((session.business().*analyse)("G1", industries, members, "", ""));
-      session.Save();
-      Rows rows;
-      std::string narrative;
-      for (const test_support::SectionElement& element : session.SavedSection("G1")) {
-        if (element.name == "THIRDOFREPORT") narrative = element.text;
-        if (element.cells.empty()) continue;
-        rows.emplace_back();
-        for (const auto& cell : element.cells) rows.back().push_back(cell.second);
-      }
-      EXPECT_EQ(rows, c.rows);
+      const Section section = SavedSection(analyse, kTwoIndustries, c.members);
+      EXPECT_EQ(section.rows, c.rows);
       if (analyse == &CReportBusiness::AnalyseGroupSale4) {
-        EXPECT_EQ(narrative, c.narrative);
+        EXPECT_EQ(section.narrative, c.narrative);
       }
     }
+  }
+}
+
+// An industry amount and the group total are exact sums of the members'
+// amounts as read: 商业's 113,559.99 and -113,436.42 万元 make 123.57 万元
+// exactly, as 制造业's one member does, so the two tie and keep the order
+// they are listed in, whichever of them has the cancelling members. Summed
+// in doubles, the residue (123.57000000000698, 123.56999999999243) ranked.
+TEST(GroupContributionTest, IndustriesThatShowAlikeTieAsListed) {
+  const std::string kLeading =
+      "从集团投资的行业来看，对整个集团销售贡献最大的是制造业，贡献金额为123.57万元，其次是商业，"
+      "贡献金额为123.57万元。";
+  const std::vector<Member> cases[] = {
+      {{"甲", "01", 1235700}, {"乙", "02", 1135599900}, {"丙", "02", -1134364200}},
+      {{"甲", "01", 702758400}, {"乙", "01", -701522700}, {"丙", "02", 1235700}},
+  };
+  for (const std::vector<Member>& members : cases) {
+    const std::string narrative =
+        SavedSection(&CReportBusiness::AnalyseGroupSale1, kTwoIndustries, members).narrative;
+    ASSERT_GE(narrative.size(), kLeading.size());
+    EXPECT_EQ(narrative.substr(narrative.size() - kLeading.size()), kLeading) << narrative;
+  }
+}
+
+// Random groups whose members nearly cancel (totals of exactly 50 yuan,
+// 0.005 万元, on the "零" line, equal totals in several industries) against
+// an independent reckoning: sums in whole yuan, shares by the general
+// arithmetic, the industries ranked by a plain exchange sort of the sums.
+TEST(GroupContributionTest, SumsAndRankingAgainstExactSums) {
+  constexpr char kAmount[] = "#,###0.00";
+  constexpr char kShare[] = "#,###0.00%";
+  const ExactDecimal huge = ExactDecimal::Of(std::numeric_limits<std::int64_t>::max()) *
+                            ExactDecimal::Of(std::numeric_limits<std::int64_t>::max());
+  // Yuan in 万元 cells; a sum under 50 yuan shows 0.00.
+  auto amount = [&](std::int64_t yuan) {
+    return FormatByPattern(Variant(static_cast<double>(yuan) / 10000), kAmount);
+  };
+  auto share = [&](std::int64_t part, std::int64_t whole) -> std::string {
+    if (whole > -50 && whole < 50) return "-";
+    const ExactDecimal quotient_part = ExactDecimal::Of(part) + huge - huge;
+    const ExactDecimal quotient_whole = ExactDecimal::Of(whole) + huge - huge;
+    return FormatByPattern(Variant(ExactDecimal::Quotient(quotient_part, quotient_whole)), kShare);
+  };
+  const std::int64_t kTotals[] = {1235700, 50, -50, 49, 0, 123456789, -1235700, 5000};
+  std::mt19937_64 random(37);
+  const std::vector<Industry> industries = {
+      {"01", "制造业"}, {"02", "商业"}, {"03", "金融业"}, {"04", "建筑业"}};
+  for (int group = 0; group < 150; ++group) {
+    std::vector<Member> members;
+    Rows rows;
+    std::vector<std::int64_t> sums;
+    std::int64_t group_sum = 0;
+    std::vector<std::vector<std::int64_t>> amounts(industries.size());
+    for (std::size_t i = 0; i < industries.size(); ++i) {
+      const std::int64_t total = kTotals[random() % std::size(kTotals)];
+      if (random() % 3 == 0) {
+        amounts[i] = {total};
+      } else {
+        const auto large = static_cast<std::int64_t>(random() % 10000000000 + 100000000);
+        amounts[i] = {total + large, -large};
+      }
+      sums.push_back(total);
+      group_sum += total;
+    }
+    for (std::size_t i = 0; i < industries.size(); ++i) {
+      rows.push_back({industries[i].name, amount(sums[i]), "100.00%", "SHARE"});
+      for (std::int64_t yuan : amounts[i]) {
+        const std::string name = "公司" + std::to_string(members.size());
+        members.push_back({name, industries[i].code, static_cast<double>(yuan)});
+        rows.push_back({"┗━" + name, amount(yuan), share(yuan, sums[i]), share(yuan, group_sum)});
+      }
+    }
+    for (std::size_t i = 0, row = 0; i < industries.size(); row += 1 + amounts[i].size(), ++i) {
+      rows[row][3] = share(sums[i], group_sum);
+    }
+    rows.push_back({"整个集团", amount(group_sum), "×", "100.00%"});
+
+    std::vector<std::size_t> order = {0, 1, 2, 3};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      for (std::size_t j = i + 1; j < order.size(); ++j) {
+        if (sums[order[j]] > sums[order[i]]) std::swap(order[i], order[j]);
+      }
+    }
+    const bool group_shows_zero = group_sum > -50 && group_sum < 50;
+    const std::string opening =
+        "集团实现的销售总额为" + (group_shows_zero ? "零" : amount(group_sum)) + "万元，";
+    const std::string leading =
+        sums[order[0]] < 50
+            ? ""
+            : "从集团投资的行业来看，对整个集团销售贡献最大的是" + industries[order[0]].name +
+                  "，贡献金额为" + amount(sums[order[0]]) + "万元，其次是" +
+                  industries[order[1]].name + "，贡献金额为" + amount(sums[order[1]]) + "万元。";
+
+    SCOPED_TRACE(testing::Message() << "group " << group);
+    const Section section = SavedSection(&CReportBusiness::AnalyseGroupSale1, industries, members);
+    EXPECT_EQ(section.rows, rows);
+    EXPECT_EQ(section.narrative.rfind(opening, 0), 0u) << section.narrative;
+    const std::size_t industry_sentence = section.narrative.find("从集团投资的行业来看");
+    EXPECT_EQ(
+        industry_sentence == std::string::npos ? "" : section.narrative.substr(industry_sentence),
+        leading);
   }
 }
 
