@@ -40,7 +40,9 @@ struct MethodCall;
 // the fixed one of the statement-check presentations: an entry guard names
 // the recordset that holds no row and its filter. The reason is sent once
 // the method's writes are settled, so the sink may call the library, also
-// on the same document.
+// on the same document (a call the sink makes reports to standard error:
+// qvr/diagnostics.h). A document serves one call at a time: a method that
+// finds its document in a call on another thread fails, saying so.
 class CReportBusiness {
  public:
   // Property lobjCxml: reading creates an unloaded builder when none is held.

@@ -1,6 +1,7 @@
 #ifndef QVR_PLATFORM_XML_DOM_H_
 #define QVR_PLATFORM_XML_DOM_H_
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -186,7 +187,8 @@ class Document {
   // and the first text or name it refuses. Its notes grow with the
   // elements written to, not with the elements appended: a table of tens
   // of thousands of rows written into one section is one note. Recordings
-  // do not nest. Only appends are recorded: a caller that records writes by
+  // do not nest: starting one while one runs raises invalid argument (a
+  // document serves one call at a time). Only appends are recorded: a caller that records writes by
   // appending.
   void StartRecording();
   // The error of the first refusal since StartRecording; none when there
@@ -232,7 +234,9 @@ class Document {
   // Holds the elements created and not appended yet, as its children, so
   // that they are freed with the document; it is no part of the tree.
   _xmlNode* unplaced_;
-  bool recording_ = false;
+  // Atomic so that a second thread starting a recording sees the first one
+  // (detection of that misuse is best effort: nothing else here is shared).
+  std::atomic<bool> recording_ = false;
   // Counts the recordings, so that each marks the elements it appends with
   // a mark of its own (see RecordAppend).
   std::size_t recordings_ = 0;

@@ -57,8 +57,12 @@ void Document::RequireName(std::string_view name, const char* what) {
 }
 
 void Document::StartRecording() {
-  if (recording_) throw Error(ErrorKind::kInvalidArgument, "The document is already recording");
-  recording_ = true;
+  // Two threads writing into one document is a misuse; when it is seen it
+  // fails the second call rather than mixing the two calls' recordings.
+  if (recording_.exchange(true)) {
+    throw Error(ErrorKind::kInvalidArgument,
+                "the document is already in a call; a document serves one call at a time");
+  }
   ++recordings_;
   recorded_.clear();
   recorded_refusal_.reset();

@@ -75,55 +75,70 @@ std::optional<std::string> WrongDocument(const MethodCall& call, const CXml& bui
   return std::nullopt;
 }
 
-// Ends a failed call whose error is `error`.
-bool Fail(const MethodCall& call, const Error& error, bool raise) {
-  ReportFailure(OperationName(call), WithKind(error.description(), error.kind()));
-  if (raise) throw error;
-  return false;
+// How a call ended once its writes are settled.
+struct Settled {
+  bool result = false;
+  // The reason the sink is sent; empty for a normal result.
+  std::string reason;
+  // The error of a failure, which a method that traps nothing raises.
+  std::exception_ptr error;
+  // The builder could not take what the method writes.
+  bool wrong_document = false;
+};
+
+// Runs `body` recording its writes, and settles them: kept, or taken back
+// when the document refused one of the section's texts or names or, for a
+// method that writes as it computes, on any error. Every error is caught
+// here, the recording's own among them (a document found already in a
+// call on another thread), and the recording has ended on return.
+template <typename BuilderOf>
+Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordset* self_stand,
+                    const std::function<bool()>& body) {
+  Settled settled;
+  std::optional<document::MethodWrites> writes;
+  try {
+    CXml& builder = builder_of();
+    if (call.writes) {
+      if (std::optional<std::string> reason = WrongDocument(call, builder)) {
+        settled.wrong_document = true;
+        throw Error(ErrorKind::kFileError, *reason);
+      }
+    }
+    writes.emplace(builder);
+    settled.result = body();
+  } catch (const FalseResult& false_result) {
+    settled.reason = RoleName(call, self_stand, false_result.source) + false_result.cause;
+  } catch (...) {
+    settled.reason = Reason(call, self_stand);
+    settled.error = std::current_exception();
+  }
+  if (!writes) return settled;
+  // A refusal caught by a writer is the reason, whatever the body did after
+  // it; what was written before any other error stays unless the method
+  // writes as it computes.
+  if (std::optional<Error> refusal = writes->Refusal()) {
+    writes->Undo();
+    settled.reason = WithKind(refusal->description(), refusal->kind());
+    settled.error = std::make_exception_ptr(*refusal);
+  } else if (settled.error && call.writes_as_it_computes) {
+    writes->Undo();
+  }
+  return settled;
 }
 
 }  // namespace
 
 bool CReportBusiness::RunMethod(const MethodCall& call, const std::function<bool()>& body) {
-  CXml& builder = Cxml();
-  const bool traps = call.on_failure == OnFailure::kFalse;
-  if (call.writes) {
-    if (std::optional<std::string> reason = WrongDocument(call, builder)) {
-      return Fail(call, Error(ErrorKind::kFileError, *reason),
-                  call.on_failure == OnFailure::kRaise);
-    }
-  }
-  std::optional<bool> result;
-  std::string reason;
-  std::exception_ptr error;  // what a method that traps nothing raises
-  {
-    document::MethodWrites writes(builder);
-    try {
-      result = body();
-    } catch (const FalseResult& false_result) {
-      result = false;
-      reason = RoleName(call, lrstSelfStand_.get(), false_result.source) + false_result.cause;
-    } catch (...) {
-      // A refusal caught by a writer surfaces below; any other error is the
-      // reason here, and what was written before it stays unless the method
-      // writes as it computes.
-      if (!writes.Refusal()) {
-        if (call.writes_as_it_computes) writes.Undo();
-        reason = Reason(call, lrstSelfStand_.get());
-        error = std::current_exception();
-      }
-    }
-    if (std::optional<Error> refusal = writes.Refusal()) {
-      writes.Undo();
-      reason = WithKind(refusal->description(), refusal->kind());
-      error = std::make_exception_ptr(*refusal);
-    }
-  }
+  const Settled settled = RunRecorded(
+      call, [this]() -> CXml& { return Cxml(); }, lrstSelfStand_.get(), body);
   // The recording has ended: a sink that calls back into the library, on
   // this document too, runs as any other call.
-  if (!reason.empty()) ReportFailure(OperationName(call), reason);
-  if (!error) return *result;
-  if (!traps) std::rethrow_exception(error);
+  if (!settled.reason.empty()) ReportFailure(OperationName(call), settled.reason);
+  if (!settled.error) return settled.result;
+  const bool raises =
+      call.on_failure == OnFailure::kRaise ||
+      (call.on_failure == OnFailure::kRaiseButFalseWithoutDocument && !settled.wrong_document);
+  if (raises) std::rethrow_exception(settled.error);
   return false;
 }
 

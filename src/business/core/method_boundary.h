@@ -18,7 +18,10 @@
 //     presentation (a method named with "XSL") handed a data document or a
 //     stylesheet without the body it writes to. Nothing is read or written
 //     and the call fails, saying which document the builder holds;
-//   - runs the body, recording what it writes;
+//   - runs the body, recording what it writes; a document already
+//     recording another call (a misuse: two threads on one document) fails
+//     the method like any other error, as does every error of the
+//     boundary's own, so nothing escapes a method that traps;
 //   - takes the writes back when the document refused one of the section's
 //     texts or names (a section is complete or untouched), and fails;
 //   - on any other error keeps what was written before it and fails, or,
