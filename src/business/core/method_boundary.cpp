@@ -22,6 +22,15 @@ std::string OperationName(const MethodCall& call) {
   return std::string(call.method) + " " + call.section_id;
 }
 
+// Sends `reason` to the sink; memory that runs out meanwhile loses only the
+// report, not the method's result.
+void ReportMethodFailure(const MethodCall& call, const std::string& reason) noexcept {
+  try {
+    ReportFailure(OperationName(call), reason);
+  } catch (...) {
+  }
+}
+
 // The parameter name of the recordset whose errors carry `source`.
 std::string RoleName(const MethodCall& call, const Recordset* self_stand, const void* source) {
   for (const RecordsetRole& role : call.roles) {
@@ -40,6 +49,16 @@ std::string Reason(const MethodCall& call, const Recordset* self_stand) {
     return WithKind(error.DescribeAs(RoleName(call, self_stand, error.source())), error.kind());
   } catch (...) {
     return DescribeException(std::current_exception());
+  }
+}
+
+// Reason for the error being handled, or the words of memory that ran out
+// when memory runs out again while they are put together.
+std::string ReasonOrOutOfMemory(const MethodCall& call, const Recordset* self_stand) noexcept {
+  try {
+    return Reason(call, self_stand);
+  } catch (...) {
+    return "out of memory";  // short enough to need no allocation
   }
 }
 
@@ -87,10 +106,12 @@ struct Settled {
 };
 
 // Runs `body` recording its writes, and settles them: kept, or taken back
-// when the document refused one of the section's texts or names or, for a
-// method that writes as it computes, on any error. Every error is caught
-// here, the recording's own among them (a document found already in a
-// call on another thread), and the recording has ended on return.
+// when a write failed (the document refused one of the section's texts or
+// names, or a writer failed for another cause such as memory that ran
+// out), when memory ran out anywhere else and, for a method that writes as
+// it computes, on any error. Every error is caught here, the recording's
+// own among them (a document found already in a call on another thread),
+// and the recording has ended on return.
 template <typename BuilderOf>
 Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordset* self_stand,
                     const std::function<bool()>& body) {
@@ -109,18 +130,19 @@ Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordse
   } catch (const FalseResult& false_result) {
     settled.reason = RoleName(call, self_stand, false_result.source) + false_result.cause;
   } catch (...) {
-    settled.reason = Reason(call, self_stand);
     settled.error = std::current_exception();
+    settled.reason = ReasonOrOutOfMemory(call, self_stand);
   }
   if (!writes) return settled;
-  // A refusal caught by a writer is the reason, whatever the body did after
-  // it; what was written before any other error stays unless the method
-  // writes as it computes.
-  if (std::optional<Error> refusal = writes->Refusal()) {
+  // A failed write is the reason, whatever the body did after it (the
+  // business code does not look at its writers' results); what was written
+  // before any other error stays unless the method writes as it computes,
+  // or memory ran out, which may have cut any write short.
+  if (std::optional<Error> failure = writes->Failure()) {
     writes->Undo();
-    settled.reason = WithKind(refusal->description(), refusal->kind());
-    settled.error = std::make_exception_ptr(*refusal);
-  } else if (settled.error && call.writes_as_it_computes) {
+    settled.reason = WithKind(failure->description(), failure->kind());
+    settled.error = std::make_exception_ptr(*failure);
+  } else if (settled.error && (call.writes_as_it_computes || IsOutOfMemory(settled.error))) {
     writes->Undo();
   }
   return settled;
@@ -133,7 +155,7 @@ bool CReportBusiness::RunMethod(const MethodCall& call, const std::function<bool
       call, [this]() -> CXml& { return Cxml(); }, lrstSelfStand_.get(), body);
   // The recording has ended: a sink that calls back into the library, on
   // this document too, runs as any other call.
-  if (!settled.reason.empty()) ReportFailure(OperationName(call), settled.reason);
+  if (!settled.reason.empty()) ReportMethodFailure(call, settled.reason);
   if (!settled.error) return settled.result;
   const bool raises =
       call.on_failure == OnFailure::kRaise ||
