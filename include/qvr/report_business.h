@@ -12,6 +12,7 @@
 namespace qvr {
 
 struct MethodCall;
+class MethodBody;
 
 // The business object: each analysis method fills one report section of the
 // data document, and its presentation method (named with "XSL") fills the
@@ -217,7 +218,7 @@ class CReportBusiness {
   // Runs the body of a public method at its boundary: the document check,
   // the section taken whole, the reason of a failure
   // (business/core/method_boundary.h).
-  bool RunMethod(const MethodCall& call, const std::function<bool()>& body);
+  bool RunMethod(const MethodCall& call, const MethodBody& body);
 
   // The members, created empty on first use when the host handed none.
   CXml& Cxml();

@@ -50,39 +50,28 @@ bool HoldsText(const xmlNode* text_node, std::string_view text) {
 }  // namespace
 
 xmlNode* Node::ElementOrRaise() const {
-  if (node_ == nullptr || node_->type != XML_ELEMENT_NODE)
-    RaiseMisuse("The node is not an element");
+  if (node_ == nullptr || node_->type != XML_ELEMENT_NODE) RaiseMisuse("The node is not an element");
   return node_;
 }
 
 NodeKind Node::Kind() const {
   if (node_ == nullptr) RaiseMisuse("The node handle is null");
   switch (node_->type) {
-    case XML_ELEMENT_NODE:
-      return NodeKind::kElement;
-    case XML_TEXT_NODE:
-      return NodeKind::kText;
-    case XML_CDATA_SECTION_NODE:
-      return NodeKind::kCData;
-    case XML_COMMENT_NODE:
-      return NodeKind::kComment;
-    case XML_PI_NODE:
-      return NodeKind::kProcessingInstruction;
-    default:
-      return NodeKind::kOther;
+    case XML_ELEMENT_NODE: return NodeKind::kElement;
+    case XML_TEXT_NODE: return NodeKind::kText;
+    case XML_CDATA_SECTION_NODE: return NodeKind::kCData;
+    case XML_COMMENT_NODE: return NodeKind::kComment;
+    case XML_PI_NODE: return NodeKind::kProcessingInstruction;
+    default: return NodeKind::kOther;
   }
 }
 
 std::string Node::Name() const {
   switch (Kind()) {
-    case NodeKind::kElement:
-      return QualifiedName(node_->ns, node_->name);
-    case NodeKind::kText:
-      return "#text";
-    case NodeKind::kCData:
-      return "#cdata-section";
-    case NodeKind::kComment:
-      return "#comment";
+    case NodeKind::kElement: return QualifiedName(node_->ns, node_->name);
+    case NodeKind::kText: return "#text";
+    case NodeKind::kCData: return "#cdata-section";
+    case NodeKind::kComment: return "#comment";
     case NodeKind::kProcessingInstruction:
     case NodeKind::kOther:
       break;

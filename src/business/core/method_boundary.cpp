@@ -34,7 +34,7 @@ void ReportMethodFailure(const MethodCall& call, const std::string& reason) noex
 // The parameter name of the recordset whose errors carry `source`.
 std::string RoleName(const MethodCall& call, const Recordset* self_stand, const void* source) {
   for (const RecordsetRole& role : call.roles) {
-    if (RecordsetSource(*role.recordset) == source) return role.name;
+    if (role.recordset != nullptr && RecordsetSource(*role.recordset) == source) return role.name;
   }
   if (self_stand != nullptr && RecordsetSource(*self_stand) == source) return kSelfStandRole;
   return "the recordset";
@@ -114,7 +114,7 @@ struct Settled {
 // and the recording has ended on return.
 template <typename BuilderOf>
 Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordset* self_stand,
-                    const std::function<bool()>& body) {
+                    const MethodBody& body) {
   Settled settled;
   std::optional<document::MethodWrites> writes;
   try {
@@ -150,7 +150,7 @@ Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordse
 
 }  // namespace
 
-bool CReportBusiness::RunMethod(const MethodCall& call, const std::function<bool()>& body) {
+bool CReportBusiness::RunMethod(const MethodCall& call, const MethodBody& body) {
   const Settled settled = RunRecorded(
       call, [this]() -> CXml& { return Cxml(); }, lrstSelfStand_.get(), body);
   // The recording has ended: a sink that calls back into the library, on
