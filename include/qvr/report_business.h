@@ -29,7 +29,8 @@ class MethodBody;
 //
 // A section is complete or untouched: when the document refuses a text or a
 // name of the section (one that is not UTF-8, holds a character XML cannot
-// carry, or is too long), nothing of it stays written and the method fails.
+// carry, or is too long), or memory runs out while the method runs, nothing
+// of it stays written and the method fails.
 // A method that would write fails before reading or writing anything while
 // its builder holds no document it can write: none loaded, a stylesheet for
 // an analysis, or for a presentation a data document or a stylesheet without

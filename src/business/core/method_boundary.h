@@ -23,7 +23,9 @@
 //     the method like any other error, as does every error of the
 //     boundary's own, so nothing escapes a method that traps;
 //   - takes the writes back when the document refused one of the section's
-//     texts or names (a section is complete or untouched), and fails;
+//     texts or names, or memory ran out (in a writer, whose result the
+//     body need not look at, or anywhere else): a section is complete or
+//     untouched; and fails;
 //   - on any other error keeps what was written before it and fails, or,
 //     for a method that writes its section while it computes it, takes its
 //     writes back and fails;
