@@ -107,9 +107,8 @@ struct Settled {
 
 // Runs `body` recording its writes, and settles them: kept, or taken back
 // when a write failed (the document refused one of the section's texts or
-// names, or a writer failed for another cause such as memory that ran
-// out), when memory ran out anywhere else and, for a method that writes as
-// it computes, on any error. Every error is caught here, the recording's
+// names, or memory ran out in a writer), when memory ran out anywhere else
+// and, for a method that writes as it computes, on any error. Every error is caught here, the recording's
 // own among them (a document found already in a call on another thread),
 // and the recording has ended on return.
 template <typename BuilderOf>
