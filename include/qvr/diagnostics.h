@@ -24,7 +24,9 @@ using DiagnosticsSink = std::function<void(const std::string& message)>;
 // after this returns.
 DiagnosticsSink SetDiagnosticsSink(DiagnosticsSink sink);
 
-// Sends one message to the installed sink.
+// Sends one message to the installed sink. A message raised while the
+// installed sink runs on this thread (by a call the sink makes) goes to the
+// default sink instead, so a sink whose own call fails cannot recurse.
 void ReportDiagnostic(const std::string& message);
 
 }  // namespace qvr

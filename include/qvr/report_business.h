@@ -12,6 +12,7 @@
 namespace qvr {
 
 struct MethodCall;
+class MethodBody;
 
 // The business object: each analysis method fills one report section of the
 // data document, and its presentation method (named with "XSL") fills the
@@ -28,7 +29,8 @@ struct MethodCall;
 //
 // A section is complete or untouched: when the document refuses a text or a
 // name of the section (one that is not UTF-8, holds a character XML cannot
-// carry, or is too long), nothing of it stays written and the method fails.
+// carry, or is too long), or memory runs out while the method runs, nothing
+// of it stays written and the method fails.
 // A method that would write fails before reading or writing anything while
 // its builder holds no document it can write: none loaded, a stylesheet for
 // an analysis, or for a presentation a data document or a stylesheet without
@@ -40,7 +42,9 @@ struct MethodCall;
 // the fixed one of the statement-check presentations: an entry guard names
 // the recordset that holds no row and its filter. The reason is sent once
 // the method's writes are settled, so the sink may call the library, also
-// on the same document.
+// on the same document (a call the sink makes reports to standard error:
+// qvr/diagnostics.h). A document serves one call at a time: a method that
+// finds its document in a call on another thread fails, saying so.
 class CReportBusiness {
  public:
   // Property lobjCxml: reading creates an unloaded builder when none is held.
@@ -215,7 +219,7 @@ class CReportBusiness {
   // Runs the body of a public method at its boundary: the document check,
   // the section taken whole, the reason of a failure
   // (business/core/method_boundary.h).
-  bool RunMethod(const MethodCall& call, const std::function<bool()>& body);
+  bool RunMethod(const MethodCall& call, const MethodBody& body);
 
   // The members, created empty on first use when the host handed none.
   CXml& Cxml();

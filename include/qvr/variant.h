@@ -50,6 +50,20 @@ class Variant {
   Variant(std::string value) : value_(std::move(value)) {}
   Variant(const char* value) : value_(std::string(value)) {}
 
+  // A copy is built from the value held: libstdc++ 12's own copy of a
+  // std::variant counts one holding a string as never valueless, so a copy
+  // whose string ran out of memory left an object that crashed when it was
+  // destroyed. Built from the value, a failed copy leaves no object.
+  Variant(const Variant& other)
+      : value_(std::visit(
+            [](const auto& held) {
+              return Value(std::in_place_type<std::decay_t<decltype(held)>>, held);
+            },
+            other.value_)) {}
+  Variant(Variant&&) = default;
+  Variant& operator=(const Variant&) = default;
+  Variant& operator=(Variant&&) = default;
+
   static Variant Null();
 
   VariantType type() const;

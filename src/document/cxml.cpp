@@ -19,7 +19,7 @@ bool CXml::LoadXml(const std::string& FileName) {
   // leaves no document, so that every writer refuses and SaveXml cannot
   // overwrite the host's file with an empty one.
   lobjXmlDoc.reset();
-  return document::RunTrapped("LoadXml", lblnMethodReports, [&] {
+  return document::RunTrapped("LoadXml", *this, [&] {
     std::unique_ptr<xml::Document> loaded = xml::Document::Load(FileName);
     lstrSavePath = xml::AbsolutePath(FileName);
     lobjXmlDoc = std::move(loaded);
@@ -29,7 +29,7 @@ bool CXml::LoadXml(const std::string& FileName) {
 }
 
 bool CXml::SaveXml() {
-  return document::RunTrapped("SaveXml", lblnMethodReports,
+  return document::RunTrapped("SaveXml", *this,
                               [&] { LoadedDocument().Save(lstrSavePath, lstrFileName); });
 }
 

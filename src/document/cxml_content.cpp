@@ -29,7 +29,7 @@ std::string_view CellText(const Variant& cell, std::string& scratch) {
 
 bool CXml::StrToXml(const std::string& ParentTagID, const std::string& ParentAttrID,
                     const std::string& ElementName, const std::string& ElementValue) {
-  return document::RunTrapped("StrToXml", lblnMethodReports, [&] {
+  return document::RunTrapped("StrToXml", *this, [&] {
     xml::Document& doc = LoadedDocument();
     xml::Node root = document::RootElement(doc);
     xml::Node parent = document::NamesRootParent(ParentTagID)
@@ -45,7 +45,7 @@ bool CXml::StrToXml(const std::string& ParentTagID, const std::string& ParentAtt
 bool CXml::TableToXmlNew(const std::string& ParentTagID, const std::string& ParentAttrID,
                          const std::string& ElementName, const std::string& ElementAttrTabIdValue,
                          const Collection& ElementChildName, const Array<Collection>& ElementValue) {
-  return document::RunTrapped("TableToXmlNew", lblnMethodReports, [&] {
+  return document::RunTrapped("TableToXmlNew", *this, [&] {
     xml::Document& doc = LoadedDocument();
     document::RequireDimensions(ElementValue, 1, "ElementValue");
     // Both counts are taken before anything is written: an array without an

@@ -200,7 +200,7 @@ bool CXml::GraphDataToXml(const std::string& ParentTagID, const std::string& Par
                           const Array<std::string>& ElementAsRowValue,
                           const std::string& sGraphType, Recordset& Rst, const std::string& DivCode,
                           const std::string& IndusCode) {
-  return document::RunTrapped("GraphDataToXml", lblnMethodReports, [&] {
+  return document::RunTrapped("GraphDataToXml", *this, [&] {
     xml::Document& doc = LoadedDocument();
     document::RequireDimensions(ChildElementAsColName, 2, "ChildElementAsColName");
     document::RequireDimensions(ElementAsRowValue, 2, "ElementAsRowValue");
@@ -236,7 +236,7 @@ bool CXml::GraphPieDataToXml(const std::string& ParentTagID, const std::string& 
                              const Array<std::string>& ChildElementAsColName,
                              const Array<std::string>& ElementAsRowValue,
                              const std::string& sGraphType, Recordset& Rst) {
-  return document::RunTrapped("GraphPieDataToXml", lblnMethodReports, [&] {
+  return document::RunTrapped("GraphPieDataToXml", *this, [&] {
     xml::Document& doc = LoadedDocument();
     document::RequireDimensions(ChildElementAsColName, 2, "ChildElementAsColName");
     document::RequireDimensions(ElementAsRowValue, 2, "ElementAsRowValue");
@@ -270,7 +270,7 @@ bool CXml::GraphPieDataToXml(const std::string& ParentTagID, const std::string& 
 
 bool CXml::AnalysePartGraphToXsl(const std::string& ParentTagID, const std::string& /*vType*/,
                                  const std::string& xmlFileName) {
-  return document::RunTrapped("AnalysePartGraphToXsl", lblnMethodReports, [&] {
+  return document::RunTrapped("AnalysePartGraphToXsl", *this, [&] {
     xml::Document& doc = LoadedDocument();
     // Every matching division shows the picture, not only the first.
     const std::vector<xml::Node> divisions =

@@ -288,7 +288,7 @@ bool CXml::GraphDataToXml_For_Q470DVZQ(
     Array<std::string>& ChildElementAsColName, Array<std::string>& ElementAsRowValue,
     const std::string& sGraphType, Recordset& Rst, const std::string& /*DivCode*/,
     const std::string& /*IndusCode*/) {
-  return document::RunTrapped("GraphDataToXml_For_Q470DVZQ", lblnMethodReports, [&] {
+  return document::RunTrapped("GraphDataToXml_For_Q470DVZQ", *this, [&] {
     xml::Document& doc = LoadedDocument();
     // Both arrays must be two-dimensional before anything is written.
     document::RequireDimensions(ChildElementAsColName, 2, "ChildElementAsColName");

@@ -117,7 +117,7 @@ bool CXml::TableToXmlForReportForm(const std::string& ParentTagID,
                                    const Array<std::string>& ChildElementAsColName,
                                    const Array<std::string>& ElementAsRowValue,
                                    const std::string& sCalc, Recordset& Rst) {
-  return document::RunTrapped("TableToXmlForReportForm", lblnMethodReports, [&] {
+  return document::RunTrapped("TableToXmlForReportForm", *this, [&] {
     xml::Document& doc = LoadedDocument();
     document::RequireDimensions(ChildElementAsColName, 2, "ChildElementAsColName");
     document::RequireDimensions(ElementAsRowValue, 2, "ElementAsRowValue");
@@ -166,7 +166,7 @@ bool CXml::TableToXmlForReportForm(const std::string& ParentTagID,
 bool CXml::AnalysePartForReportFormToXsl(const std::string& ParentTagID,
                                          const Array<std::string>& ElementTableColName,
                                          const std::string& CalCol) {
-  return document::RunTrapped("AnalysePartForReportFormToXsl", lblnMethodReports, [&] {
+  return document::RunTrapped("AnalysePartForReportFormToXsl", *this, [&] {
     xml::Document& doc = LoadedDocument();
     document::RequireDimensions(ElementTableColName, 2, "ElementTableColName");
     const ReportFormColumns columns(ElementTableColName);

@@ -117,7 +117,7 @@ void AppendReportSections(xml::Document& doc, const Array<std::string>& order) {
 }  // namespace
 
 bool CXml::AnalyseOrgFormatOrderToXsl(const Array<std::string>& aDispOrder) {
-  return document::RunTrapped("AnalyseOrgFormatOrderToXsl", lblnMethodReports, [&] {
+  return document::RunTrapped("AnalyseOrgFormatOrderToXsl", *this, [&] {
     xml::Document& doc = LoadedDocument();
     xml::Node body = document::StylesheetBody(doc);
     const int last = LastEntry(aDispOrder);
@@ -155,7 +155,7 @@ bool CXml::AnalyseOrgFormatOrderToXsl(const Array<std::string>& aDispOrder) {
 
 bool CXml::AnalyseOrgBlankDataToXml(const Array<std::string>& aDispOrder,
                                     const std::string& AnalyseTaget) {
-  return document::RunTrapped("AnalyseOrgBlankDataToXml", lblnMethodReports, [&] {
+  return document::RunTrapped("AnalyseOrgBlankDataToXml", *this, [&] {
     xml::Document& doc = LoadedDocument();
     xml::Node header = document::HeaderBlock(doc);
     document::AppendTextElement(doc, header, "ANALYSETARGET", AnalyseTaget);
@@ -172,7 +172,7 @@ bool CXml::AnalyseOrgBlankDataToXmlNew(const Array<std::string>& aDispOrder,
                                        const std::string& sCOMPAREOBJECT,
                                        const std::string& sCOMPARESTANDARD,
                                        const std::string& sANALYSETEMPLATEID) {
-  return document::RunTrapped("AnalyseOrgBlankDataToXmlNew", lblnMethodReports, [&] {
+  return document::RunTrapped("AnalyseOrgBlankDataToXmlNew", *this, [&] {
     xml::Document& doc = LoadedDocument();
     struct HeaderField {
       std::string_view name;

@@ -111,7 +111,7 @@ bool CXml::AnalysePartTableToXsl(const std::string& ParentTagID,
                                  const Array<Collection>& ElementTableColName,
                                  const Array<Collection>& ElementTableColNameForDisplay,
                                  const Collection& ElementTableTitleName) {
-  return document::RunTrapped("AnalysePartTableToXsl", lblnMethodReports, [&] {
+  return document::RunTrapped("AnalysePartTableToXsl", *this, [&] {
     xml::Document& doc = LoadedDocument();
     document::RequireDimensions(ElementTableColName, 1, "ElementTableColName");
     document::RequireDimensions(ElementTableColNameForDisplay, 1, "ElementTableColNameForDisplay");
@@ -125,7 +125,7 @@ bool CXml::AnalysePartTableToXsl(const std::string& ParentTagID,
 }
 
 bool CXml::AnalysePartStrToXsl(const std::string& ParentTagID) {
-  return document::RunTrapped("AnalysePartStrToXsl", lblnMethodReports, [&] {
+  return document::RunTrapped("AnalysePartStrToXsl", *this, [&] {
     xml::Document& doc = LoadedDocument();
     xml::Node division = document::FindSectionDivision(document::StylesheetBody(doc), ParentTagID);
     if (!division) return;
@@ -141,7 +141,7 @@ bool CXml::AnalysePartToXslForOutput(const std::string& ParentTagID, const std::
                                      const Array<Collection>& ElementTableColName,
                                      const Array<Collection>& ElementTableColNameForDisplay,
                                      const Collection& ElementTableTitleName) {
-  return document::RunTrapped("AnalysePartToXslForOutput", lblnMethodReports, [&] {
+  return document::RunTrapped("AnalysePartToXslForOutput", *this, [&] {
     xml::Document& doc = LoadedDocument();
     document::RequireDimensions(ElementTableColName, 1, "ElementTableColName");
     document::RequireDimensions(ElementTableColNameForDisplay, 1, "ElementTableColNameForDisplay");

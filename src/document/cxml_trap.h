@@ -3,22 +3,27 @@
 
 #include <exception>
 
-#include "platform/failure_reason.h"
+#include "qvr/cxml.h"
 
 namespace qvr::document {
 
-// Runs the body of the public CXml operation `operation`. An error of any
-// kind ends the operation with false and reaches no further; what the body
-// appended before the error stays in the document. The reason goes to the
-// diagnostics sink unless `method_reports` (a business method writing
-// through the builder reports its own failures).
+// What a failed operation of `builder` does with its error: the reason goes
+// to the diagnostics sink, unless a business method writes through the
+// builder; the method reports it then, and memory that ran out is noted in
+// its recording so that the method takes its section back. Memory that runs
+// out again here loses only the report.
+void SettleFailure(const char* operation, CXml& builder, const std::exception_ptr& error) noexcept;
+
+// Runs the body of the public CXml operation `operation` of `builder`. An
+// error of any kind ends the operation with false and reaches no further;
+// what the body appended before the error stays in the document.
 template <typename Body>
-bool RunTrapped(const char* operation, bool method_reports, Body&& body) noexcept {
+bool RunTrapped(const char* operation, CXml& builder, Body&& body) noexcept {
   try {
     body();
     return true;
   } catch (...) {
-    if (!method_reports) ReportFailure(operation, DescribeException(std::current_exception()));
+    SettleFailure(operation, builder, std::current_exception());
     return false;
   }
 }

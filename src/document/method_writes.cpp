@@ -1,6 +1,8 @@
 #include "document/method_writes.h"
 
 #include "document/cxml_lookup.h"
+#include "document/cxml_trap.h"
+#include "platform/failure_reason.h"
 #include "platform/xml_dom.h"
 
 namespace qvr::document {
@@ -27,13 +29,28 @@ bool MethodWrites::HasDocument(const CXml& builder) {
   return builder.lblnLoaded && builder.lobjXmlDoc != nullptr;
 }
 
-std::optional<Error> MethodWrites::Refusal() const {
+void MethodWrites::NoteOutOfMemory(CXml& builder) noexcept {
+  if (HasDocument(builder)) builder.lobjXmlDoc->RecordFailure(OutOfMemoryError());
+}
+
+std::optional<Error> MethodWrites::Failure() const {
   if (document_ == nullptr) return std::nullopt;
-  return document_->RecordedRefusal();
+  return document_->RecordedFailure();
 }
 
 void MethodWrites::Undo() {
   if (document_ != nullptr) document_->UndoRecorded();
+}
+
+void SettleFailure(const char* operation, CXml& builder, const std::exception_ptr& error) noexcept {
+  if (MethodWrites::MethodReports(builder)) {
+    if (IsOutOfMemory(error)) MethodWrites::NoteOutOfMemory(builder);
+    return;
+  }
+  try {
+    ReportFailure(operation, DescribeException(error));
+  } catch (...) {
+  }
 }
 
 }  // namespace qvr::document

@@ -11,14 +11,16 @@ namespace qvr::document {
 
 // What one public method of the business object writes through a builder,
 // taken as a whole: while it lives, the builder's document records what is
-// appended to it and the first text or name it refuses, and the builder
-// leaves the reporting of its failures to the method. A builder without a
-// document records nothing.
+// appended to it and the first write that failed (a text or name it
+// refuses, or a write cut short by memory that ran out), and the builder
+// leaves the reporting of its failures to the method. A builder without a document records nothing.
 //
 // The writers' own checks decide what is refused, so a section is judged by
 // exactly the checks that would have cut it short.
 class MethodWrites {
  public:
+  // Raises invalid argument when the document already records another
+  // call's writes (two threads on one document).
   explicit MethodWrites(CXml& builder);
   // Keeps what was written (unless Undo ran) and stops recording.
   ~MethodWrites();
@@ -36,8 +38,16 @@ class MethodWrites {
 
   static bool HasDocument(const CXml& builder);
 
-  // The error of the first text or name the document refused.
-  std::optional<Error> Refusal() const;
+  // Whether a business method writes through `builder` now.
+  static bool MethodReports(const CXml& builder) { return builder.lblnMethodReports; }
+  // Notes that memory ran out in a writer of `builder`, for the method
+  // writing through it: the business code need not look at the writer's
+  // result for its section to be taken back. (A writer's other errors are
+  // the business code's to handle, as a short row of the evaluation is.)
+  static void NoteOutOfMemory(CXml& builder) noexcept;
+
+  // The error of the first write that failed.
+  std::optional<Error> Failure() const;
 
   // Takes everything written out again: the document is as it was.
   void Undo();

@@ -15,6 +15,16 @@ InstalledFunction<DiagnosticsSink>& InstalledSink() {
   return sink;
 }
 
+// True on a thread while the installed sink runs there. A message raised by
+// a call the sink makes goes to standard error instead: a sink whose own
+// call fails would otherwise be sent that failure, call again and recurse
+// until the stack runs out.
+thread_local bool sink_running = false;
+
+void WriteToStandardError(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+}
+
 }  // namespace
 
 DiagnosticsSink SetDiagnosticsSink(DiagnosticsSink sink) {
@@ -23,11 +33,12 @@ DiagnosticsSink SetDiagnosticsSink(DiagnosticsSink sink) {
 
 void ReportDiagnostic(const std::string& message) {
   std::shared_ptr<const DiagnosticsSink> sink = InstalledSink().Current();
-  if (*sink) {
-    (*sink)(message);
-  } else {
-    std::fprintf(stderr, "%s\n", message.c_str());
-  }
+  if (!*sink || sink_running) return WriteToStandardError(message);
+  struct Running {
+    Running() { sink_running = true; }
+    ~Running() { sink_running = false; }
+  } running;
+  (*sink)(message);
 }
 
 }  // namespace qvr

@@ -1,10 +1,14 @@
 #include "platform/failure_reason.h"
 
+#include <new>
+
 #include "qvr/diagnostics.h"
 
 namespace qvr {
 
 namespace {
+
+const Error kOutOfMemory(ErrorKind::kOverflow, "out of memory");
 
 const char* KindWords(ErrorKind kind) {
   switch (kind) {
@@ -42,7 +46,20 @@ std::string WithKind(const std::string& description, ErrorKind kind) {
   return description + " (" + KindWords(kind) + ")";
 }
 
+const Error& OutOfMemoryError() { return kOutOfMemory; }
+
+bool IsOutOfMemory(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 std::string DescribeException(const std::exception_ptr& error) {
+  if (IsOutOfMemory(error)) return WithKind(kOutOfMemory.description(), kOutOfMemory.kind());
   try {
     std::rethrow_exception(error);
   } catch (const Error& qvr_error) {

@@ -13,8 +13,15 @@ namespace qvr {
 // "description (kind)", the kind in plain words: "item not found".
 std::string WithKind(const std::string& description, ErrorKind kind);
 
-// The reason for `error`: WithKind for a qvr::Error, what() for another
-// exception.
+// Overflow "out of memory": the error of memory that ran out. It is made
+// before it is needed, and copying it allocates nothing.
+const Error& OutOfMemoryError();
+
+// True when `error` is memory that ran out (std::bad_alloc).
+bool IsOutOfMemory(const std::exception_ptr& error);
+
+// The reason for `error`: WithKind for a qvr::Error, and for memory that ran
+// out that of OutOfMemoryError; what() for another exception.
 std::string DescribeException(const std::exception_ptr& error);
 
 // Sends "operation: reason" to the diagnostics sink; a sink that fails is

@@ -66,7 +66,8 @@ std::unique_ptr<Document> Document::Load(const std::string& path) {
   xmlDoc* doc = Parse(bytes, path);
   if (doc == nullptr || xmlDocGetRootElement(doc) == nullptr) {
     xmlFreeDoc(doc);
-    throw Error(ErrorKind::kFileError, "Not a well-formed XML document: " + path + messages.Reason());
+    throw Error(ErrorKind::kFileError,
+                "Not a well-formed XML document: " + path + messages.Reason());
   }
   std::unique_ptr<Document> document(new Document(doc));
   RemoveIndentation(xmlDocGetRootElement(doc));
@@ -92,7 +93,10 @@ Name Document::CheckedName(const std::string& name) {
 Node Document::CreateKnownElement(Name name) {
   xmlNode* element =
       xmlNewDocNode(doc_, nullptr, reinterpret_cast<const xmlChar*>(name.c_str()), nullptr);
-  if (element == nullptr) throw std::bad_alloc();
+  if (element == nullptr || element->name == nullptr) {
+    xmlFreeNode(element);
+    RaiseOutOfMemory("an element");
+  }
   xmlAddChild(unplaced_, element);
   return Node(this, element);
 }

@@ -1,6 +1,7 @@
 #ifndef QVR_PLATFORM_XML_DOM_H_
 #define QVR_PLATFORM_XML_DOM_H_
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -109,7 +110,8 @@ class Node {
   // characters). Raises invalid XML name for a bad name and invalid argument
   // for a value that is not valid XML text (qvr::IsValidXmlText) or is
   // longer than kMaxAttributeValueBytes; both count as refusals of the
-  // document.
+  // document. Raises overflow, "out of memory while writing ...", when
+  // libxml2 cannot allocate the attribute whole; the attribute is then gone.
   void SetAttribute(std::string_view name, std::string_view value);
   // The same with a name known to be valid, which is not checked again.
   void SetKnownAttribute(xml::Name name, std::string_view value);
@@ -119,7 +121,9 @@ class Node {
   // Replaces an element's children by one text node holding `text`
   // literally; the empty text leaves no child. Raises invalid argument for a
   // text that is not valid XML text (qvr::IsValidXmlText) or is longer than
-  // kMaxTextBytes, and counts it as a refusal of the document.
+  // kMaxTextBytes, and counts it as a refusal of the document. Raises
+  // overflow ("out of memory while writing ...") when libxml2 cannot
+  // allocate the text node whole; the element is then left without text.
   void SetText(std::string_view text);
 
   // Appends `child` as this element's last child. `child` must be an element
@@ -157,7 +161,8 @@ class Document {
   // prefixed name ("xsl:for-each") is kept literally, so it is bound to the
   // namespace its prefix has where the saved file declares it. Raises
   // invalid XML name when `name` is not valid (IsValidName), and counts it as a
-  // refusal.
+  // refusal. Raises overflow ("out of memory while writing ...") when
+  // libxml2 cannot allocate the element whole.
   Node CreateElement(std::string_view name);
   // The same with a name known to be valid, which is not checked again.
   Node CreateKnownElement(Name name);
@@ -183,15 +188,21 @@ class Document {
   // Recording, so that what a caller wrote can be taken back as a whole:
   // from StartRecording on, the document notes, for each element of its
   // tree that receives new children, the child it ended with before them,
-  // and the first text or name it refuses. Its notes grow with the
+  // and the first write that failed: a text or name it refused, or one a
+  // caller noted with RecordFailure. Its notes grow with the
   // elements written to, not with the elements appended: a table of tens
   // of thousands of rows written into one section is one note. Recordings
-  // do not nest. Only appends are recorded: a caller that records writes by
+  // do not nest: starting one while one runs raises invalid argument (a
+  // document serves one call at a time). Only appends are recorded: a caller that records writes by
   // appending.
   void StartRecording();
-  // The error of the first refusal since StartRecording; none when there
-  // was none.
-  const std::optional<Error>& RecordedRefusal() const { return recorded_refusal_; }
+  // The error of the first failed write since StartRecording; none when
+  // there was none.
+  const std::optional<Error>& RecordedFailure() const { return recorded_failure_; }
+  // Notes `failure` as a failed write of the recording, unless one was
+  // noted before: a write cut short by memory that ran out, whose caller
+  // may not look at the writer's result.
+  void RecordFailure(const Error& failure);
   // Removes the elements appended since StartRecording, newest first, and
   // stops recording: the tree is as it was when recording started.
   void UndoRecorded();
@@ -223,8 +234,17 @@ class Document {
   void RequireText(std::string_view text, std::size_t max_bytes);
   void RequireName(std::string_view name, const char* what);
   [[noreturn]] void Refuse(ErrorKind kind, std::string description);
+  // Raises overflow, "out of memory while writing <what>", and notes it as
+  // a failed write: libxml2 handed back no node, or one without its name or
+  // text (its constructors do not say when an allocation inside them
+  // failed). The caller frees what it got first.
+  [[noreturn]] void RaiseOutOfMemory(const char* what);
+  // Makes room for the note RecordAppend may take, before an element is
+  // linked into the tree: the note then cannot fail once it is in, so no
+  // element is ever in the tree unrecorded.
+  void ReserveRecord();
   // Notes an element just appended under `parent`, while recording.
-  void RecordAppend(_xmlNode* parent, _xmlNode* child);
+  void RecordAppend(_xmlNode* parent, _xmlNode* child) noexcept;
   // What marks an element appended during the current recording.
   void* RecordingMark() const;
 
@@ -232,7 +252,9 @@ class Document {
   // Holds the elements created and not appended yet, as its children, so
   // that they are freed with the document; it is no part of the tree.
   _xmlNode* unplaced_;
-  bool recording_ = false;
+  // Atomic so that a second thread starting a recording sees the first one
+  // (detection of that misuse is best effort: nothing else here is shared).
+  std::atomic<bool> recording_ = false;
   // Counts the recordings, so that each marks the elements it appends with
   // a mark of its own (see RecordAppend).
   std::size_t recordings_ = 0;
@@ -244,7 +266,7 @@ class Document {
   };
   // In the order they were first written to.
   std::vector<WrittenTo> recorded_;
-  std::optional<Error> recorded_refusal_;
+  std::optional<Error> recorded_failure_;
 };
 
 // True when `name` is a valid qualified XML name: one name, or a prefix and

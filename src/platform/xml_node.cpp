@@ -33,6 +33,16 @@ std::string AttributeText(xmlAttr* attribute) {
   return TakeXmlString(xmlNodeGetContent(reinterpret_cast<xmlNode*>(attribute)));
 }
 
+// libxml2's constructors allocate a node and then its name and text
+// without checking the second step: a node that ran out of memory half-way
+// has a null name or text, which would be saved as an empty text or an
+// attribute without a name. True when `text_node` holds `text` whole (no
+// node at all is whole only for the empty text, which needs none).
+bool HoldsText(const xmlNode* text_node, std::string_view text) {
+  if (text_node == nullptr) return text.empty();
+  return text.empty() || text_node->content != nullptr;
+}
+
 [[noreturn]] void RaiseMisuse(const std::string& what) {
   throw Error(ErrorKind::kInvalidArgument, what);
 }
@@ -179,10 +189,12 @@ void Node::SetKnownAttribute(xml::Name name, std::string_view value) {
   // xmlSetProp stores the value as one text node, never reading entity
   // references out of it.
   const std::string value_text(value);
-  if (xmlSetProp(element, reinterpret_cast<const xmlChar*>(name.c_str()), XmlChars(value_text)) ==
-      nullptr) {
-    throw Error(ErrorKind::kInvalidArgument,
-                "Cannot set the attribute " + std::string(name.view()));
+  xmlAttr* attribute =
+      xmlSetProp(element, reinterpret_cast<const xmlChar*>(name.c_str()), XmlChars(value_text));
+  if (attribute == nullptr) owner_->RaiseOutOfMemory("an attribute");
+  if (attribute->name == nullptr || !HoldsText(attribute->children, value)) {
+    xmlRemoveProp(attribute);
+    owner_->RaiseOutOfMemory("an attribute");
   }
 }
 
@@ -204,20 +216,22 @@ void Node::SetText(std::string_view text) {
   if (text.empty()) return;
   xmlNode* text_node = xmlNewDocTextLen(element->doc, reinterpret_cast<const xmlChar*>(text.data()),
                                         static_cast<int>(text.size()));
-  if (text_node == nullptr || xmlAddChild(element, text_node) == nullptr) {
+  if (!HoldsText(text_node, text) || xmlAddChild(element, text_node) == nullptr) {
     xmlFreeNode(text_node);
-    throw Error(ErrorKind::kInvalidArgument, "Cannot set the text of an element");
+    owner_->RaiseOutOfMemory("the text of an element");
   }
 }
 
 void Node::AppendChild(Node child) {
   xmlNode* parent = ElementOrRaise();
-  if (child.owner_ != owner_ || child.node_ == nullptr || child.node_->parent != owner_->unplaced_) {
+  if (child.owner_ != owner_ || child.node_ == nullptr ||
+      child.node_->parent != owner_->unplaced_) {
     RaiseMisuse("Only a new element of the same document can be appended");
   }
   for (xmlNode* ancestor = parent; ancestor != nullptr; ancestor = ancestor->parent) {
     if (ancestor == child.node_) RaiseMisuse("An element cannot be appended inside itself");
   }
+  owner_->ReserveRecord();
   xmlUnlinkNode(child.node_);
   xmlAddChild(parent, child.node_);
   owner_->RecordAppend(parent, child.node_);

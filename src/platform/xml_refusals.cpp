@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/failure_reason.h"
 #include "platform/xml_dom.h"
 #include "platform/xml_libxml.h"
 #include "qvr/xml_text.h"
@@ -20,8 +21,23 @@ bool InTree(xmlNode* node) {
 
 void Document::Refuse(ErrorKind kind, std::string description) {
   Error refusal(kind, std::move(description));
-  if (recording_ && !recorded_refusal_) recorded_refusal_ = refusal;
+  RecordFailure(refusal);
   throw refusal;
+}
+
+void Document::RecordFailure(const Error& failure) {
+  if (recording_ && !recorded_failure_) recorded_failure_ = failure;
+}
+
+void Document::RaiseOutOfMemory(const char* what) {
+  Error failure = OutOfMemoryError();
+  try {
+    failure = Error(ErrorKind::kOverflow, std::string("out of memory while writing ") + what);
+  } catch (...) {
+    // The words need memory too; the failure is noted all the same.
+  }
+  RecordFailure(failure);
+  throw failure;
 }
 
 void Document::RefuseName(std::string_view reason, std::string_view name) {
@@ -57,11 +73,15 @@ void Document::RequireName(std::string_view name, const char* what) {
 }
 
 void Document::StartRecording() {
-  if (recording_) throw Error(ErrorKind::kInvalidArgument, "The document is already recording");
-  recording_ = true;
+  // Two threads writing into one document is a misuse; when it is seen it
+  // fails the second call rather than mixing the two calls' recordings.
+  if (recording_.exchange(true)) {
+    throw Error(ErrorKind::kInvalidArgument,
+                "the document is already in a call; a document serves one call at a time");
+  }
   ++recordings_;
   recorded_.clear();
-  recorded_refusal_.reset();
+  recorded_failure_.reset();
 }
 
 // libxml2 leaves an element's _private to its user; ours holds the number
@@ -69,7 +89,13 @@ void Document::StartRecording() {
 // kept counts as one that was there before.
 void* Document::RecordingMark() const { return reinterpret_cast<void*>(recordings_); }
 
-void Document::RecordAppend(xmlNode* parent, xmlNode* child) {
+void Document::ReserveRecord() {
+  if (recording_ && recorded_.size() == recorded_.capacity()) {
+    recorded_.reserve(recorded_.empty() ? 8 : 2 * recorded_.size());
+  }
+}
+
+void Document::RecordAppend(xmlNode* parent, xmlNode* child) noexcept {
   if (!recording_) return;
   // An element appended inside one that came in during this recording, or
   // inside one that is not in the tree yet, goes in, and comes out, with it.
@@ -107,7 +133,7 @@ void Document::UndoRecorded() {
 void Document::StopRecording() {
   recording_ = false;
   recorded_.clear();
-  recorded_refusal_.reset();
+  recorded_failure_.reset();
 }
 
 }  // namespace qvr::xml

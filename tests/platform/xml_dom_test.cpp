@@ -316,13 +316,13 @@ TEST_F(XmlDomTest, RecordedAppendsAreUndoneAndTheFirstRefusalKept) {
   a.AppendChild(row);
   row.AppendChild(doc->CreateElement("late"));
   doc->Root().AppendChild(doc->CreateElement("b"));
-  EXPECT_FALSE(doc->RecordedRefusal());
+  EXPECT_FALSE(doc->RecordedFailure());
   EXPECT_THROW(doc->CreateElement("bad name"), Error);
   EXPECT_THROW(a.SetText("\x01"), Error);
-  ASSERT_TRUE(doc->RecordedRefusal());
-  EXPECT_EQ(doc->RecordedRefusal()->kind(), ErrorKind::kInvalidXmlName);
+  ASSERT_TRUE(doc->RecordedFailure());
+  EXPECT_EQ(doc->RecordedFailure()->kind(), ErrorKind::kInvalidXmlName);
   doc->UndoRecorded();
-  EXPECT_FALSE(doc->RecordedRefusal());
+  EXPECT_FALSE(doc->RecordedFailure());
   doc->Save(dir_.File("doc.xml"));
   EXPECT_EQ(ReadFileBytes(dir_.File("doc.xml")),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><a/></r>\n");
@@ -333,7 +333,7 @@ TEST_F(XmlDomTest, RecordedAppendsAreUndoneAndTheFirstRefusalKept) {
   doc->Root().AppendChild(doc->CreateElement("kept"));
   doc->StopRecording();
   EXPECT_THROW(doc->CreateElement("1bad"), Error);
-  EXPECT_FALSE(doc->RecordedRefusal());
+  EXPECT_FALSE(doc->RecordedFailure());
   EXPECT_EQ(Names(doc->Root().ChildElements()), (std::vector<std::string>{"a", "kept"}));
 }
 

@@ -22,10 +22,19 @@ std::string OperationName(const MethodCall& call) {
   return std::string(call.method) + " " + call.section_id;
 }
 
+// Sends `reason` to the sink; memory that runs out meanwhile loses only the
+// report, not the method's result.
+void ReportMethodFailure(const MethodCall& call, const std::string& reason) noexcept {
+  try {
+    ReportFailure(OperationName(call), reason);
+  } catch (...) {
+  }
+}
+
 // The parameter name of the recordset whose errors carry `source`.
 std::string RoleName(const MethodCall& call, const Recordset* self_stand, const void* source) {
   for (const RecordsetRole& role : call.roles) {
-    if (RecordsetSource(*role.recordset) == source) return role.name;
+    if (role.recordset != nullptr && RecordsetSource(*role.recordset) == source) return role.name;
   }
   if (self_stand != nullptr && RecordsetSource(*self_stand) == source) return kSelfStandRole;
   return "the recordset";
@@ -40,6 +49,16 @@ std::string Reason(const MethodCall& call, const Recordset* self_stand) {
     return WithKind(error.DescribeAs(RoleName(call, self_stand, error.source())), error.kind());
   } catch (...) {
     return DescribeException(std::current_exception());
+  }
+}
+
+// Reason for the error being handled, or the words of memory that ran out
+// when memory runs out again while they are put together.
+std::string ReasonOrOutOfMemory(const MethodCall& call, const Recordset* self_stand) noexcept {
+  try {
+    return Reason(call, self_stand);
+  } catch (...) {
+    return "out of memory";  // short enough to need no allocation
   }
 }
 
@@ -75,55 +94,72 @@ std::optional<std::string> WrongDocument(const MethodCall& call, const CXml& bui
   return std::nullopt;
 }
 
-// Ends a failed call whose error is `error`.
-bool Fail(const MethodCall& call, const Error& error, bool raise) {
-  ReportFailure(OperationName(call), WithKind(error.description(), error.kind()));
-  if (raise) throw error;
-  return false;
+// How a call ended once its writes are settled.
+struct Settled {
+  bool result = false;
+  // The reason the sink is sent; empty for a normal result.
+  std::string reason;
+  // The error of a failure, which a method that traps nothing raises.
+  std::exception_ptr error;
+  // The builder could not take what the method writes.
+  bool wrong_document = false;
+};
+
+// Runs `body` recording its writes, and settles them: kept, or taken back
+// when a write failed (the document refused one of the section's texts or
+// names, or memory ran out in a writer), when memory ran out anywhere else
+// and, for a method that writes as it computes, on any error. Every error is caught here, the recording's
+// own among them (a document found already in a call on another thread),
+// and the recording has ended on return.
+template <typename BuilderOf>
+Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordset* self_stand,
+                    const MethodBody& body) {
+  Settled settled;
+  std::optional<document::MethodWrites> writes;
+  try {
+    CXml& builder = builder_of();
+    if (call.writes) {
+      if (std::optional<std::string> reason = WrongDocument(call, builder)) {
+        settled.wrong_document = true;
+        throw Error(ErrorKind::kFileError, *reason);
+      }
+    }
+    writes.emplace(builder);
+    settled.result = body();
+  } catch (const FalseResult& false_result) {
+    settled.reason = RoleName(call, self_stand, false_result.source) + false_result.cause;
+  } catch (...) {
+    settled.error = std::current_exception();
+    settled.reason = ReasonOrOutOfMemory(call, self_stand);
+  }
+  if (!writes) return settled;
+  // A failed write is the reason, whatever the body did after it (the
+  // business code does not look at its writers' results); what was written
+  // before any other error stays unless the method writes as it computes,
+  // or memory ran out, which may have cut any write short.
+  if (std::optional<Error> failure = writes->Failure()) {
+    writes->Undo();
+    settled.reason = WithKind(failure->description(), failure->kind());
+    settled.error = std::make_exception_ptr(*failure);
+  } else if (settled.error && (call.writes_as_it_computes || IsOutOfMemory(settled.error))) {
+    writes->Undo();
+  }
+  return settled;
 }
 
 }  // namespace
 
-bool CReportBusiness::RunMethod(const MethodCall& call, const std::function<bool()>& body) {
-  CXml& builder = Cxml();
-  const bool traps = call.on_failure == OnFailure::kFalse;
-  if (call.writes) {
-    if (std::optional<std::string> reason = WrongDocument(call, builder)) {
-      return Fail(call, Error(ErrorKind::kFileError, *reason),
-                  call.on_failure == OnFailure::kRaise);
-    }
-  }
-  std::optional<bool> result;
-  std::string reason;
-  std::exception_ptr error;  // what a method that traps nothing raises
-  {
-    document::MethodWrites writes(builder);
-    try {
-      result = body();
-    } catch (const FalseResult& false_result) {
-      result = false;
-      reason = RoleName(call, lrstSelfStand_.get(), false_result.source) + false_result.cause;
-    } catch (...) {
-      // A refusal caught by a writer surfaces below; any other error is the
-      // reason here, and what was written before it stays unless the method
-      // writes as it computes.
-      if (!writes.Refusal()) {
-        if (call.writes_as_it_computes) writes.Undo();
-        reason = Reason(call, lrstSelfStand_.get());
-        error = std::current_exception();
-      }
-    }
-    if (std::optional<Error> refusal = writes.Refusal()) {
-      writes.Undo();
-      reason = WithKind(refusal->description(), refusal->kind());
-      error = std::make_exception_ptr(*refusal);
-    }
-  }
+bool CReportBusiness::RunMethod(const MethodCall& call, const MethodBody& body) {
+  const Settled settled = RunRecorded(
+      call, [this]() -> CXml& { return Cxml(); }, lrstSelfStand_.get(), body);
   // The recording has ended: a sink that calls back into the library, on
   // this document too, runs as any other call.
-  if (!reason.empty()) ReportFailure(OperationName(call), reason);
-  if (!error) return *result;
-  if (!traps) std::rethrow_exception(error);
+  if (!settled.reason.empty()) ReportMethodFailure(call, settled.reason);
+  if (!settled.error) return settled.result;
+  const bool raises =
+      call.on_failure == OnFailure::kRaise ||
+      (call.on_failure == OnFailure::kRaiseButFalseWithoutDocument && !settled.wrong_document);
+  if (raises) std::rethrow_exception(settled.error);
   return false;
 }
 

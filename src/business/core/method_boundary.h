@@ -2,7 +2,7 @@
 #define QVR_BUSINESS_CORE_METHOD_BOUNDARY_H_
 
 #include <string>
-#include <vector>
+#include <type_traits>
 
 #include "qvr/recordset.h"
 
@@ -18,9 +18,14 @@
 //     presentation (a method named with "XSL") handed a data document or a
 //     stylesheet without the body it writes to. Nothing is read or written
 //     and the call fails, saying which document the builder holds;
-//   - runs the body, recording what it writes;
+//   - runs the body, recording what it writes; a document already
+//     recording another call (a misuse: two threads on one document) fails
+//     the method like any other error, as does every error of the
+//     boundary's own, so nothing escapes a method that traps;
 //   - takes the writes back when the document refused one of the section's
-//     texts or names (a section is complete or untouched), and fails;
+//     texts or names, or memory ran out (in a writer, whose result the
+//     body need not look at, or anywhere else): a section is complete or
+//     untouched; and fails;
 //   - on any other error keeps what was written before it and fails, or,
 //     for a method that writes its section while it computes it, takes its
 //     writes back and fails;
@@ -34,6 +39,10 @@
 // A result the body returns is the method's result and reports nothing; a
 // body that has nothing to do says why through ReturnFalse.
 namespace qvr {
+
+// The most recordset parameters a method names (a group ratio method's
+// five, with room for one more).
+constexpr int kMaxRecordsetRoles = 6;
 
 // A recordset parameter, by the name the host knows it by.
 struct RecordsetRole {
@@ -53,7 +62,9 @@ enum class OnFailure {
 struct MethodCall {
   const char* method;
   const std::string& section_id;
-  std::vector<RecordsetRole> roles = {};
+  // Held in place rather than in a vector: nothing a method does before its
+  // boundary traps errors may allocate, as memory may run out there too.
+  RecordsetRole roles[kMaxRecordsetRoles] = {};
   OnFailure on_failure = OnFailure::kFalse;
   // False for a call that writes nothing by design (isAnalyse false): it
   // needs no document, and any builder will do.
@@ -62,6 +73,24 @@ struct MethodCall {
   // rather than holding a table of thousands of rows whole: any error takes
   // its writes back, so its section is still complete or untouched.
   bool writes_as_it_computes = false;
+};
+
+// The body of a method, referred to rather than copied: a std::function
+// could allocate before the boundary traps the error. The body lives
+// until the call that runs it returns.
+class MethodBody {
+ public:
+  template <typename Body>
+  requires(!std::is_same_v<std::decay_t<Body>, MethodBody>)
+      MethodBody(Body&& body)  // NOLINT: converts each method's lambda
+      : body_(&body), run_([](const void* b) {
+          return (*static_cast<const std::remove_reference_t<Body>*>(b))();
+        }) {}
+  bool operator()() const { return run_(body_); }
+
+ private:
+  const void* body_;
+  bool (*run_)(const void* body);
 };
 
 // Ends the running method with false as its normal result rather than an
