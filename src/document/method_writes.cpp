@@ -42,13 +42,15 @@ void MethodWrites::Undo() {
   if (document_ != nullptr) document_->UndoRecorded();
 }
 
-void SettleFailure(const char* operation, CXml& builder, const std::exception_ptr& error) noexcept {
+void SettleFailure(const char* operation, CXml& builder, const std::exception_ptr& error,
+                   const xml::CallMessages& messages) noexcept {
   if (MethodWrites::MethodReports(builder)) {
+    // The messages are the method's too: its reason carries them.
     if (IsOutOfMemory(error)) MethodWrites::NoteOutOfMemory(builder);
     return;
   }
   try {
-    ReportFailure(operation, DescribeException(error));
+    ReportFailure(operation, DescribeException(error, messages.Reason()));
   } catch (...) {
   }
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/installed_function.h"
+#include "platform/xml_messages.h"
 
 namespace qvr {
 
@@ -38,6 +39,7 @@ void ReportDiagnostic(const std::string& message) {
     Running() { sink_running = true; }
     ~Running() { sink_running = false; }
   } running;
+  const xml::SinkRunning host_handlers;
   (*sink)(message);
 }
 

@@ -58,16 +58,18 @@ bool IsOutOfMemory(const std::exception_ptr& error) {
   }
 }
 
-std::string DescribeException(const std::exception_ptr& error) {
-  if (IsOutOfMemory(error)) return WithKind(kOutOfMemory.description(), kOutOfMemory.kind());
+std::string DescribeException(const std::exception_ptr& error, const std::string& details) {
+  if (IsOutOfMemory(error)) {
+    return WithKind(kOutOfMemory.description() + details, kOutOfMemory.kind());
+  }
   try {
     std::rethrow_exception(error);
   } catch (const Error& qvr_error) {
-    return WithKind(qvr_error.description(), qvr_error.kind());
+    return WithKind(qvr_error.description() + details, qvr_error.kind());
   } catch (const std::exception& other) {
-    return other.what();
+    return other.what() + details;
   } catch (...) {
-    return "unknown error";
+    return "unknown error" + details;
   }
 }
 

@@ -21,8 +21,9 @@ const Error& OutOfMemoryError();
 bool IsOutOfMemory(const std::exception_ptr& error);
 
 // The reason for `error`: WithKind for a qvr::Error, and for memory that ran
-// out that of OutOfMemoryError; what() for another exception.
-std::string DescribeException(const std::exception_ptr& error);
+// out that of OutOfMemoryError; what() for another exception. `details`
+// (": " and libxml2's messages, say) follow the description, before the kind.
+std::string DescribeException(const std::exception_ptr& error, const std::string& details = "");
 
 // Sends "operation: reason" to the diagnostics sink; a sink that fails is
 // not the operation's concern, so this never raises.

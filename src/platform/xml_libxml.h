@@ -3,6 +3,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <string>
 #include <string_view>
@@ -10,6 +11,18 @@
 // What the files of the XML DOM share about libxml2: the one place it is
 // included, and the conversions between its strings and ours.
 namespace qvr::xml {
+
+namespace internal {
+// The error argument of libxml2's structured handler, whose constness
+// differs between libxml2 versions.
+template <typename Function>
+struct SecondParameter;
+template <typename Result, typename First, typename Second>
+struct SecondParameter<Result (*)(First, Second)> {
+  using type = Second;
+};
+using LibxmlError = SecondParameter<xmlStructuredErrorFunc>::type;
+}  // namespace internal
 
 // libxml2 must be set up once before its first use.
 void InitialiseLibxml();

@@ -1,10 +1,12 @@
 #include "platform/xml_messages.h"
 
+#include <libxml/globals.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
-#include <libxml/globals.h>
+#include "platform/xml_libxml.h"
 
 namespace qvr::xml {
 
@@ -14,23 +16,65 @@ namespace {
 // wrong.
 constexpr std::size_t kKeptMessages = 4;
 
+// The messages of the call that runs on this thread; null outside a call,
+// and while the diagnostics sink runs.
+thread_local LibxmlMessages* call_messages = nullptr;
+
 }  // namespace
 
-LibxmlMessages::LibxmlMessages()
-    // These names are per-thread in libxml2: the current thread's handlers.
-    : previous_structured_(xmlStructuredError),
-      previous_structured_context_(xmlStructuredErrorContext),
-      previous_generic_(xmlGenericError),
-      previous_generic_context_(xmlGenericErrorContext) {
-  xmlSetStructuredErrorFunc(this, &LibxmlMessages::OnError);
+// libxml2 calls these from its C code: no exception may leave them. Memory
+// that runs out while a message is kept (the message may say just that)
+// loses the message, not its count.
+struct LibxmlMessages::Handlers {
+  static void OnError(void* self, internal::LibxmlError error) {
+    auto* messages = static_cast<LibxmlMessages*>(self);
+    if (error->level >= XML_ERR_ERROR) messages->has_error_ = true;
+    try {
+      std::string text = error->line > 0 ? "line " + std::to_string(error->line) + ": " : "";
+      text += error->message != nullptr ? error->message : "unknown error";
+      messages->Add(std::move(text));
+    } catch (...) {
+      ++messages->dropped_;
+    }
+  }
+
+  static void OnGenericMessage(void* self, const char* format, ...) {
+    char buffer[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    auto* messages = static_cast<LibxmlMessages*>(self);
+    try {
+      messages->Add(buffer);
+    } catch (...) {
+      ++messages->dropped_;
+    }
+  }
+};
+
+LibxmlMessages::LibxmlMessages() noexcept { Install(); }
+
+LibxmlMessages::~LibxmlMessages() { Uninstall(); }
+
+void LibxmlMessages::Install() noexcept {
+  InitialiseLibxml();
+  // These names are per-thread in libxml2: the current thread's handlers.
+  previous_structured_ = reinterpret_cast<AnyFunction>(xmlStructuredError);
+  previous_structured_context_ = xmlStructuredErrorContext;
+  previous_generic_ = reinterpret_cast<AnyFunction>(xmlGenericError);
+  previous_generic_context_ = xmlGenericErrorContext;
+  xmlSetStructuredErrorFunc(this, &Handlers::OnError);
   // Everything libxml2 raises goes to the structured handler; a few places
   // print through the generic one directly.
-  xmlSetGenericErrorFunc(this, &LibxmlMessages::OnGenericMessage);
+  xmlSetGenericErrorFunc(this, &Handlers::OnGenericMessage);
 }
 
-LibxmlMessages::~LibxmlMessages() {
-  xmlSetStructuredErrorFunc(previous_structured_context_, previous_structured_);
-  xmlSetGenericErrorFunc(previous_generic_context_, previous_generic_);
+void LibxmlMessages::Uninstall() noexcept {
+  xmlSetStructuredErrorFunc(previous_structured_context_,
+                            reinterpret_cast<xmlStructuredErrorFunc>(previous_structured_));
+  xmlSetGenericErrorFunc(previous_generic_context_,
+                         reinterpret_cast<xmlGenericErrorFunc>(previous_generic_));
 }
 
 std::string LibxmlMessages::Reason() const {
@@ -44,23 +88,6 @@ std::string LibxmlMessages::Reason() const {
   return reason;
 }
 
-void LibxmlMessages::OnError(void* self, internal::LibxmlError error) {
-  auto* messages = static_cast<LibxmlMessages*>(self);
-  if (error->level >= XML_ERR_ERROR) messages->has_error_ = true;
-  std::string text = error->line > 0 ? "line " + std::to_string(error->line) + ": " : "";
-  text += error->message != nullptr ? error->message : "unknown error";
-  messages->Add(std::move(text));
-}
-
-void LibxmlMessages::OnGenericMessage(void* self, const char* format, ...) {
-  char buffer[512];
-  va_list arguments;
-  va_start(arguments, format);
-  std::vsnprintf(buffer, sizeof buffer, format, arguments);
-  va_end(arguments);
-  static_cast<LibxmlMessages*>(self)->Add(buffer);
-}
-
 void LibxmlMessages::Add(std::string message) {
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
   if (message.empty()) return;
@@ -72,6 +99,32 @@ void LibxmlMessages::Add(std::string message) {
   } else {
     ++dropped_;
   }
+}
+
+CallMessages::CallMessages() noexcept {
+  if (call_messages == nullptr) {
+    own_.emplace();
+    call_messages = &*own_;
+  }
+  messages_ = call_messages;
+}
+
+CallMessages::~CallMessages() {
+  if (own_) call_messages = nullptr;
+}
+
+SinkRunning::SinkRunning() noexcept : paused_(call_messages) {
+  if (paused_ == nullptr) return;
+  paused_->Uninstall();
+  call_messages = nullptr;
+}
+
+SinkRunning::~SinkRunning() {
+  if (paused_ == nullptr) return;
+  // The sink may have given the thread other handlers: they are the ones the
+  // call puts back at its end.
+  paused_->Install();
+  call_messages = paused_;
 }
 
 }  // namespace qvr::xml

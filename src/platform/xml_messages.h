@@ -1,33 +1,22 @@
 #ifndef QVR_PLATFORM_XML_MESSAGES_H_
 #define QVR_PLATFORM_XML_MESSAGES_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <libxml/xmlerror.h>
-
+// libxml2 prints what goes wrong on the process's standard error unless the
+// thread has its own handlers. The classes here put handlers of ours in their
+// place, so that libxml2's messages become part of the failure they explain.
+// This header names no libxml2 type: the document and business code use it.
 namespace qvr::xml {
 
-namespace internal {
-// The error argument of libxml2's structured handler, whose constness
-// differs between libxml2 versions.
-template <typename Function> struct SecondParameter;
-template <typename Result, typename First, typename Second>
-struct SecondParameter<Result (*)(First, Second)> {
-  using type = Second;
-};
-using LibxmlError = SecondParameter<xmlStructuredErrorFunc>::type;
-}  // namespace internal
-
 // The messages libxml2 raises on this thread while an object of this class
-// lives. libxml2 prints what goes wrong on the process's standard error
-// unless the thread has its own handlers; these handlers collect the
-// messages instead, so that they become part of the failure they explain.
-// The handlers the thread had before (another libxml2 user's, maybe) are
-// put back at the end, and other threads are not touched.
+// lives. The handlers the thread had before (another libxml2 user's, maybe)
+// are put back at the end, and other threads are not touched.
 class LibxmlMessages {
  public:
-  LibxmlMessages();
+  LibxmlMessages() noexcept;
   ~LibxmlMessages();
   LibxmlMessages(const LibxmlMessages&) = delete;
   LibxmlMessages& operator=(const LibxmlMessages&) = delete;
@@ -40,17 +29,60 @@ class LibxmlMessages {
   std::string Reason() const;
 
  private:
-  static void OnError(void* self, internal::LibxmlError error);
-  static void OnGenericMessage(void* self, const char* format, ...);
+  friend class SinkRunning;
+  // libxml2's callbacks, which only the source file can declare.
+  struct Handlers;
+
+  // Takes the thread's handlers as the previous ones and puts ours in.
+  void Install() noexcept;
+  // Puts the previous handlers back.
+  void Uninstall() noexcept;
   void Add(std::string message);
 
-  xmlStructuredErrorFunc previous_structured_;
-  void* previous_structured_context_;
-  xmlGenericErrorFunc previous_generic_;
-  void* previous_generic_context_;
+  // The previous handlers, kept under a type this header can name; each is
+  // converted back to its own type before it is put back.
+  using AnyFunction = void (*)();
+  AnyFunction previous_structured_ = nullptr;
+  void* previous_structured_context_ = nullptr;
+  AnyFunction previous_generic_ = nullptr;
+  void* previous_generic_context_ = nullptr;
   std::vector<std::string> messages_;
   int dropped_ = 0;
   bool has_error_ = false;
+};
+
+// libxml2's messages of one public call of the library on this thread. The
+// handlers are swapped once, by the outermost call: a document operation that
+// a business method makes is part of the method's call and adds its messages
+// to the method's (a swap costs a few hundred instructions, too many to pay
+// for each write).
+class CallMessages {
+ public:
+  CallMessages() noexcept;
+  ~CallMessages();
+  CallMessages(const CallMessages&) = delete;
+  CallMessages& operator=(const CallMessages&) = delete;
+
+  // The Reason of the messages of the whole call so far.
+  std::string Reason() const { return messages_->Reason(); }
+
+ private:
+  std::optional<LibxmlMessages> own_;
+  LibxmlMessages* messages_;
+};
+
+// While an object of this class lives, the thread has back the handlers it had
+// before the call that runs on it: the diagnostics sink is the host's code,
+// and what libxml2 says to the host there is not the call's to take.
+class SinkRunning {
+ public:
+  SinkRunning() noexcept;
+  ~SinkRunning();
+  SinkRunning(const SinkRunning&) = delete;
+  SinkRunning& operator=(const SinkRunning&) = delete;
+
+ private:
+  LibxmlMessages* paused_;
 };
 
 }  // namespace qvr::xml

@@ -7,11 +7,20 @@
 //
 // CI runs a sample of k; QVR_EVERY_ALLOCATION=1 runs every k (the target
 // memory_fault_sweep does so; it takes minutes).
+//
+// libxml2's messages are the call's own: none reaches the child's standard
+// error (every other child runs with a host's handler of its own on the
+// thread, which prints there too, and gets it back after the call), and a
+// failure's reason carries what libxml2 said last.
 
 #include <gtest/gtest.h>
+#include <libxml/globals.h>
+#include <libxml/xmlerror.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -63,6 +72,10 @@ struct FaultRun {
   DocumentBytes on_disk;  // the files right after the call
   DocumentBytes saved;    // the files after both documents were saved again
   bool saved_and_loaded = false;
+  // The thread's libxml2 handlers after the call are those before it.
+  bool handlers_back = false;
+  // The last message libxml2 raised during the call; "" when none.
+  std::string libxml_said;
 };
 
 // Judges a run against the documents before the call and after a run
@@ -74,12 +87,54 @@ inline DocumentBytes ReadDocuments(const ReportSession& session) {
   return {ReadFileBytes(session.data_path()), ReadFileBytes(session.style_path())};
 }
 
+// A host's own handler for libxml2's messages on its thread, which prints
+// them as libxml2 does by default.
+inline void HostsLibxmlHandler(void*, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(stderr, format, arguments);
+  va_end(arguments);
+}
+
+// The thread's libxml2 handlers.
+struct LibxmlHandlers {
+  LibxmlHandlers()
+      : structured(xmlStructuredError),
+        structured_context(xmlStructuredErrorContext),
+        generic(xmlGenericError),
+        generic_context(xmlGenericErrorContext) {}
+  bool operator==(const LibxmlHandlers&) const = default;
+
+  xmlStructuredErrorFunc structured;
+  void* structured_context;
+  xmlGenericErrorFunc generic;
+  void* generic_context;
+};
+
+// What libxml2 said last, without the line end.
+inline std::string LastLibxmlMessage() {
+  const xmlError* last = xmlGetLastError();
+  std::string message = last != nullptr && last->message != nullptr ? last->message : "";
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  return message;
+}
+
 inline FaultRun RunWithFault(ReportSession& session, const DocumentBytes& before,
                              FaultCounter& counter, long fail_at, const std::function<bool()>& call,
                              long& counted) {
   WriteFileBytes(session.data_path(), before.data);
   WriteFileBytes(session.style_path(), before.style);
   FaultRun run;
+  // Odd runs have a host's handler on the thread, even ones libxml2's
+  // default handler, given at once the context it picks when it first prints
+  // (stderr), so that the pick is no change of handler.
+  if (fail_at % 2 == 1) {
+    xmlSetGenericErrorFunc(&run, &HostsLibxmlHandler);
+  } else {
+    xmlSetGenericErrorFunc(stderr, nullptr);
+  }
+  const LibxmlHandlers handlers_before;
+  xmlResetLastError();
   {
     CapturedDiagnostics diagnostics;
     counter.Arm(fail_at);
@@ -87,6 +142,8 @@ inline FaultRun RunWithFault(ReportSession& session, const DocumentBytes& before
     counted = counter.Disarm();
     run.reasons = diagnostics.messages();
   }
+  run.handlers_back = LibxmlHandlers() == handlers_before;
+  run.libxml_said = LastLibxmlMessage();
   run.on_disk = ReadDocuments(session);
   const bool saved = session.data().SaveXml() && session.style().SaveXml();
   run.saved = ReadDocuments(session);
@@ -94,6 +151,30 @@ inline FaultRun RunWithFault(ReportSession& session, const DocumentBytes& before
   run.saved_and_loaded =
       saved && data.LoadXml(session.data_path()) && style.LoadXml(session.style_path());
   return run;
+}
+
+// What libxml2 said is wrong with a run: a handler of the thread replaced,
+// or a failure whose reason does not carry libxml2's last message.
+inline std::string LibxmlMessagesMisplaced(const FaultRun& run) {
+  if (!run.handlers_back) return "the thread's libxml2 handlers were not put back";
+  if (run.result || run.libxml_said.empty()) return "";
+  for (const std::string& reason : run.reasons) {
+    if (reason.find(run.libxml_said) != std::string::npos) return "";
+  }
+  return "the reason does not carry libxml2's \"" + run.libxml_said +
+         "\": " + (run.reasons.empty() ? "" : run.reasons[0]);
+}
+
+// The whole of a file.
+inline std::string ReadAll(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    text.append(buffer, got);
+  }
+  return text;
 }
 
 // Forks a child that runs `call` with the `fail_at`-th allocation failing
@@ -108,15 +189,21 @@ inline std::string ForkRun(ReportSession& session, const DocumentBytes& before,
   const pid_t child = fork();
   if (child == 0) {
     close(pipe_ends[0]);
+    std::FILE* standard_error = std::tmpfile();
+    if (standard_error == nullptr || dup2(fileno(standard_error), 2) < 0) _exit(3);
     long made = 0;
     std::string verdict;
     try {
       const FaultRun run = RunWithFault(session, before, counter, fail_at, call, made);
       verdict = fail_at == 0 ? (run.result && run.reasons.empty() ? "" : "fails without a fault")
                              : judge(run, before, after);
+      if (verdict.empty()) verdict = LibxmlMessagesMisplaced(run);
     } catch (const std::exception& error) {
       verdict = std::string("raised: ") + error.what();
     }
+    std::fflush(stderr);
+    const std::string printed = ReadAll(standard_error);
+    if (verdict.empty() && !printed.empty()) verdict = "printed on standard error: " + printed;
     const std::string message = std::to_string(made) + "\n" + verdict;
     if (write(pipe_ends[1], message.data(), message.size()) < 0) _exit(2);
     _exit(0);

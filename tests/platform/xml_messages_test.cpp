@@ -9,6 +9,7 @@
 #include <libxml/xmlerror.h>
 
 #include "platform/xml_dom.h"
+#include "platform/xml_libxml.h"
 #include "platform/xml_messages.h"
 #include "qvr/error.h"
 #include "support/fixtures.h"

@@ -8,6 +8,7 @@
 #include "platform/failure_reason.h"
 #include "platform/recordset_error.h"
 #include "platform/text.h"
+#include "platform/xml_messages.h"
 #include "qvr/error.h"
 #include "qvr/report_business.h"
 
@@ -40,23 +41,27 @@ std::string RoleName(const MethodCall& call, const Recordset* self_stand, const 
   return "the recordset";
 }
 
-// The reason for the error being handled; an error of one of the call's
-// recordsets names it by its parameter.
-std::string Reason(const MethodCall& call, const Recordset* self_stand) {
+// The reason for the error being handled, with libxml2's messages of the
+// call; an error of one of the call's recordsets names it by its parameter.
+std::string Reason(const MethodCall& call, const Recordset* self_stand,
+                   const xml::CallMessages& messages) {
   try {
     throw;
   } catch (const RecordsetError& error) {
-    return WithKind(error.DescribeAs(RoleName(call, self_stand, error.source())), error.kind());
+    return WithKind(
+        error.DescribeAs(RoleName(call, self_stand, error.source())) + messages.Reason(),
+        error.kind());
   } catch (...) {
-    return DescribeException(std::current_exception());
+    return DescribeException(std::current_exception(), messages.Reason());
   }
 }
 
 // Reason for the error being handled, or the words of memory that ran out
 // when memory runs out again while they are put together.
-std::string ReasonOrOutOfMemory(const MethodCall& call, const Recordset* self_stand) noexcept {
+std::string ReasonOrOutOfMemory(const MethodCall& call, const Recordset* self_stand,
+                                const xml::CallMessages& messages) noexcept {
   try {
-    return Reason(call, self_stand);
+    return Reason(call, self_stand, messages);
   } catch (...) {
     return "out of memory";  // short enough to need no allocation
   }
@@ -108,13 +113,15 @@ struct Settled {
 // Runs `body` recording its writes, and settles them: kept, or taken back
 // when a write failed (the document refused one of the section's texts or
 // names, or memory ran out in a writer), when memory ran out anywhere else
-// and, for a method that writes as it computes, on any error. Every error is caught here, the recording's
-// own among them (a document found already in a call on another thread),
-// and the recording has ended on return.
+// and, for a method that writes as it computes, on any error. Every error is caught here, the
+// recording's own among them (a document found already in a call on another thread), and the
+// recording has ended on return. What libxml2 says meanwhile is part of a failure's reason, never
+// printed, and gone with a success.
 template <typename BuilderOf>
 Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordset* self_stand,
                     const MethodBody& body) {
   Settled settled;
+  const xml::CallMessages messages;
   std::optional<document::MethodWrites> writes;
   try {
     CXml& builder = builder_of();
@@ -127,10 +134,11 @@ Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordse
     writes.emplace(builder);
     settled.result = body();
   } catch (const FalseResult& false_result) {
-    settled.reason = RoleName(call, self_stand, false_result.source) + false_result.cause;
+    settled.reason =
+        RoleName(call, self_stand, false_result.source) + false_result.cause + messages.Reason();
   } catch (...) {
     settled.error = std::current_exception();
-    settled.reason = ReasonOrOutOfMemory(call, self_stand);
+    settled.reason = ReasonOrOutOfMemory(call, self_stand, messages);
   }
   if (!writes) return settled;
   // A failed write is the reason, whatever the body did after it (the
@@ -139,8 +147,9 @@ Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordse
   // or memory ran out, which may have cut any write short.
   if (std::optional<Error> failure = writes->Failure()) {
     writes->Undo();
-    settled.reason = WithKind(failure->description(), failure->kind());
-    settled.error = std::make_exception_ptr(*failure);
+    const Error explained(failure->kind(), failure->description() + messages.Reason());
+    settled.reason = WithKind(explained.description(), explained.kind());
+    settled.error = std::make_exception_ptr(explained);
   } else if (settled.error && (call.writes_as_it_computes || IsOutOfMemory(settled.error))) {
     writes->Undo();
   }
