@@ -35,13 +35,15 @@
 namespace qvr::test_support {
 
 // Counts the allocations of one allocator while armed and makes the
-// `fail_at`-th of them (from 1) fail; 0 fails none. A child runs one thread,
-// so plain counters do.
+// `fail_at`-th of them (from 1) fail, and with `every_later` each one after
+// it too (memory that stays out); 0 fails none. A child runs one thread, so
+// plain counters do.
 class FaultCounter {
  public:
-  void Arm(long fail_at) {
+  void Arm(long fail_at, bool every_later = false) {
     count_ = 0;
     fail_at_ = fail_at;
+    every_later_ = every_later;
     armed_ = true;
   }
   // Stops counting; returns how many allocations were counted.
@@ -50,10 +52,15 @@ class FaultCounter {
     return count_;
   }
   // Called by the allocator: true when this allocation is to fail.
-  bool NextFails() { return armed_ && ++count_ == fail_at_; }
+  bool NextFails() {
+    if (!armed_) return false;
+    ++count_;
+    return fail_at_ != 0 && (count_ == fail_at_ || (every_later_ && count_ > fail_at_));
+  }
 
  private:
   bool armed_ = false;
+  bool every_later_ = false;
   long count_ = 0;
   long fail_at_ = 0;
 };

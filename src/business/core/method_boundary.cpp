@@ -56,12 +56,12 @@ std::string Reason(const MethodCall& call, const Recordset* self_stand,
   }
 }
 
-// Reason for the error being handled, or the words of memory that ran out
-// when memory runs out again while they are put together.
-std::string ReasonOrOutOfMemory(const MethodCall& call, const Recordset* self_stand,
-                                const xml::CallMessages& messages) noexcept {
+// The reason `words` puts together, or the words of memory that ran out
+// when memory runs out while it does: a trapping method raises nothing.
+template <typename Words>
+std::string WordsOrOutOfMemory(const Words& words) noexcept {
   try {
-    return Reason(call, self_stand, messages);
+    return words();
   } catch (...) {
     return "out of memory";  // short enough to need no allocation
   }
@@ -134,24 +134,35 @@ Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordse
     writes.emplace(builder);
     settled.result = body();
   } catch (const FalseResult& false_result) {
-    settled.reason =
-        RoleName(call, self_stand, false_result.source) + false_result.cause + messages.Reason();
+    settled.reason = WordsOrOutOfMemory([&] {
+      return RoleName(call, self_stand, false_result.source) + false_result.cause +
+             messages.Reason();
+    });
   } catch (...) {
     settled.error = std::current_exception();
-    settled.reason = ReasonOrOutOfMemory(call, self_stand, messages);
+    settled.reason = WordsOrOutOfMemory([&] { return Reason(call, self_stand, messages); });
   }
   if (!writes) return settled;
   // A failed write is the reason, whatever the body did after it (the
   // business code does not look at its writers' results); what was written
   // before any other error stays unless the method writes as it computes,
   // or memory ran out, which may have cut any write short.
-  if (std::optional<Error> failure = writes->Failure()) {
+  try {
+    if (std::optional<Error> failure = writes->Failure()) {
+      writes->Undo();
+      const Error explained(failure->kind(), failure->description() + messages.Reason());
+      settled.reason = WithKind(explained.description(), explained.kind());
+      settled.error = std::make_exception_ptr(explained);
+    } else if (settled.error && (call.writes_as_it_computes || IsOutOfMemory(settled.error))) {
+      writes->Undo();
+    }
+  } catch (...) {
+    // Memory ran out while the failure was put into words: the writes go
+    // all the same (taking them back allocates nothing), and that is the
+    // failure.
     writes->Undo();
-    const Error explained(failure->kind(), failure->description() + messages.Reason());
-    settled.reason = WithKind(explained.description(), explained.kind());
-    settled.error = std::make_exception_ptr(explained);
-  } else if (settled.error && (call.writes_as_it_computes || IsOutOfMemory(settled.error))) {
-    writes->Undo();
+    settled.error = std::current_exception();
+    settled.reason = "out of memory";
   }
   return settled;
 }
