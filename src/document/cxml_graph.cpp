@@ -17,6 +17,7 @@
 #include "document/image_file_uri.h"
 #include "document/number_pattern.h"
 #include "document/row_table.h"
+#include "platform/failure_reason.h"
 #include "platform/recordset_error.h"
 #include "platform/text.h"
 #include "platform/xml_dom.h"
@@ -151,9 +152,10 @@ struct PieSums {
 // missing fields (Null or "-") add nothing. None when the class has no record, a field is
 // missing or not a number, the slice table is too small for its counts, or
 // the listed slices exceed the total: the shares of that class cannot be
-// given, and the writer shows "-" for them and goes on.
+// given, and the writer shows "-" for them and goes on. Memory that runs out
+// is not the class's fault: it fails the writer.
 std::optional<PieSums> SumPieSliceValues(const char* record_class, const Array<std::string>& rows,
-                                         int i, const PieSlices& slices, Recordset& rst) noexcept {
+                                         int i, const PieSlices& slices, Recordset& rst) {
   try {
     const std::vector<std::string> listed_keys = slices.ListedKeys();
     const std::vector<std::string> total_keys = slices.TotalKeys();
@@ -172,6 +174,7 @@ std::optional<PieSums> SumPieSliceValues(const char* record_class, const Array<s
     if (sums.listed > sums.total) return std::nullopt;
     return sums;
   } catch (...) {
+    RethrowIfOutOfMemory();
     return std::nullopt;
   }
 }

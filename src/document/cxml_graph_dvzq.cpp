@@ -17,6 +17,7 @@
 #include "document/figure_filter.h"
 #include "document/graph_chart_codes.h"
 #include "document/row_table.h"
+#include "platform/failure_reason.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/xml_dom.h"
@@ -53,15 +54,17 @@ struct Layout {
 };
 
 // Remembers the failures of the steps it runs, so that one failing row or
-// value does not keep the others from being written.
+// value does not keep the others from being written. Memory that runs out
+// is no failure of a step: it fails the call, as it fails every writer.
 class Steps {
  public:
   template <typename Step>
-  bool Run(Step&& step) noexcept {
+  bool Run(Step&& step) {
     try {
       step();
       return true;
     } catch (const std::exception& error) {
+      RethrowIfOutOfMemory();
       Fail(error.what());
     } catch (...) {
       Fail("unknown error");

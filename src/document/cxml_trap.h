@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "platform/failure_reason.h"
 #include "platform/xml_messages.h"
 #include "qvr/cxml.h"
 
@@ -12,7 +13,8 @@ namespace qvr::document {
 // libxml2's `messages` of the call, goes to the diagnostics sink, unless a
 // business method writes through the builder; the method reports it then,
 // and memory that ran out is noted in its recording so that the method takes
-// its section back. Memory that runs out again here loses only the report.
+// its section back. Memory that runs out again here leaves the reason in
+// the words ReserveFallbackReason made room for.
 void SettleFailure(const char* operation, CXml& builder, const std::exception_ptr& error,
                    const xml::CallMessages& messages) noexcept;
 
@@ -22,6 +24,7 @@ void SettleFailure(const char* operation, CXml& builder, const std::exception_pt
 // libxml2 says meanwhile is part of the failure's reason, never printed.
 template <typename Body>
 bool RunTrapped(const char* operation, CXml& builder, Body&& body) noexcept {
+  ReserveFallbackReason({operation, {}});
   const xml::CallMessages messages;
   try {
     body();

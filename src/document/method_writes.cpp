@@ -38,7 +38,7 @@ std::optional<Error> MethodWrites::Failure() const {
   return document_->RecordedFailure();
 }
 
-void MethodWrites::Undo() {
+void MethodWrites::Undo() noexcept {
   if (document_ != nullptr) document_->UndoRecorded();
 }
 
@@ -49,10 +49,8 @@ void SettleFailure(const char* operation, CXml& builder, const std::exception_pt
     if (IsOutOfMemory(error)) MethodWrites::NoteOutOfMemory(builder);
     return;
   }
-  try {
-    ReportFailure(operation, DescribeException(error, messages.Reason()));
-  } catch (...) {
-  }
+  ReportWordedFailure({operation, {}},
+                      [&] { return DescribeException(error, messages.Reason()); });
 }
 
 }  // namespace qvr::document

@@ -50,7 +50,7 @@ class MethodWrites {
   std::optional<Error> Failure() const;
 
   // Takes everything written out again: the document is as it was.
-  void Undo();
+  void Undo() noexcept;
 
  private:
   CXml& builder_;

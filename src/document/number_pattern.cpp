@@ -74,17 +74,18 @@ NumberPattern ParsePattern(const std::string& pattern) {
 
 // The pattern read once per thread and kept: a report formats thousands of
 // figures with a handful of patterns. A bad pattern is never kept, so it
-// raises each time.
-const NumberPattern& ParsedPattern(const std::string& pattern) {
+// raises each time. Handed out as a copy (a few numbers), which no later
+// call can change or free as the kept patterns are replaced.
+NumberPattern ParsedPattern(const std::string& pattern) {
   constexpr std::size_t kKept = 16;
   thread_local std::vector<std::pair<std::string, NumberPattern>> kept;
   for (const auto& [text, parsed] : kept) {
     if (text == pattern) return parsed;
   }
-  NumberPattern parsed = ParsePattern(pattern);
+  const NumberPattern parsed = ParsePattern(pattern);
   if (kept.size() == kKept) kept.clear();
   kept.emplace_back(pattern, parsed);
-  return kept.back().second;
+  return parsed;
 }
 
 // A number as a decimal digit string: the value is 0.<digits> times
@@ -243,7 +244,7 @@ std::optional<ExactDecimal> UsableBase(const Variant& a, const Variant& b, const
 std::string FormatByPattern(const Variant& value, const std::string& pattern) {
   if (value.IsNull()) return "";
   if (pattern.empty()) return GeneralText(value);
-  const NumberPattern& parsed = ParsedPattern(pattern);
+  const NumberPattern parsed = ParsedPattern(pattern);
   DecimalNumber number = DecimalOf(value);
   // "%" scales before rounding: 0.00125 is 0.13%.
   if (parsed.percent) MultiplyByHundred(number);
@@ -291,7 +292,7 @@ bool ShowsAsZero(const Variant& value, const std::string& pattern) {
   // Below 1, the reading shows as zero when it stays under half a unit of
   // the pattern's last decimal, which rounding then drops: decided on the
   // reading's first digit, without making the text.
-  const NumberPattern& parsed = ParsedPattern(pattern);
+  const NumberPattern parsed = ParsedPattern(pattern);
   const int last_decimal = -(parsed.decimals + (parsed.percent ? 2 : 0));
   const FifteenDigitWord reading = FifteenDigitWordOf(number);
   constexpr std::uint64_t kFirstDigitFive = 500000000000000;  // 5 × 10^14

@@ -2,32 +2,89 @@
 #define QVR_PLATFORM_FAILURE_REASON_H_
 
 #include <exception>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "qvr/error.h"
 
 // The words of the reasons that public operations send to the diagnostics
-// sink when they fail.
+// sink when they fail, and the error of memory that runs out.
 namespace qvr {
+
+// Memory that ran out, where the library knows more than std::bad_alloc says
+// ("out of memory while writing an element"). It is an overflow qvr::Error,
+// so a host that catches qvr::Error catches it; the library tells it apart
+// from the errors of the host's data by its type.
+class OutOfMemory : public Error {
+ public:
+  explicit OutOfMemory(const std::string& description) : Error(ErrorKind::kOverflow, description) {}
+};
 
 // "description (kind)", the kind in plain words: "item not found".
 std::string WithKind(const std::string& description, ErrorKind kind);
 
 // Overflow "out of memory": the error of memory that ran out. It is made
-// before it is needed, and copying it allocates nothing.
-const Error& OutOfMemoryError();
+// before it is needed, and copying it allocates nothing, so it can be
+// thrown when memory is gone.
+const OutOfMemory& OutOfMemoryError();
 
-// True when `error` is memory that ran out (std::bad_alloc).
+// Throws OutOfMemory, "out of memory while " and the `doing` parts ("saving
+// out/report.xml", libxml2's messages), or OutOfMemoryError() when memory is
+// too short for those words.
+[[noreturn]] void RaiseOutOfMemoryWhile(std::initializer_list<std::string_view> doing);
+
+// True when `error` is memory that ran out: std::bad_alloc, or OutOfMemory.
 bool IsOutOfMemory(const std::exception_ptr& error);
+
+// Called inside a catch block that implements a rule of the host's data (a
+// short row, a "-" share): memory that ran out is never such an error, so
+// it is thrown on to the method's boundary; every other error returns.
+void RethrowIfOutOfMemory();
 
 // The reason for `error`: WithKind for a qvr::Error, and for memory that ran
 // out that of OutOfMemoryError; what() for another exception. `details`
 // (": " and libxml2's messages, say) follow the description, before the kind.
 std::string DescribeException(const std::exception_ptr& error, const std::string& details = "");
 
-// Sends "operation: reason" to the diagnostics sink; a sink that fails is
-// not the operation's concern, so this never raises.
-void ReportFailure(const std::string& operation, const std::string& reason) noexcept;
+// What a public call's reasons start with: the operation's name and, after
+// a blank, the section id when the call has one ("AnalyseDebt A1",
+// "SaveXml").
+struct Operation {
+  const char* name;
+  std::string_view section_id;
+};
+
+// Makes room on this thread, before a public call's work starts, for the
+// reason it sends when memory runs out so far that not even the words of
+// its failure can be made: "<operation>: out of memory (overflow)". It
+// allocates only when the room is smaller than this call needs (the room is
+// kept from call to call), and quietly fails when that allocation does.
+void ReserveFallbackReason(const Operation& operation) noexcept;
+
+// Sends "<operation>: <reason>" to the diagnostics sink, or the fallback
+// below when memory runs out while the words are put together. A sink that
+// fails is not the operation's concern, so this never raises.
+void ReportFailure(const Operation& operation, const std::string& reason) noexcept;
+
+// Sends the fallback reason, put together without allocating in the room
+// ReserveFallbackReason made: "<operation>: out of memory (overflow)".
+// Without room for the section id the operation's name stands alone, and
+// without room even for that, "out of memory (overflow)".
+void ReportOutOfMemory(const Operation& operation) noexcept;
+
+// ReportFailure with the reason `words` makes, or ReportOutOfMemory when
+// memory runs out while it does.
+template <typename Words>
+void ReportWordedFailure(const Operation& operation, const Words& words) noexcept {
+  std::string reason;
+  try {
+    reason = words();
+  } catch (...) {
+    return ReportOutOfMemory(operation);
+  }
+  ReportFailure(operation, reason);
+}
 
 }  // namespace qvr
 

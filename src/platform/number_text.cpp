@@ -94,8 +94,8 @@ Word Quotient(Word numerator, Word denominator) {
 
 // The reading worked out in words: the conversion takes a few hundred
 // instructions more per figure, and reports read tens of thousands of
-// them. Nothing for values the terms of the fraction outgrow (beyond about
-// 1e-17 to 1e40). `value` is not zero.
+// them. Nothing for values the terms of the fraction outgrow: below 2^-56
+// (about 1.4e-17) and above about 3.6e47. `value` is not zero.
 std::optional<FifteenDigitWord> WordReading(double value) {
   // |value| is mantissa × 2^power: the 52 stored bits and the implicit one.
   const auto bits = std::bit_cast<std::uint64_t>(value);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace qvr::xml {
@@ -112,18 +113,22 @@ bool LockTemporaryFile(int fd) {
 bool NamesFile(const std::string& name, int fd) { return NamesFileIn(AT_FDCWD, name.c_str(), fd); }
 
 void RemoveLeftoversOfKilledSaves(const fs::path& target) {
-  DIR* directory = ::opendir(DirectoryOf(target).c_str());
-  if (directory == nullptr) return;
   const std::string prefix = TemporaryPrefix(target);
   const std::string legacy_prefix = LegacyTemporaryPrefix(target);
-  while (const dirent* entry = ::readdir(directory)) {
+  // Closed on every way out.
+  struct Closer {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+  };
+  const std::unique_ptr<DIR, Closer> directory(::opendir(DirectoryOf(target).c_str()));
+  if (directory == nullptr) return;
+  const int directory_fd = ::dirfd(directory.get());
+  while (const dirent* entry = ::readdir(directory.get())) {
     if (TemporaryFileOwner(entry->d_name, prefix) != 0) {
-      RemoveUnlessHeld(::dirfd(directory), entry->d_name);
+      RemoveUnlessHeld(directory_fd, entry->d_name);
     } else if (const pid_t owner = TemporaryFileOwner(entry->d_name, legacy_prefix); owner != 0) {
-      RemoveIfOwnerGone(::dirfd(directory), entry->d_name, owner);
+      RemoveIfOwnerGone(directory_fd, entry->d_name, owner);
     }
   }
-  ::closedir(directory);
 }
 
 }  // namespace qvr::xml

@@ -2,6 +2,7 @@
 #include <new>
 #include <string>
 
+#include "platform/failure_reason.h"
 #include "platform/xml_dom.h"
 #include "platform/xml_file.h"
 #include "platform/xml_libxml.h"
@@ -61,17 +62,31 @@ Document::~Document() {
 
 std::unique_ptr<Document> Document::Load(const std::string& path) {
   InitialiseLibxml();
-  const std::string bytes = ReadWholeFile(path);
   LibxmlMessages messages;
-  xmlDoc* doc = Parse(bytes, path);
-  if (doc == nullptr || xmlDocGetRootElement(doc) == nullptr) {
-    xmlFreeDoc(doc);
-    throw Error(ErrorKind::kFileError,
-                "Not a well-formed XML document: " + path + messages.Reason());
+  try {
+    const std::string bytes = ReadWholeFile(path);
+    xmlDoc* doc = Parse(bytes, path);
+    // libxml2 stops where memory runs out: the file is not to blame.
+    if (messages.RanOutOfMemory()) {
+      xmlFreeDoc(doc);
+      RaiseOutOfMemoryWhile({"loading ", path, messages.Reason()});
+    }
+    if (doc == nullptr || xmlDocGetRootElement(doc) == nullptr) {
+      xmlFreeDoc(doc);
+      throw Error(ErrorKind::kFileError,
+                  "Not a well-formed XML document: " + path + messages.Reason());
+    }
+    // The document owns the tree from here, also when it cannot be made.
+    std::unique_ptr<Document> document(new (std::nothrow) Document(doc));
+    if (document == nullptr) {
+      xmlFreeDoc(doc);
+      throw std::bad_alloc();
+    }
+    RemoveIndentation(xmlDocGetRootElement(doc));
+    return document;
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemoryWhile({"loading ", path, messages.Reason()});
   }
-  std::unique_ptr<Document> document(new Document(doc));
-  RemoveIndentation(xmlDocGetRootElement(doc));
-  return document;
 }
 
 Node Document::Root() {

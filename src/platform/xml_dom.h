@@ -151,7 +151,9 @@ class Document {
 
   // Reads and parses a file synchronously, without loading any DTD, without
   // expanding external entities and without network access. Raises a file
-  // error when the file cannot be read or is not well-formed XML.
+  // error when the file cannot be read or is not well-formed XML, and
+  // OutOfMemory ("out of memory while loading" and the file) when memory
+  // runs out.
   static std::unique_ptr<Document> Load(const std::string& path);
 
   // The root element; null when the document has none.
@@ -202,12 +204,12 @@ class Document {
   // Notes `failure` as a failed write of the recording, unless one was
   // noted before: a write cut short by memory that ran out, whose caller
   // may not look at the writer's result.
-  void RecordFailure(const Error& failure);
+  void RecordFailure(const Error& failure) noexcept;
   // Removes the elements appended since StartRecording, newest first, and
   // stops recording: the tree is as it was when recording started.
-  void UndoRecorded();
+  void UndoRecorded() noexcept;
   // Stops recording and keeps what was written.
-  void StopRecording();
+  void StopRecording() noexcept;
 
   // The encoding the document declares ("" when it declares none, which
   // means UTF-8).
@@ -222,6 +224,8 @@ class Document {
   // a name), for a file the process may not write, and when the file cannot
   // be written; the error's description names the file `named_as` (the name
   // the caller was given for `path`) and holds libxml2's own messages.
+  // Memory that runs out raises OutOfMemory, "out of memory while saving"
+  // and the file.
   void Save(const std::string& path, const std::string& named_as) const;
   void Save(const std::string& path) const { Save(path, path); }
 

@@ -24,14 +24,18 @@ thread_local LibxmlMessages* call_messages = nullptr;
 
 // libxml2 calls these from its C code: no exception may leave them. Memory
 // that runs out while a message is kept (the message may say just that)
-// loses the message, not its count.
+// loses the message, not its count. An error that came without its text
+// (memory ran out while libxml2 made it) adds nothing to the reason, which
+// says what failed all the same.
 struct LibxmlMessages::Handlers {
   static void OnError(void* self, internal::LibxmlError error) {
     auto* messages = static_cast<LibxmlMessages*>(self);
     if (error->level >= XML_ERR_ERROR) messages->has_error_ = true;
+    if (error->code == XML_ERR_NO_MEMORY) messages->ran_out_of_memory_ = true;
+    if (error->message == nullptr) return;
     try {
       std::string text = error->line > 0 ? "line " + std::to_string(error->line) + ": " : "";
-      text += error->message != nullptr ? error->message : "unknown error";
+      text += error->message;
       messages->Add(std::move(text));
     } catch (...) {
       ++messages->dropped_;
@@ -77,15 +81,19 @@ void LibxmlMessages::Uninstall() noexcept {
                          reinterpret_cast<xmlGenericErrorFunc>(previous_generic_));
 }
 
-std::string LibxmlMessages::Reason() const {
+std::string LibxmlMessages::Reason() const noexcept {
   if (messages_.empty()) return "";
-  std::string reason = ": ";
-  for (std::size_t i = 0; i < messages_.size(); ++i) {
-    if (i > 0) reason += "; ";
-    reason += messages_[i];
+  try {
+    std::string reason = ": ";
+    for (std::size_t i = 0; i < messages_.size(); ++i) {
+      if (i > 0) reason += "; ";
+      reason += messages_[i];
+    }
+    if (dropped_ > 0) reason += "; and " + std::to_string(dropped_) + " more";
+    return reason;
+  } catch (...) {
+    return "";
   }
-  if (dropped_ > 0) reason += "; and " + std::to_string(dropped_) + " more";
-  return reason;
 }
 
 void LibxmlMessages::Add(std::string message) {

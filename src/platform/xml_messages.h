@@ -23,10 +23,13 @@ class LibxmlMessages {
 
   // True when one of the messages reports an error, not only a warning.
   bool HasError() const { return has_error_; }
+  // True when libxml2 reported that memory ran out.
+  bool RanOutOfMemory() const { return ran_out_of_memory_; }
 
   // ": " and the messages for a failure's reason, the first few of them
-  // joined by "; "; "" when there is none.
-  std::string Reason() const;
+  // joined by "; "; "" when there is none, or when memory is too short for
+  // them: the failure is told all the same.
+  std::string Reason() const noexcept;
 
  private:
   friend class SinkRunning;
@@ -49,6 +52,7 @@ class LibxmlMessages {
   std::vector<std::string> messages_;
   int dropped_ = 0;
   bool has_error_ = false;
+  bool ran_out_of_memory_ = false;
 };
 
 // libxml2's messages of one public call of the library on this thread. The
@@ -64,7 +68,7 @@ class CallMessages {
   CallMessages& operator=(const CallMessages&) = delete;
 
   // The Reason of the messages of the whole call so far.
-  std::string Reason() const { return messages_->Reason(); }
+  std::string Reason() const noexcept { return messages_->Reason(); }
 
  private:
   std::optional<LibxmlMessages> own_;

@@ -25,19 +25,17 @@ void Document::Refuse(ErrorKind kind, std::string description) {
   throw refusal;
 }
 
-void Document::RecordFailure(const Error& failure) {
+void Document::RecordFailure(const Error& failure) noexcept {
   if (recording_ && !recorded_failure_) recorded_failure_ = failure;
 }
 
 void Document::RaiseOutOfMemory(const char* what) {
-  Error failure = OutOfMemoryError();
   try {
-    failure = Error(ErrorKind::kOverflow, std::string("out of memory while writing ") + what);
-  } catch (...) {
-    // The words need memory too; the failure is noted all the same.
+    RaiseOutOfMemoryWhile({"writing ", what});
+  } catch (const OutOfMemory& failure) {
+    RecordFailure(failure);
+    throw;
   }
-  RecordFailure(failure);
-  throw failure;
 }
 
 void Document::RefuseName(std::string_view reason, std::string_view name) {
@@ -114,7 +112,7 @@ void Document::RecordAppend(xmlNode* parent, xmlNode* child) noexcept {
   recorded_.push_back({parent, child->prev});
 }
 
-void Document::UndoRecorded() {
+void Document::UndoRecorded() noexcept {
   // Newest first: an element written to inside another's new children
   // loses its own new children before it goes with them.
   for (auto note = recorded_.rbegin(); note != recorded_.rend(); ++note) {
@@ -130,7 +128,7 @@ void Document::UndoRecorded() {
   StopRecording();
 }
 
-void Document::StopRecording() {
+void Document::StopRecording() noexcept {
   recording_ = false;
   recorded_.clear();
   recorded_failure_.reset();

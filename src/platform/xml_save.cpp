@@ -10,6 +10,7 @@
 #include <libxml/encoding.h>
 #include <libxml/xmlsave.h>
 
+#include "platform/failure_reason.h"
 #include "platform/xml_dom.h"
 #include "platform/xml_file.h"
 #include "platform/xml_libxml.h"
@@ -147,19 +148,12 @@ struct FileOutput {
   }
 };
 
-}  // namespace
-
-void Document::Save(const std::string& path, const std::string& named_as) const {
-  if (xmlDocGetRootElement(doc_) == nullptr) {
-    RaiseCannotWrite("A document without a root element is not saved", named_as);
-  }
-  // Without a declared encoding libxml2 would write every non-ASCII character
-  // as a reference; UTF-8 is what such a document means.
-  const std::string encoding = doc_->encoding != nullptr ? Encoding() : "UTF-8";
-  LibxmlMessages messages;
+// Writes `doc` into its file in `encoding`.
+void WriteDocument(xmlDoc* doc, const std::string& encoding, const std::string& path,
+                   const std::string& named_as, const LibxmlMessages& messages) {
   if (::strcasecmp(encoding.c_str(), "UTF-8") != 0) {
     RequireReadableEncoding(encoding, named_as);
-    RequireNamesWritable(doc_, encoding, named_as);
+    RequireNamesWritable(doc, encoding, named_as);
   }
 
   // The writers accept only text XML can carry, so nothing else can keep the
@@ -171,7 +165,7 @@ void Document::Save(const std::string& path, const std::string& named_as) const 
   if (context == nullptr) {
     RaiseCannotWrite("Cannot write the encoding " + encoding + messages.Reason(), named_as);
   }
-  const long dumped = xmlSaveDoc(context, doc_);
+  const long dumped = xmlSaveDoc(context, doc);
   const int flushed = xmlSaveClose(context);
   if (output.failure) std::rethrow_exception(output.failure);
   if (dumped < 0 || flushed < 0 || messages.HasError()) {
@@ -179,6 +173,28 @@ void Document::Save(const std::string& path, const std::string& named_as) const 
                      named_as);
   }
   file.Commit();
+}
+
+}  // namespace
+
+void Document::Save(const std::string& path, const std::string& named_as) const {
+  if (xmlDocGetRootElement(doc_) == nullptr) {
+    RaiseCannotWrite("A document without a root element is not saved", named_as);
+  }
+  LibxmlMessages messages;
+  try {
+    // Without a declared encoding libxml2 would write every non-ASCII
+    // character as a reference; UTF-8 is what such a document means.
+    WriteDocument(doc_, doc_->encoding != nullptr ? Encoding() : "UTF-8", path, named_as,
+                  messages);
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemoryWhile({"saving ", named_as, messages.Reason()});
+  } catch (const Error&) {
+    // Where memory runs out, libxml2 fails in ways that look like a refusal
+    // of the encoding or of the file.
+    if (!messages.RanOutOfMemory()) throw;
+    RaiseOutOfMemoryWhile({"saving ", named_as, messages.Reason()});
+  }
 }
 
 }  // namespace qvr::xml

@@ -134,6 +134,14 @@ ReportSession::ReportSession(const std::vector<DisplayEntry>& entries,
   business_.setObjCxml(data_);
 }
 
+ReportSession::ReportSession(NotLaidOut)
+    : data_path_(scratch_.CopyFixture("report_data.xml")),
+      style_path_(scratch_.CopyFixture("report_style.xsl")) {
+  Require(data_->LoadXml(data_path_), "LoadXml of the data document");
+  Require(style_->LoadXml(style_path_), "LoadXml of the stylesheet");
+  business_.setObjCxml(data_);
+}
+
 void ReportSession::Save() {
   Require(data_->SaveXml(), "SaveXml of the data document");
   Require(style_->SaveXml(), "SaveXml of the stylesheet");

@@ -70,6 +70,9 @@ class ReportSession {
   explicit ReportSession(const std::vector<DisplayEntry>& entries,
                          const std::string& data_fixture = "report_data.xml",
                          const std::string& style_fixture = "report_style.xsl");
+  // Both documents loaded, nothing laid out: for tests of the layout itself.
+  struct NotLaidOut {};
+  explicit ReportSession(NotLaidOut);
   ReportSession(const ReportSession&) = delete;
   ReportSession& operator=(const ReportSession&) = delete;
 

@@ -1,6 +1,7 @@
 #include "business/core/method_boundary.h"
 
 #include <exception>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -17,20 +18,6 @@ namespace qvr {
 namespace {
 
 constexpr char kSelfStandRole[] = "RstRecordclassForSelfStand";
-
-std::string OperationName(const MethodCall& call) {
-  if (call.section_id.empty()) return call.method;
-  return std::string(call.method) + " " + call.section_id;
-}
-
-// Sends `reason` to the sink; memory that runs out meanwhile loses only the
-// report, not the method's result.
-void ReportMethodFailure(const MethodCall& call, const std::string& reason) noexcept {
-  try {
-    ReportFailure(OperationName(call), reason);
-  } catch (...) {
-  }
-}
 
 // The parameter name of the recordset whose errors carry `source`.
 std::string RoleName(const MethodCall& call, const Recordset* self_stand, const void* source) {
@@ -53,17 +40,6 @@ std::string Reason(const MethodCall& call, const Recordset* self_stand,
         error.kind());
   } catch (...) {
     return DescribeException(std::current_exception(), messages.Reason());
-  }
-}
-
-// The reason `words` puts together, or the words of memory that ran out
-// when memory runs out while it does: a trapping method raises nothing.
-template <typename Words>
-std::string WordsOrOutOfMemory(const Words& words) noexcept {
-  try {
-    return words();
-  } catch (...) {
-    return "out of memory";  // short enough to need no allocation
   }
 }
 
@@ -104,19 +80,47 @@ struct Settled {
   bool result = false;
   // The reason the sink is sent; empty for a normal result.
   std::string reason;
+  // Memory ran out while the failure was put into words: the sink is sent
+  // the fallback reason instead, and the method fails as memory that ran out.
+  bool unworded = false;
   // The error of a failure, which a method that traps nothing raises.
   std::exception_ptr error;
   // The builder could not take what the method writes.
   bool wrong_document = false;
 };
 
+// Puts the reason `words` makes into `settled`, or notes that memory ran out
+// while it did.
+template <typename Words>
+void PutIntoWords(Settled& settled, const Words& words) noexcept {
+  try {
+    settled.reason = words();
+  } catch (...) {
+    settled.unworded = true;
+  }
+}
+
+// Memory that ran out in the body, as a method that raises raises it: an
+// overflow qvr::Error whose description is that of the reason, which carries
+// libxml2's messages of the call.
+void SettleOutOfMemory(Settled& settled, const xml::CallMessages& messages) noexcept {
+  try {
+    const OutOfMemory error("out of memory" + messages.Reason());
+    settled.reason = WithKind(error.what(), error.kind());
+    settled.error = std::make_exception_ptr(error);
+  } catch (...) {
+    settled.unworded = true;
+  }
+}
+
 // Runs `body` recording its writes, and settles them: kept, or taken back
 // when a write failed (the document refused one of the section's texts or
 // names, or memory ran out in a writer), when memory ran out anywhere else
-// and, for a method that writes as it computes, on any error. Every error is caught here, the
-// recording's own among them (a document found already in a call on another thread), and the
-// recording has ended on return. What libxml2 says meanwhile is part of a failure's reason, never
-// printed, and gone with a success.
+// (also while the failure was put into words) and, for a method that writes
+// as it computes, on any error. Every error is caught here, the recording's
+// own among them (a document found already in a call on another thread),
+// and the recording has ended on return. What libxml2 says meanwhile is part
+// of a failure's reason, never printed, and gone with a success.
 template <typename BuilderOf>
 Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordset* self_stand,
                     const MethodBody& body) {
@@ -134,35 +138,37 @@ Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordse
     writes.emplace(builder);
     settled.result = body();
   } catch (const FalseResult& false_result) {
-    settled.reason = WordsOrOutOfMemory([&] {
+    PutIntoWords(settled, [&] {
       return RoleName(call, self_stand, false_result.source) + false_result.cause +
              messages.Reason();
     });
+  } catch (const std::bad_alloc&) {
+    SettleOutOfMemory(settled, messages);
   } catch (...) {
     settled.error = std::current_exception();
-    settled.reason = WordsOrOutOfMemory([&] { return Reason(call, self_stand, messages); });
+    PutIntoWords(settled, [&] { return Reason(call, self_stand, messages); });
   }
-  if (!writes) return settled;
   // A failed write is the reason, whatever the body did after it (the
   // business code does not look at its writers' results); what was written
   // before any other error stays unless the method writes as it computes,
   // or memory ran out, which may have cut any write short.
-  try {
-    if (std::optional<Error> failure = writes->Failure()) {
+  if (writes && !settled.unworded) {
+    if (const std::optional<Error> failure = writes->Failure()) {
       writes->Undo();
-      const Error explained(failure->kind(), failure->description() + messages.Reason());
-      settled.reason = WithKind(explained.description(), explained.kind());
-      settled.error = std::make_exception_ptr(explained);
+      PutIntoWords(settled, [&] {
+        const Error explained(failure->kind(), failure->what() + messages.Reason());
+        settled.error = std::make_exception_ptr(explained);
+        return WithKind(explained.what(), explained.kind());
+      });
     } else if (settled.error && (call.writes_as_it_computes || IsOutOfMemory(settled.error))) {
       writes->Undo();
     }
-  } catch (...) {
-    // Memory ran out while the failure was put into words: the writes go
-    // all the same (taking them back allocates nothing), and that is the
-    // failure.
-    writes->Undo();
-    settled.error = std::current_exception();
-    settled.reason = "out of memory";
+  }
+  if (settled.unworded) {
+    // Taking the writes back allocates nothing, and neither does a copy of
+    // the prepared error.
+    if (writes) writes->Undo();
+    settled.error = std::make_exception_ptr(OutOfMemoryError());
   }
   return settled;
 }
@@ -170,11 +176,17 @@ Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordse
 }  // namespace
 
 bool CReportBusiness::RunMethod(const MethodCall& call, const MethodBody& body) {
+  const Operation operation{call.method, call.section_id};
+  ReserveFallbackReason(operation);
   const Settled settled = RunRecorded(
       call, [this]() -> CXml& { return Cxml(); }, lrstSelfStand_.get(), body);
   // The recording has ended: a sink that calls back into the library, on
   // this document too, runs as any other call.
-  if (!settled.reason.empty()) ReportMethodFailure(call, settled.reason);
+  if (settled.unworded) {
+    ReportOutOfMemory(operation);
+  } else if (!settled.reason.empty()) {
+    ReportFailure(operation, settled.reason);
+  }
   if (!settled.error) return settled.result;
   const bool raises =
       call.on_failure == OnFailure::kRaise ||

@@ -3,6 +3,7 @@
 #include "business/evaluation/indicator_catalogue.h"
 #include "business/evaluation/score_sums.h"
 #include "business/evaluation/standard_tier.h"
+#include "platform/failure_reason.h"
 
 namespace qvr {
 
@@ -27,6 +28,7 @@ std::vector<std::string> AspectRow(EvaluationLookups& lookups, const Aspect& asp
 // Appends the cells of one modifying indicator to `row`. An error stops the
 // row where it happened and is kept inside it, so an indicator the host's
 // data cannot give leaves a short row instead of failing the whole section.
+// Memory that runs out is no fault of the data: it fails the section.
 void BuildModifierRow(std::vector<std::string>& row, EvaluationLookups& lookups,
                       const Indicator& indicator) {
   const std::string stem = indicator.stem;
@@ -49,6 +51,7 @@ void BuildModifierRow(std::vector<std::string>& row, EvaluationLookups& lookups,
     }
     row.insert(row.end(), {kFiller, kFiller});
   } catch (...) {
+    RethrowIfOutOfMemory();
   }
 }
 

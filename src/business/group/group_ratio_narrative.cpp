@@ -7,6 +7,7 @@
 #include "business/core/display_helpers.h"
 #include "business/group/group_ratio_grading.h"
 #include "platform/exact_decimal.h"
+#include "platform/failure_reason.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "qvr/error.h"
@@ -17,12 +18,13 @@ namespace {
 
 // Sentences that end where a run-time failure stops them (a value that is
 // no number): what was appended stays, and the section goes on with its
-// next sentences.
+// next sentences. Memory that runs out fails the section.
 template <typename Describe>
 void EndingAtAFailure(Describe describe) {
   try {
     describe();
   } catch (const Error&) {
+    RethrowIfOutOfMemory();
   }
 }
 

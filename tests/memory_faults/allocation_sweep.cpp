@@ -1,0 +1,426 @@
+#include "memory_faults/allocation_sweep.h"
+
+#include <gtest/gtest.h>
+#include <libxml/globals.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <typeinfo>
+
+#include "qvr/diagnostics.h"
+#include "qvr/error.h"
+#include "support/fixtures.h"
+
+namespace qvr::test_support {
+
+namespace {
+
+// The two documents of a session, as their files hold them.
+struct DocumentBytes {
+  std::string data;
+  std::string style;
+  bool operator==(const DocumentBytes&) const = default;
+};
+
+DocumentBytes ReadDocuments(const ReportSession& session) {
+  return {ReadFileBytes(session.data_path()), ReadFileBytes(session.style_path())};
+}
+
+// ---- What a run gave ----------------------------------------------------
+
+struct FaultRun {
+  bool result = false;
+  // The error the call raised, as "kind number: description".
+  std::optional<Error> raised;
+  std::vector<std::string> reasons;
+  DocumentBytes on_disk;  // the files right after the call
+  DocumentBytes saved;    // the files after both documents were saved again
+  bool saved_and_loaded = false;
+  std::string after_check;  // what PreparedCall::check_after found wrong
+  long files_left_open = 0;  // descriptors open after the call, not before
+  bool folder_changed = false;  // the documents' folder holds other names
+  // The thread's libxml2 handlers after the call are those before it.
+  bool handlers_back = false;
+  // The last message libxml2 raised during the call; "" when none.
+  std::string libxml_said;
+};
+
+// What a run without a fault gave.
+struct CleanRun {
+  bool result = false;
+  std::vector<std::string> reasons;
+  DocumentBytes after;
+};
+
+// A host's own handler for libxml2's messages on its thread, which prints
+// them as libxml2 does by default.
+void HostsLibxmlHandler(void*, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(stderr, format, arguments);
+  va_end(arguments);
+}
+
+// The thread's libxml2 handlers.
+struct LibxmlHandlers {
+  LibxmlHandlers()
+      : structured(xmlStructuredError),
+        structured_context(xmlStructuredErrorContext),
+        generic(xmlGenericError),
+        generic_context(xmlGenericErrorContext) {}
+  bool operator==(const LibxmlHandlers&) const = default;
+
+  xmlStructuredErrorFunc structured;
+  void* structured_context;
+  xmlGenericErrorFunc generic;
+  void* generic_context;
+};
+
+// What libxml2 said last, without the line end.
+std::string LastLibxmlMessage() {
+  const xmlError* last = xmlGetLastError();
+  std::string message = last != nullptr && last->message != nullptr ? last->message : "";
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  return message;
+}
+
+// The file descriptors the process has open.
+long OpenFiles() {
+  long count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+// The names in a folder.
+std::vector<std::string> Entries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs the call with the `fail_at`-th allocation of `counter` failing, in
+// `mode`, on documents whose files are reset to `before` (the child's
+// builders hold them as the parent loaded them). An exception other than a
+// qvr::Error escapes, after the counter is disarmed.
+FaultRun RunWithFault(PreparedCall& prepared, const DocumentBytes& before, FaultCounter& counter,
+                      long fail_at, FaultMode mode, long& counted) {
+  ReportSession& session = *prepared.session;
+  WriteFileBytes(session.data_path(), before.data);
+  WriteFileBytes(session.style_path(), before.style);
+  FaultRun run;
+  // Odd runs have a host's handler on the thread, even ones libxml2's
+  // default handler, given at once the context it picks when it first prints
+  // (stderr), so that the pick is no change of handler.
+  if (fail_at % 2 == 1) {
+    xmlSetGenericErrorFunc(&run, &HostsLibxmlHandler);
+  } else {
+    xmlSetGenericErrorFunc(stderr, nullptr);
+  }
+  const LibxmlHandlers handlers_before;
+  xmlResetLastError();
+  std::exception_ptr escaped;
+  const long open_before = OpenFiles();
+  const std::vector<std::string> entries_before = Entries(session.directory());
+  {
+    RecordedReasons reasons;
+    counter.Arm(fail_at, mode);
+    try {
+      run.result = prepared.call();
+    } catch (const Error& error) {
+      run.raised = error;
+    } catch (...) {
+      escaped = std::current_exception();
+    }
+    counted = counter.Disarm();
+    run.reasons = reasons.messages();
+  }
+  if (escaped) std::rethrow_exception(escaped);
+  run.files_left_open = OpenFiles() - open_before;
+  run.folder_changed = Entries(session.directory()) != entries_before;
+  run.handlers_back = LibxmlHandlers() == handlers_before;
+  run.libxml_said = LastLibxmlMessage();
+  if (prepared.check_after) run.after_check = prepared.check_after(run.result);
+  run.on_disk = ReadDocuments(session);
+  const bool saved = session.data().SaveXml() && session.style().SaveXml();
+  run.saved = ReadDocuments(session);
+  CXml data, style;
+  run.saved_and_loaded =
+      saved && data.LoadXml(session.data_path()) && style.LoadXml(session.style_path());
+  return run;
+}
+
+// ---- Judging a run ------------------------------------------------------
+
+// True when the tree `part` is the tree `whole` cut short: the same node,
+// its attributes among those of `whole` with the same values, and its
+// children the first children of `whole`, each of them cut short or whole.
+bool IsLeadingPart(const xmlNode* part, const xmlNode* whole) {
+  if (part->type != whole->type || !xmlStrEqual(part->name, whole->name)) return false;
+  if (part->type != XML_ELEMENT_NODE) return xmlStrEqual(part->content, whole->content);
+  for (const xmlAttr* attribute = part->properties; attribute != nullptr;
+       attribute = attribute->next) {
+    xmlChar* own = xmlNodeGetContent(attribute->children);
+    xmlChar* other = xmlGetProp(whole, attribute->name);
+    const bool same = other != nullptr && xmlStrEqual(own, other);
+    xmlFree(own);
+    xmlFree(other);
+    if (!same) return false;
+  }
+  const xmlNode* other = whole->children;
+  for (const xmlNode* child = part->children; child != nullptr; child = child->next) {
+    if (other == nullptr || !IsLeadingPart(child, other)) return false;
+    other = other->next;
+  }
+  return true;
+}
+
+// IsLeadingPart of the documents' roots.
+bool IsLeadingPart(const std::string& part, const std::string& whole) {
+  xmlDoc* part_doc = xmlReadMemory(part.data(), static_cast<int>(part.size()), nullptr, nullptr,
+                                   XML_PARSE_NONET);
+  xmlDoc* whole_doc = xmlReadMemory(whole.data(), static_cast<int>(whole.size()), nullptr, nullptr,
+                                    XML_PARSE_NONET);
+  const bool leading = part_doc != nullptr && whole_doc != nullptr &&
+                       IsLeadingPart(xmlDocGetRootElement(part_doc), xmlDocGetRootElement(whole_doc));
+  xmlFreeDoc(part_doc);
+  xmlFreeDoc(whole_doc);
+  return leading;
+}
+
+std::string Quoted(const std::vector<std::string>& reasons) {
+  std::string text;
+  for (const std::string& reason : reasons) text += "\n  \"" + reason + "\"";
+  return text;
+}
+
+// What is wrong with the one reason of a failure, "" when nothing is: it
+// names the operation and ends with the error's kind, and memory that ran
+// out is what it says.
+std::string WrongReason(const PreparedCall& prepared, const FaultRun& run) {
+  if (run.reasons.size() != 1) {
+    return "failed with " + std::to_string(run.reasons.size()) + " reasons" + Quoted(run.reasons);
+  }
+  const std::string& reason = run.reasons[0];
+  if (!reason.starts_with(prepared.operation + ": ") || reason.find("out of memory") == std::string::npos ||
+      !reason.ends_with(" (overflow)")) {
+    return "the reason is not the operation's out of memory (overflow): \"" + reason + "\"";
+  }
+  if (run.raised) {
+    if (run.raised->kind() != ErrorKind::kOverflow) return "raised an error that is no overflow";
+    if (reason != prepared.operation + ": " + run.raised->what() + " (overflow)") {
+      return "raised \"" + std::string(run.raised->what()) + "\", which the reason \"" + reason +
+             "\" does not give";
+    }
+  }
+  // A failure's reason carries libxml2's last message where it gave one.
+  if (!run.libxml_said.empty() && reason.find(run.libxml_said) == std::string::npos) {
+    return "the reason does not carry libxml2's \"" + run.libxml_said + "\": " + reason;
+  }
+  return "";
+}
+
+std::string Judge(const PreparedCall& prepared, const FaultRun& run, const DocumentBytes& before,
+                  const CleanRun& clean) {
+  if (!run.handlers_back) return "the thread's libxml2 handlers were not put back";
+  if (!run.after_check.empty()) return run.after_check;
+  if (run.folder_changed) return "left a file beside the documents";
+  if (run.files_left_open != 0) {
+    return "left " + std::to_string(run.files_left_open) + " more files open than before";
+  }
+  const bool whole = !run.raised && run.result == clean.result && run.reasons == clean.reasons;
+  if (prepared.kind == CallKind::kSave) {
+    if (!run.saved_and_loaded || run.saved != clean.after) return "the document does not save and load";
+    if (whole) return run.on_disk == clean.after ? "" : "a true partial save";
+  } else if (!run.saved_and_loaded) {
+    return "a document does not save and load";
+  }
+  if (whole) {
+    if (prepared.kind == CallKind::kLoad || run.saved == clean.after) return "";
+    return "gave what it gives without a fault, but wrote other documents:\n" + run.saved.data;
+  }
+  if (run.raised && !prepared.raises) return "raised from a call that traps every error";
+  if (!run.raised && prepared.raises) {
+    return std::string("a method that traps nothing returned ") + (run.result ? "true" : "false") +
+           " with" + Quoted(run.reasons);
+  }
+  if (run.result) return "true with other reasons than without a fault:" + Quoted(run.reasons);
+  if (std::string wrong = WrongReason(prepared, run); !wrong.empty()) return wrong;
+  switch (prepared.kind) {
+    case CallKind::kBusinessMethod:
+      return run.saved == before ? "" : "failed, but the documents changed: " + run.reasons[0];
+    case CallKind::kWriter:
+      if (!IsLeadingPart(before.data, run.saved.data) ||
+          !IsLeadingPart(run.saved.data, clean.after.data) ||
+          !IsLeadingPart(before.style, run.saved.style) ||
+          !IsLeadingPart(run.saved.style, clean.after.style)) {
+        return "kept what is no first part of its writes:\n" + run.saved.data + "\n" +
+               run.saved.style;
+      }
+      return "";
+    case CallKind::kSave:
+    case CallKind::kLoad:
+      return run.on_disk == before ? "" : "a failed call changed the file";
+  }
+  return "";
+}
+
+// ---- Runs in forked children ----------------------------------------------
+
+// What a child tells the parent, its fields separated by NUL characters
+// (no reason holds one).
+struct ChildReport {
+  long counted = 0;
+  bool result = false;
+  std::string verdict;
+  std::vector<std::string> reasons;
+};
+
+std::string Encode(const ChildReport& report) {
+  std::string text = std::to_string(report.counted) + '\0' + (report.result ? "1" : "0") + '\0' +
+                     report.verdict + '\0';
+  for (const std::string& reason : report.reasons) text += reason + '\0';
+  return text;
+}
+
+std::optional<ChildReport> Decode(const std::string& text) {
+  std::vector<std::string> fields;
+  for (std::size_t start = 0, end; (end = text.find('\0', start)) != std::string::npos;
+       start = end + 1) {
+    fields.push_back(text.substr(start, end - start));
+  }
+  if (fields.size() < 3) return std::nullopt;
+  return ChildReport{std::stol(fields[0]), fields[1] == "1", fields[2],
+                     std::vector<std::string>(fields.begin() + 3, fields.end())};
+}
+
+// The whole of a file.
+std::string ReadAll(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    text.append(buffer, got);
+  }
+  return text;
+}
+
+// Forks a child that runs the call with the `fail_at`-th allocation failing
+// (none for 0) and judges it against `clean` (unless it is the clean run);
+// returns what the child reported, or a report whose verdict says how it
+// ended.
+ChildReport ForkRun(PreparedCall& prepared, const DocumentBytes& before, const CleanRun* clean,
+                    FaultCounter& counter, long fail_at, FaultMode mode) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return {0, false, "no pipe", {}};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_ends[0]);
+    std::FILE* standard_error = std::tmpfile();
+    if (standard_error == nullptr || dup2(fileno(standard_error), 2) < 0) _exit(3);
+    ChildReport report;
+    try {
+      const FaultRun run = RunWithFault(prepared, before, counter, fail_at, mode, report.counted);
+      report.result = run.result;
+      report.reasons = run.reasons;
+      if (clean != nullptr) {
+        report.verdict = Judge(prepared, run, before, *clean);
+      } else if (run.raised) {
+        report.verdict = std::string("raised without a fault: ") + run.raised->what();
+      }
+    } catch (const std::exception& error) {
+      report.verdict = std::string("raised ") + typeid(error).name() + ": " + error.what();
+    } catch (...) {
+      report.verdict = "raised something that is no std::exception";
+    }
+    std::fflush(stderr);
+    const std::string printed = ReadAll(standard_error);
+    if (report.verdict.empty() && !printed.empty()) {
+      report.verdict = "printed on standard error: " + printed;
+    }
+    const std::string message = Encode(report);
+    if (write(pipe_ends[1], message.data(), message.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(pipe_ends[1]);
+  std::string message;
+  char buffer[4096];
+  for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
+    message.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipe_ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return {0, false, "crashed (status " + std::to_string(status) + ")", {}};
+  }
+  std::optional<ChildReport> report = Decode(message);
+  return report ? *report : ChildReport{0, false, "no answer", {}};
+}
+
+// The k to fail out of `count` allocations: all of them under
+// QVR_EVERY_ALLOCATION=1, otherwise the first few and a few dozen more
+// spread evenly over the rest, and the last.
+std::vector<long> AllocationsToFail(long count) {
+  const char* every = std::getenv("QVR_EVERY_ALLOCATION");
+  const bool all = every != nullptr && std::string(every) == "1";
+  constexpr long kFirst = 6;
+  constexpr long kSpread = 16;
+  const long step = all ? 1 : std::max(1L, count / kSpread);
+  std::vector<long> chosen;
+  for (long k = 1; k <= count; k += (k < kFirst ? 1 : step)) chosen.push_back(k);
+  if (count > 0 && chosen.back() != count) chosen.push_back(count);
+  return chosen;
+}
+
+}  // namespace
+
+SweepCounts SweepAllocations(PreparedCall& prepared, FaultCounter& counter, FaultMode mode) {
+  SweepCounts counts;
+  ReportSession& session = *prepared.session;
+  session.Save();
+  const DocumentBytes before = ReadDocuments(session);
+  const ChildReport without_fault = ForkRun(prepared, before, nullptr, counter, 0, mode);
+  EXPECT_EQ(without_fault.verdict, "") << "without a fault";
+  if (!without_fault.verdict.empty()) return counts;
+  EXPECT_EQ(without_fault.result, prepared.result_without_fault) << "without a fault";
+  EXPECT_EQ(without_fault.reasons.size(), prepared.reason_without_fault ? 1u : 0u)
+      << "without a fault:" << Quoted(without_fault.reasons);
+  // The clean run saved both documents as the call left them.
+  const CleanRun clean{without_fault.result, without_fault.reasons, ReadDocuments(session)};
+  const bool writes = (prepared.kind == CallKind::kBusinessMethod ||
+                       prepared.kind == CallKind::kWriter) &&
+                      !prepared.reason_without_fault;
+  EXPECT_EQ(clean.after != before, writes) << "the call writes nothing, so the sweep tests nothing";
+  counts.allocations = without_fault.counted;
+  int wrong = 0;
+  for (long k : AllocationsToFail(counts.allocations)) {
+    const ChildReport run = ForkRun(prepared, before, &clean, counter, k, mode);
+    ++counts.runs;
+    if (run.result != clean.result || run.reasons != clean.reasons) ++counts.failed_calls;
+    if (run.verdict.empty()) continue;
+    ADD_FAILURE() << "allocation " << k << " of " << counts.allocations << " failing"
+                  << (mode == FaultMode::kFromThenOn ? " and every one after it" : "") << ": "
+                  << run.verdict;
+    if (++wrong == 5) break;
+  }
+  return counts;
+}
+
+}  // namespace qvr::test_support

@@ -1,0 +1,102 @@
+#ifndef QVR_TESTS_MEMORY_FAULTS_ALLOCATORS_H_
+#define QVR_TESTS_MEMORY_FAULTS_ALLOCATORS_H_
+
+// The two allocators a memory-fault test makes fail: the C++ one (operator
+// new, replaced for the whole test program) and libxml2's (installed with
+// xmlMemSetup before its first use). Each counts its allocations while
+// armed and fails the ones it is told to.
+#include <string>
+#include <vector>
+
+#include "qvr/diagnostics.h"
+
+namespace qvr::test_support {
+
+// How the allocations of a run fail.
+enum class FaultMode {
+  kOne,          // the k-th alone: memory that runs out for a moment
+  kFromThenOn,   // the k-th and every one after it: memory that stays out
+};
+
+// Counts the allocations of one allocator while armed and makes the
+// `fail_at`-th of them (from 1) fail, and in FaultMode::kFromThenOn each
+// one after it too; 0 fails none. While paused it neither counts nor fails
+// (the test's own diagnostics sink runs paused). A child runs one thread,
+// so plain counters do.
+class FaultCounter {
+ public:
+  void Arm(long fail_at, FaultMode mode) {
+    count_ = 0;
+    fail_at_ = fail_at;
+    mode_ = mode;
+    armed_ = true;
+  }
+  // Stops counting; returns how many allocations were counted.
+  long Disarm() {
+    armed_ = false;
+    return count_;
+  }
+  void Pause() { paused_ = true; }
+  void Resume() { paused_ = false; }
+
+  // Called by the allocator: true when this allocation is to fail.
+  bool NextFails() {
+    if (!armed_ || paused_) return false;
+    ++count_;
+    return fail_at_ != 0 &&
+           (count_ == fail_at_ || (mode_ == FaultMode::kFromThenOn && count_ > fail_at_));
+  }
+
+ private:
+  bool armed_ = false;
+  bool paused_ = false;
+  FaultMode mode_ = FaultMode::kOne;
+  long count_ = 0;
+  long fail_at_ = 0;
+};
+
+// operator new and its forms.
+FaultCounter& NewAllocations();
+// libxml2's malloc, realloc and strdup.
+FaultCounter& LibxmlAllocations();
+// False when libxml2 took no allocator of the test's.
+bool LibxmlAllocatorInstalled();
+
+// Pauses both counters while it lives.
+class CountersPaused {
+ public:
+  CountersPaused() {
+    NewAllocations().Pause();
+    LibxmlAllocations().Pause();
+  }
+  ~CountersPaused() {
+    NewAllocations().Resume();
+    LibxmlAllocations().Resume();
+  }
+  CountersPaused(const CountersPaused&) = delete;
+  CountersPaused& operator=(const CountersPaused&) = delete;
+};
+
+// Records what the library sends to the diagnostics sink, with the fault
+// counters paused: the test's own sink is no part of the call.
+class RecordedReasons {
+ public:
+  RecordedReasons()
+      : previous_(SetDiagnosticsSink([this](const std::string& message) {
+          CountersPaused paused;
+          messages_.push_back(message);
+        })) {}
+  ~RecordedReasons() { SetDiagnosticsSink(previous_); }
+  RecordedReasons(const RecordedReasons&) = delete;
+  RecordedReasons& operator=(const RecordedReasons&) = delete;
+
+  const std::vector<std::string>& messages() const { return messages_; }
+
+ private:
+  std::vector<std::string> messages_;
+  DiagnosticsSink previous_;
+};
+
+}  // namespace qvr::test_support
+
+#endif  // QVR_TESTS_MEMORY_FAULTS_ALLOCATORS_H_

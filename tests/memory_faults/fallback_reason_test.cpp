@@ -1,0 +1,120 @@
+// The reason a failure keeps when memory stays exhausted: it is written in
+// room the thread reserved before the call's work started, names the
+// section however long its id, and stays whole while the sink that gets it
+// calls the library again.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "memory_faults/allocators.h"
+#include "qvr/diagnostics.h"
+#include "qvr/report_business.h"
+#include "support/recordset_builder.h"
+#include "support/report_session.h"
+
+namespace qvr {
+namespace {
+
+using test_support::FaultMode;
+using test_support::NewAllocations;
+
+// Runs `child` in a forked child; returns what it wrote to the pipe, or how
+// it ended when it did not end normally.
+std::string InChild(const std::function<std::string()>& child) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return "no pipe";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipe_ends[0]);
+    const std::string said = child();
+    if (write(pipe_ends[1], said.data(), said.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(pipe_ends[1]);
+  std::string said;
+  char buffer[1024];
+  for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, got);
+  close(pipe_ends[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "ended with " + std::to_string(status);
+  return said;
+}
+
+Recordset Solvency() {
+  return test_support::RecordsetBuilder({"RecordClass", "zCURRTO", "zQKRTO2", "zCFRTCL", "zTDR", "zTMIEN"})
+      .Row({"B", 1.32, 0.91, 0.18, 0.55, 4.2})
+      .Row({"G", 1.50, 1.00, 0.20, 0.50, 5.0})
+      .Build();
+}
+
+// A section id far longer than any before it on the thread: the room grows
+// for it when its call starts, so a later call with memory gone from its
+// first allocation names it whole.
+TEST(FallbackReasonTest, NamesALongSectionId) {
+  const std::string id(300, 'A');
+  test_support::ReportSession session({{"A", "财务比率分析", "偿债能力分析"}});
+  Recordset figures = Solvency();
+  std::string standard = "G";
+  const auto call = [&] {
+    return session.business().AnalyseDebt(id, figures, "2023年", figures, "2022年", "B", "B",
+                                          standard);
+  };
+  ASSERT_TRUE(call());  // a section the document does not hold: true, nothing written
+  const std::string said = InChild([&] {
+    test_support::RecordedReasons reasons;
+    NewAllocations().Arm(1, FaultMode::kFromThenOn);
+    const bool result = call();
+    NewAllocations().Disarm();
+    if (result) return std::string("true");
+    return reasons.messages().size() == 1 ? reasons.messages()[0] : std::string("reasons: ") +
+                                                                         std::to_string(reasons.messages().size());
+  });
+  EXPECT_EQ(said, "AnalyseDebt " + id + ": out of memory (overflow)");
+}
+
+// While the sink has the reason, it calls the library, which fails with
+// memory gone too: its reason goes to standard error, and the one the sink
+// holds stays as it was.
+TEST(FallbackReasonTest, StaysWholeWhileTheSinkCallsTheLibrary) {
+  test_support::ReportSession session({{"A", "财务比率分析", "偿债能力分析"}});
+  Recordset figures = Solvency();
+  std::string standard = "G";
+  const std::string said = InChild([&] {
+    std::FILE* standard_error = std::tmpfile();
+    if (standard_error == nullptr || dup2(fileno(standard_error), 2) < 0) return std::string("no file");
+    CXml unloaded;
+    static char received[256];
+    static bool unchanged = false;
+    static bool nested_result = true;
+    const DiagnosticsSink previous = SetDiagnosticsSink([&](const std::string& message) {
+      std::snprintf(received, sizeof received, "%s", message.c_str());
+      nested_result = unloaded.StrToXml("REPORTCONTENT", "A1", "ONEOFREPORT", "x");
+      unchanged = message == received;
+    });
+    NewAllocations().Arm(1, FaultMode::kFromThenOn);
+    const bool result = session.business().AnalyseDebt("A1", figures, "2023年", figures, "2022年",
+                                                       "B", "B", standard);
+    NewAllocations().Disarm();
+    SetDiagnosticsSink(previous);
+    std::fflush(stderr);
+    char printed[256] = {};
+    std::rewind(standard_error);
+    const std::size_t got = std::fread(printed, 1, sizeof printed - 1, standard_error);
+    return std::string(result ? "true" : "false") + "|" + received + "|" +
+           (unchanged ? "unchanged" : "changed") + "|" + (nested_result ? "true" : "false") + "|" +
+           std::string(printed, got);
+  });
+  EXPECT_EQ(said,
+            "false|AnalyseDebt A1: out of memory (overflow)|unchanged|false|"
+            "StrToXml: out of memory (overflow)\n");
+}
+
+}  // namespace
+}  // namespace qvr

@@ -1,0 +1,26 @@
+#ifndef QVR_TESTS_MEMORY_FAULTS_PUBLIC_CALLS_H_
+#define QVR_TESTS_MEMORY_FAULTS_PUBLIC_CALLS_H_
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "memory_faults/allocation_sweep.h"
+
+// Every public method of the business object and of the document builder
+// that allocates, each as one call that does its whole work: the business
+// methods on the sample host's company and group figures (examples/sample),
+// each section written into a report laid out for it, the builder's
+// operations on the documents and tables a host hands them.
+namespace qvr::test_support {
+
+struct PublicCall {
+  std::string name;  // the method, and what sets the call apart where it is run twice
+  std::function<PreparedCall()> prepare;
+};
+
+const std::vector<PublicCall>& PublicCalls();
+
+}  // namespace qvr::test_support
+
+#endif  // QVR_TESTS_MEMORY_FAULTS_PUBLIC_CALLS_H_
