@@ -29,7 +29,9 @@ class MethodWrites;
 // otherwise, also when the section it looks for is not there. A false sends
 // its reason to the diagnostics sink ("StrToXml: ..."), except while a
 // method of the business object writes through the builder: that method
-// reports for itself.
+// reports for itself. Memory that runs out is such an error, and its reason
+// reaches the sink even when memory stays out ("StrToXml: out of memory
+// (overflow)").
 class CXml {
  public:
   CXml();

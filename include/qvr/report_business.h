@@ -30,7 +30,10 @@ class MethodBody;
 // A section is complete or untouched: when the document refuses a text or a
 // name of the section (one that is not UTF-8, holds a character XML cannot
 // carry, or is too long), or memory runs out while the method runs, nothing
-// of it stays written and the method fails.
+// of it stays written and the method fails. Memory that runs out fails
+// every method, those that trap nothing by raising a qvr::Error of kind
+// overflow (never std::bad_alloc), and its reason reaches the sink even
+// when memory stays out ("AnalyseDebt T3: out of memory (overflow)").
 // A method that would write fails before reading or writing anything while
 // its builder holds no document it can write: none loaded, a stylesheet for
 // an analysis, or for a presentation a data document or a stylesheet without
@@ -47,7 +50,8 @@ class MethodBody;
 // finds its document in a call on another thread fails, saying so.
 class CReportBusiness {
  public:
-  // Property lobjCxml: reading creates an unloaded builder when none is held.
+  // Property lobjCxml: reading creates an unloaded builder when none is held
+  // (memory that runs out then raises a qvr::Error of kind overflow).
   std::shared_ptr<CXml> lobjCxml();
   void lobjCxml(std::shared_ptr<CXml> builder);
   // Write-only properties; they trap nothing. An empty pointer empties the

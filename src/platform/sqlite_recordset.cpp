@@ -18,10 +18,13 @@ struct StatementFinalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-// Failures of the file itself are file errors; everything else SQLite
-// refuses is a fault of the SQL text the caller passed.
+// Failures of the file itself are file errors, and memory that ran out is
+// overflow, as everywhere in the library; everything else SQLite refuses is
+// a fault of the SQL text the caller passed.
 ErrorKind KindOf(int code) {
   switch (code & 0xff) {
+    case SQLITE_NOMEM:
+      return ErrorKind::kOverflow;
     case SQLITE_CANTOPEN:
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:

@@ -393,9 +393,9 @@ std::vector<long> AllocationsToFail(long count) {
 
 SweepCounts SweepAllocations(PreparedCall& prepared, FaultCounter& counter, FaultMode mode) {
   SweepCounts counts;
-  ReportSession& session = *prepared.session;
-  session.Save();
-  const DocumentBytes before = ReadDocuments(session);
+  // The documents as their files hold them: each call's preparation saved
+  // them, but for a change the save under test is to write.
+  const DocumentBytes before = ReadDocuments(*prepared.session);
   const ChildReport without_fault = ForkRun(prepared, before, nullptr, counter, 0, mode);
   EXPECT_EQ(without_fault.verdict, "") << "without a fault";
   if (!without_fault.verdict.empty()) return counts;
@@ -403,11 +403,11 @@ SweepCounts SweepAllocations(PreparedCall& prepared, FaultCounter& counter, Faul
   EXPECT_EQ(without_fault.reasons.size(), prepared.reason_without_fault ? 1u : 0u)
       << "without a fault:" << Quoted(without_fault.reasons);
   // The clean run saved both documents as the call left them.
-  const CleanRun clean{without_fault.result, without_fault.reasons, ReadDocuments(session)};
-  const bool writes = (prepared.kind == CallKind::kBusinessMethod ||
-                       prepared.kind == CallKind::kWriter) &&
-                      !prepared.reason_without_fault;
-  EXPECT_EQ(clean.after != before, writes) << "the call writes nothing, so the sweep tests nothing";
+  const CleanRun clean{without_fault.result, without_fault.reasons,
+                       ReadDocuments(*prepared.session)};
+  EXPECT_EQ(clean.after != before, prepared.writes)
+      << (prepared.writes ? "the call writes nothing, so the sweep tests nothing"
+                          : "the call writes into the documents");
   counts.allocations = without_fault.counted;
   int wrong = 0;
   for (long k : AllocationsToFail(counts.allocations)) {

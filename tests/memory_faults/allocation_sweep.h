@@ -54,6 +54,9 @@ struct PreparedCall {
   std::string operation;
   // A business method that traps nothing: its failures raise.
   bool raises = false;
+  // Without a fault the call changes the documents (false for a call that
+  // fails by design, or writes nothing but to its own objects).
+  bool writes = true;
   // What the call gives without a fault: true, or its fixed false (the
   // statement-check presentations) or a false with its reason (a refusal).
   bool result_without_fault = true;

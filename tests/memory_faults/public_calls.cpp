@@ -80,6 +80,7 @@ struct MethodOptions {
   bool raises = false;        // it traps nothing
   bool result_without_fault = true;
   bool reason_without_fault = false;
+  bool writes = true;
 };
 
 PreparedCall MethodCall(const std::string& method, Body body, MethodOptions options = {}) {
@@ -95,6 +96,7 @@ PreparedCall MethodCall(const std::string& method, Body body, MethodOptions opti
   prepared.raises = options.raises;
   prepared.result_without_fault = options.result_without_fault;
   prepared.reason_without_fault = options.reason_without_fault;
+  prepared.writes = options.writes;
   return prepared;
 }
 
@@ -255,7 +257,7 @@ PublicCall RefusedText() {
       return b.AnalyseDebt(kSection, figures.current, "2023\x01年", figures.previous,
                            Header().compare_period, kActual, kActual, standard);
     });
-  }, {.result_without_fault = false, .reason_without_fault = true});
+  }, {.result_without_fault = false, .reason_without_fault = true, .writes = false});
 }
 
 PublicCall EntryGuard() {
@@ -265,7 +267,7 @@ PublicCall EntryGuard() {
       return b.AnalyseGrowth(kSection, no_row, Header().period, no_row, Header().compare_period,
                              kActual, kActual, standard);
     });
-  }, {.result_without_fault = false, .reason_without_fault = true});
+  }, {.result_without_fault = false, .reason_without_fault = true, .writes = false});
 }
 
 // ---- Calls of the document builder -----------------------------------------
@@ -405,6 +407,20 @@ struct AlternateChart {
                           .Build();
 };
 
+// A business object without a builder makes one when the host reads it.
+PublicCall BuilderProperty() {
+  return {"lobjCxml", [] {
+            PreparedCall prepared;
+            prepared.session = LaidOut(kTextEntry);
+            auto business = std::make_shared<CReportBusiness>();
+            prepared.call = [business] { return business->lobjCxml() != nullptr; };
+            prepared.operation = "lobjCxml";
+            prepared.raises = true;
+            prepared.writes = false;
+            return prepared;
+          }};
+}
+
 // The output layout goes into a sub-division of the section's division,
 // which a host's stylesheet holds.
 PublicCall OutputLayout() {
@@ -459,6 +475,7 @@ PublicCall Load() {
             };
             prepared.operation = "LoadXml";
             prepared.kind = CallKind::kLoad;
+            prepared.writes = false;
             return prepared;
           }};
 }
@@ -549,6 +566,7 @@ const std::vector<PublicCall>& PublicCalls() {
       GroupPresentation("AnalyseGroupRatioXSL4", &B::AnalyseGroupRatioXSL4),
       RefusedText(),
       EntryGuard(),
+      BuilderProperty(),
 
       Load(),
       Save(),

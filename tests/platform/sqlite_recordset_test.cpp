@@ -1,6 +1,7 @@
 #include "qvr/sqlite_recordset.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,22 @@ TEST(SqliteRecordsetTest, BadQueriesRaiseWithSqliteMessage) {
   }
   // The refused second statement was not run.
   EXPECT_EQ(db.Load("SELECT * FROM figures").RecordCount(), 2);
+}
+
+// SQLite's own memory running out is overflow, as every memory failure of
+// the library is, not a fault of the query.
+TEST(SqliteRecordsetTest, SqliteMemoryRunningOutIsOverflow) {
+  SqliteDatabase db = FiguresDatabase();
+  const sqlite3_int64 previous = sqlite3_hard_heap_limit64(1 << 20);
+  try {
+    db.Load("SELECT length(hex(randomblob(4000000))) AS n");
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.kind(), ErrorKind::kOverflow);
+    EXPECT_NE(error.description().find("out of memory"), std::string::npos)
+        << error.description();
+  }
+  sqlite3_hard_heap_limit64(previous);
 }
 
 TEST(SqliteRecordsetTest, ScriptErrorNamesTheFault) {

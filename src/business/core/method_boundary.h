@@ -32,7 +32,12 @@
 //   - sends the reason of every failure to the diagnostics sink: the method,
 //     the section id, the error in words and, for an error of one of the
 //     host's recordsets, that recordset's parameter name ("AnalyseDebt T3:
-//     field zCURRTO not found in Rst (item not found)");
+//     field zCURRTO not found in Rst (item not found)"); when memory runs
+//     out so far that these words cannot be made, "AnalyseDebt T3: out of
+//     memory (overflow)", from room reserved before the body runs;
+//   - raises, for a method that traps nothing, the error of the failure,
+//     and for memory that ran out an overflow qvr::Error whatever
+//     allocator failed, never std::bad_alloc;
 //   - sends it once the method's writes are settled (kept or taken back)
 //     and their recording has ended, so a sink may call the library, also
 //     on the same document.

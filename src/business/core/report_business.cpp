@@ -1,17 +1,27 @@
 #include "qvr/report_business.h"
 
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "business/core/method_boundary.h"
+#include "platform/failure_reason.h"
 
 namespace qvr {
 
 // Reading the property creates a builder when none is held, as every other
 // use of the member does, so a host that reads it never meets an empty
-// reference.
+// reference. Memory that runs out meanwhile is raised as every method that
+// traps nothing raises it.
 std::shared_ptr<CXml> CReportBusiness::lobjCxml() {
-  Cxml();
+  const Operation operation{"lobjCxml", {}};
+  ReserveFallbackReason(operation);
+  try {
+    Cxml();
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory(operation);
+    throw OutOfMemoryError();
+  }
   return lobjCxml_;
 }
 
