@@ -41,7 +41,7 @@ DocumentBytes ReadDocuments(const ReportSession& session) {
 
 struct FaultRun {
   bool result = false;
-  // The error the call raised, as "kind number: description".
+  // The qvr::Error the call raised, if it raised one.
   std::optional<Error> raised;
   std::vector<std::string> reasons;
   DocumentBytes on_disk;  // the files right after the call
@@ -393,8 +393,8 @@ std::vector<long> AllocationsToFail(long count) {
 
 SweepCounts SweepAllocations(PreparedCall& prepared, FaultCounter& counter, FaultMode mode) {
   SweepCounts counts;
-  // The documents as their files hold them: each call's preparation saved
-  // them, but for a change the save under test is to write.
+  // The documents as their files hold them, which each call's preparation
+  // saved (all but the change a save under test is to write).
   const DocumentBytes before = ReadDocuments(*prepared.session);
   const ChildReport without_fault = ForkRun(prepared, before, nullptr, counter, 0, mode);
   EXPECT_EQ(without_fault.verdict, "") << "without a fault";
