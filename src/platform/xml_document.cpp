@@ -69,7 +69,7 @@ std::unique_ptr<Document> Document::Load(const std::string& path) {
     // libxml2 stops where memory runs out: the file is not to blame.
     if (messages.RanOutOfMemory()) {
       xmlFreeDoc(doc);
-      RaiseOutOfMemoryWhile({"loading ", path, messages.Reason()});
+      throw std::bad_alloc();
     }
     if (doc == nullptr || xmlDocGetRootElement(doc) == nullptr) {
       xmlFreeDoc(doc);

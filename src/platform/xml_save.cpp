@@ -187,14 +187,14 @@ void Document::Save(const std::string& path, const std::string& named_as) const 
     // character as a reference; UTF-8 is what such a document means.
     WriteDocument(doc_, doc_->encoding != nullptr ? Encoding() : "UTF-8", path, named_as,
                   messages);
+    return;
   } catch (const std::bad_alloc&) {
-    RaiseOutOfMemoryWhile({"saving ", named_as, messages.Reason()});
   } catch (const Error&) {
     // Where memory runs out, libxml2 fails in ways that look like a refusal
     // of the encoding or of the file.
     if (!messages.RanOutOfMemory()) throw;
-    RaiseOutOfMemoryWhile({"saving ", named_as, messages.Reason()});
   }
+  RaiseOutOfMemoryWhile({"saving ", named_as, messages.Reason()});
 }
 
 }  // namespace qvr::xml

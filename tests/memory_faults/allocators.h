@@ -1,15 +1,12 @@
 #ifndef QVR_TESTS_MEMORY_FAULTS_ALLOCATORS_H_
 #define QVR_TESTS_MEMORY_FAULTS_ALLOCATORS_H_
 
+#include "support/captured_diagnostics.h"
+
 // The two allocators a memory-fault test makes fail: the C++ one (operator
 // new, replaced for the whole test program) and libxml2's (installed with
 // xmlMemSetup before its first use). Each counts its allocations while
 // armed and fails the ones it is told to.
-#include <string>
-#include <vector>
-
-#include "qvr/diagnostics.h"
-
 namespace qvr::test_support {
 
 // How the allocations of a run fail.
@@ -79,23 +76,7 @@ class CountersPaused {
 
 // Records what the library sends to the diagnostics sink, with the fault
 // counters paused: the test's own sink is no part of the call.
-class RecordedReasons {
- public:
-  RecordedReasons()
-      : previous_(SetDiagnosticsSink([this](const std::string& message) {
-          CountersPaused paused;
-          messages_.push_back(message);
-        })) {}
-  ~RecordedReasons() { SetDiagnosticsSink(previous_); }
-  RecordedReasons(const RecordedReasons&) = delete;
-  RecordedReasons& operator=(const RecordedReasons&) = delete;
-
-  const std::vector<std::string>& messages() const { return messages_; }
-
- private:
-  std::vector<std::string> messages_;
-  DiagnosticsSink previous_;
-};
+using RecordedReasons = CapturedDiagnosticsWith<CountersPaused>;
 
 }  // namespace qvr::test_support
 

@@ -8,15 +8,23 @@
 
 namespace qvr::test_support {
 
+// Nothing to do around keeping a message.
+struct NothingAround {};
+
 // Collects the messages sent to the diagnostics sink while it lives, then
-// puts the previous sink back.
-class CapturedDiagnostics {
+// puts the previous sink back. An `Around` lives while each message is kept
+// (the memory-fault tests pause their failing allocators there).
+template <typename Around>
+class CapturedDiagnosticsWith {
  public:
-  CapturedDiagnostics()
-      : previous_(SetDiagnosticsSink([this](const std::string& m) { messages_.push_back(m); })) {}
-  ~CapturedDiagnostics() { SetDiagnosticsSink(previous_); }
-  CapturedDiagnostics(const CapturedDiagnostics&) = delete;
-  CapturedDiagnostics& operator=(const CapturedDiagnostics&) = delete;
+  CapturedDiagnosticsWith()
+      : previous_(SetDiagnosticsSink([this](const std::string& m) {
+          [[maybe_unused]] const Around around{};
+          messages_.push_back(m);
+        })) {}
+  ~CapturedDiagnosticsWith() { SetDiagnosticsSink(previous_); }
+  CapturedDiagnosticsWith(const CapturedDiagnosticsWith&) = delete;
+  CapturedDiagnosticsWith& operator=(const CapturedDiagnosticsWith&) = delete;
 
   const std::vector<std::string>& messages() const { return messages_; }
 
@@ -24,6 +32,8 @@ class CapturedDiagnostics {
   std::vector<std::string> messages_;
   DiagnosticsSink previous_;
 };
+
+using CapturedDiagnostics = CapturedDiagnosticsWith<NothingAround>;
 
 }  // namespace qvr::test_support
 

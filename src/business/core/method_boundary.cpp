@@ -100,17 +100,17 @@ void PutIntoWords(Settled& settled, const Words& words) noexcept {
   }
 }
 
-// Memory that ran out in the body, as a method that raises raises it: an
-// overflow qvr::Error whose description is that of the reason, which carries
-// libxml2's messages of the call.
-void SettleOutOfMemory(Settled& settled, const xml::CallMessages& messages) noexcept {
-  try {
-    const OutOfMemory error("out of memory" + messages.Reason());
-    settled.reason = WithKind(error.what(), error.kind());
-    settled.error = std::make_exception_ptr(error);
-  } catch (...) {
-    settled.unworded = true;
-  }
+// Settles on the error `make` builds from libxml2's messages of the call
+// (": ..." after its description): the error a method that traps nothing
+// raises, and the reason in the same words.
+template <typename MakeError>
+void SettleExplained(Settled& settled, const xml::CallMessages& messages,
+                     const MakeError& make) noexcept {
+  PutIntoWords(settled, [&] {
+    const auto explained = make(messages.Reason());
+    settled.error = std::make_exception_ptr(explained);
+    return WithKind(explained.what(), explained.kind());
+  });
 }
 
 // Runs `body` recording its writes, and settles them: kept, or taken back
@@ -143,7 +143,8 @@ Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordse
              messages.Reason();
     });
   } catch (const std::bad_alloc&) {
-    SettleOutOfMemory(settled, messages);
+    SettleExplained(settled, messages,
+                    [](const std::string& said) { return OutOfMemory("out of memory" + said); });
   } catch (...) {
     settled.error = std::current_exception();
     PutIntoWords(settled, [&] { return Reason(call, self_stand, messages); });
@@ -155,10 +156,8 @@ Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordse
   if (writes && !settled.unworded) {
     if (const std::optional<Error> failure = writes->Failure()) {
       writes->Undo();
-      PutIntoWords(settled, [&] {
-        const Error explained(failure->kind(), failure->what() + messages.Reason());
-        settled.error = std::make_exception_ptr(explained);
-        return WithKind(explained.what(), explained.kind());
+      SettleExplained(settled, messages, [&](const std::string& said) {
+        return Error(failure->kind(), failure->what() + said);
       });
     } else if (settled.error && (call.writes_as_it_computes || IsOutOfMemory(settled.error))) {
       writes->Undo();
