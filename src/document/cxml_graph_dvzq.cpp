@@ -17,12 +17,12 @@
 #include "document/figure_filter.h"
 #include "document/graph_chart_codes.h"
 #include "document/row_table.h"
+#include "platform/diagnostics_delivery.h"
 #include "platform/failure_reason.h"
 #include "platform/number_text.h"
 #include "platform/text.h"
 #include "platform/xml_dom.h"
 #include "qvr/cxml.h"
-#include "qvr/diagnostics.h"
 #include "qvr/error.h"
 
 namespace qvr {
@@ -279,7 +279,7 @@ bool GraphSeriesRowsToXml(xml::Document& doc, Array<std::string>& rows, Array<st
   if (!steps.any_failed()) return true;
   // The host's users have always been told once, after the rows are written;
   // the message goes to the diagnostics sink so that nothing waits on it.
-  ReportDiagnostic(std::string(kFailureMessage) + steps.last_failure());
+  DeliverDiagnostic(std::string(kFailureMessage) + steps.last_failure());
   return false;
 }
 

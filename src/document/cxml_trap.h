@@ -2,6 +2,7 @@
 #define QVR_DOCUMENT_CXML_TRAP_H_
 
 #include <exception>
+#include <new>
 
 #include "platform/failure_reason.h"
 #include "platform/xml_messages.h"
@@ -27,6 +28,8 @@ bool RunTrapped(const char* operation, CXml& builder, Body&& body) noexcept {
   ReserveFallbackReason({operation, {}});
   const xml::CallMessages messages;
   try {
+    // Nothing may touch libxml2 on a thread whose state it could not make.
+    if (!messages.Ready()) throw std::bad_alloc();
     body();
     return true;
   } catch (...) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -72,19 +73,41 @@ NumberPattern ParsePattern(const std::string& pattern) {
   return result;
 }
 
+// A pattern read once and kept, in thread-local storage that needs no
+// destructor: a thread_local object with one registers it with the C library
+// at its first use on a thread, which ends the process when memory is gone,
+// and is destroyed before a host's own thread_local destructors may call the
+// library.
+struct KeptPattern {
+  // Longer patterns are read each time; a report's are a few bytes.
+  static constexpr std::size_t kMaxBytes = 31;
+  char text[kMaxBytes];
+  unsigned char size;
+  NumberPattern parsed;
+};
+
 // The pattern read once per thread and kept: a report formats thousands of
 // figures with a handful of patterns. A bad pattern is never kept, so it
 // raises each time. Handed out as a copy (a few numbers), which no later
-// call can change or free as the kept patterns are replaced.
+// call can change as the kept patterns are replaced.
 NumberPattern ParsedPattern(const std::string& pattern) {
   constexpr std::size_t kKept = 16;
-  thread_local std::vector<std::pair<std::string, NumberPattern>> kept;
-  for (const auto& [text, parsed] : kept) {
-    if (text == pattern) return parsed;
+  thread_local KeptPattern kept[kKept];
+  thread_local std::size_t kept_count = 0;
+  for (std::size_t i = 0; i < kept_count; ++i) {
+    const KeptPattern& entry = kept[i];
+    if (entry.size == pattern.size() && std::memcmp(entry.text, pattern.data(), entry.size) == 0) {
+      return entry.parsed;
+    }
   }
   const NumberPattern parsed = ParsePattern(pattern);
-  if (kept.size() == kKept) kept.clear();
-  kept.emplace_back(pattern, parsed);
+  if (pattern.size() <= KeptPattern::kMaxBytes) {
+    if (kept_count == kKept) kept_count = 0;
+    KeptPattern& entry = kept[kept_count++];
+    std::memcpy(entry.text, pattern.data(), pattern.size());
+    entry.size = static_cast<unsigned char>(pattern.size());
+    entry.parsed = parsed;
+  }
   return parsed;
 }
 

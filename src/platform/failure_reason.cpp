@@ -1,11 +1,13 @@
 #include "platform/failure_reason.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <new>
 #include <utility>
 
 #include "platform/text.h"
-#include "qvr/diagnostics.h"
+#include "platform/diagnostics_delivery.h"
 
 namespace qvr {
 
@@ -22,24 +24,45 @@ constexpr std::string_view kFallbackWords = ": out of memory (overflow)";
 // section id of a hundred bytes or more, so most threads reserve once.
 constexpr std::size_t kLeastFallbackRoom = 160;
 
-// The room for this thread's fallback reason, kept from call to call, and a
-// spare that takes its place while the sink is handed the reason written in
-// it: a call the sink makes has room of its own and cannot write over it.
-thread_local std::string fallback_room;
-thread_local std::string spare_room;
+// The room for this thread's fallback reason, kept from call to call and
+// released when the thread ends. Thread-local storage holds only a pointer:
+// a thread_local object with a destructor registers it with the C library at
+// its first use on a thread, and that registration ends the process when
+// memory is gone. A key's destructor releases the room instead; it runs after
+// the thread's thread_local destructors, so a host's own thread_local
+// destructor may still call the library, and leaves the pointer null, so a
+// call after it starts afresh. Where the key could not be made, no room is
+// kept, and the fallback is the shortest one.
+thread_local std::string* fallback_room = nullptr;
+
+void ReleaseRoom(void* room) {
+  delete static_cast<std::string*>(room);
+  fallback_room = nullptr;
+}
+
+pthread_key_t room_key;
+const bool kRoomKeyMade = pthread_key_create(&room_key, &ReleaseRoom) == 0;
+
+// This thread's room, made on its first call; null when memory or the key
+// is lacking.
+std::string* Room() noexcept {
+  if (fallback_room != nullptr || !kRoomKeyMade) return fallback_room;
+  std::string* room = new (std::nothrow) std::string;
+  if (room == nullptr) return nullptr;
+  if (pthread_setspecific(room_key, room) != 0) {
+    delete room;
+    return nullptr;
+  }
+  return fallback_room = room;
+}
+
+// True while the room holds a reason that the sink is reading: a call the
+// sink makes must neither write in the room nor move it.
+thread_local bool room_lent = false;
 
 std::size_t FallbackSize(const Operation& operation) {
   const std::size_t id = operation.section_id.empty() ? 0 : 1 + operation.section_id.size();
   return std::string_view(operation.name).size() + id + kFallbackWords.size();
-}
-
-// Hands `message` to the sink; what the sink raises is not the operation's
-// concern.
-void Deliver(const std::string& message) noexcept {
-  try {
-    ReportDiagnostic(message);
-  } catch (...) {
-  }
 }
 
 const char* KindWords(ErrorKind kind) {
@@ -129,45 +152,41 @@ std::string DescribeException(const std::exception_ptr& error, const std::string
 }
 
 void ReserveFallbackReason(const Operation& operation) noexcept {
+  if (room_lent) return;
+  std::string* room = Room();
   const std::size_t needed = FallbackSize(operation);
-  if (fallback_room.capacity() >= needed) return;
+  if (room == nullptr || room->capacity() >= needed) return;
   try {
-    fallback_room.reserve(std::max(needed, kLeastFallbackRoom));
-    if (spare_room.capacity() < kLeastFallbackRoom) spare_room.reserve(kLeastFallbackRoom);
+    room->reserve(std::max(needed, kLeastFallbackRoom));
   } catch (...) {
     // The fallback is shortened to the room there is.
   }
 }
 
-void ReportFailure(const Operation& operation, const std::string& reason) noexcept {
-  std::string message;
-  try {
-    message = Concat({operation.name, operation.section_id.empty() ? "" : " ",
-                      operation.section_id, ": ", reason});
-  } catch (...) {
-    return ReportOutOfMemory(operation);
-  }
-  Deliver(message);
+std::string FailureLine(const Operation& operation, std::string_view reason) {
+  return Concat({operation.name, operation.section_id.empty() ? "" : " ", operation.section_id,
+                 ": ", reason});
 }
 
 void ReportOutOfMemory(const Operation& operation) noexcept {
-  // Moving the rooms about allocates nothing.
-  std::string message = std::move(fallback_room);
-  fallback_room = std::move(spare_room);
-  message.clear();
   const std::string_view name = operation.name;
-  // Appending within the capacity allocates nothing.
-  if (message.capacity() >= FallbackSize(operation)) {
-    message.append(name);
-    if (!operation.section_id.empty()) message.append(" ").append(operation.section_id);
-    Deliver(message.append(kFallbackWords));
-  } else if (message.capacity() >= name.size() + kFallbackWords.size()) {
-    Deliver(message.append(name).append(kFallbackWords));
-  } else {
-    Deliver(kOutOfMemoryReason);
+  const std::string_view space = operation.section_id.empty() ? "" : " ";
+  // A call the sink makes reports to standard error, not to the sink: it
+  // writes its words there directly and leaves the room to the sink.
+  if (room_lent) {
+    return WriteLineToStandardError({name, space, operation.section_id, kFallbackWords});
   }
-  spare_room = std::move(fallback_room);
-  fallback_room = std::move(message);
+  std::string* room = fallback_room;
+  const std::size_t capacity = room != nullptr ? room->capacity() : 0;
+  if (capacity < name.size() + kFallbackWords.size()) return DeliverDiagnostic(kOutOfMemoryReason);
+  // Appending within the capacity allocates nothing.
+  room->clear();
+  room->append(name);
+  if (capacity >= FallbackSize(operation)) room->append(space).append(operation.section_id);
+  room->append(kFallbackWords);
+  room_lent = true;
+  DeliverDiagnostic(*room);
+  room_lent = false;
 }
 
 }  // namespace qvr

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/diagnostics_delivery.h"
 #include "qvr/error.h"
 
 // The words of the reasons that public operations send to the diagnostics
@@ -62,28 +63,31 @@ struct Operation {
 // kept from call to call), and quietly fails when that allocation does.
 void ReserveFallbackReason(const Operation& operation) noexcept;
 
-// Sends "<operation>: <reason>" to the diagnostics sink, or the fallback
-// below when memory runs out while the words are put together. A sink that
-// fails is not the operation's concern, so this never raises.
-void ReportFailure(const Operation& operation, const std::string& reason) noexcept;
+// "<operation>: <reason>", the line a failure sends to the diagnostics sink.
+// It is put together in one step, so that memory running out anywhere in
+// the words makes the whole failure one of memory: the line, the error
+// raised and the documents then agree.
+std::string FailureLine(const Operation& operation, std::string_view reason);
 
 // Sends the fallback reason, put together without allocating in the room
 // ReserveFallbackReason made: "<operation>: out of memory (overflow)".
 // Without room for the section id the operation's name stands alone, and
-// without room even for that, "out of memory (overflow)".
+// without room even for that, "out of memory (overflow)". A call the sink
+// makes writes its fallback to standard error directly, since the sink may
+// still be reading the room.
 void ReportOutOfMemory(const Operation& operation) noexcept;
 
-// ReportFailure with the reason `words` makes, or ReportOutOfMemory when
-// memory runs out while it does.
+// Sends the line of the failure whose reason `words` makes, or
+// ReportOutOfMemory when memory runs out while the line is put together.
 template <typename Words>
 void ReportWordedFailure(const Operation& operation, const Words& words) noexcept {
-  std::string reason;
+  std::string line;
   try {
-    reason = words();
+    line = FailureLine(operation, words());
   } catch (...) {
     return ReportOutOfMemory(operation);
   }
-  ReportFailure(operation, reason);
+  DeliverDiagnostic(line);
 }
 
 }  // namespace qvr

@@ -32,8 +32,17 @@ inline const xmlChar* XmlChars(const std::string& text) {
   return reinterpret_cast<const xmlChar*>(text.c_str());
 }
 
-// A string libxml2 allocated for us, copied and freed; null gives "".
-std::string TakeXmlString(xmlChar* text);
+// The text libxml2 puts together for `node`: an element's text, an
+// attribute's value. When memory runs out while it does, libxml2 hands back
+// null, or for a value holding entity references an empty text: that raises
+// std::bad_alloc, never passes for a node that holds nothing. The C
+// library's errno, which its malloc sets, tells the second case apart.
+std::string ContentOf(xmlNode* node);
+
+// The value of `attribute`, read in place where libxml2 holds it as one text
+// (as a file or a writer leaves it), so that nothing is copied; otherwise
+// put together by ContentOf in `scratch`.
+std::string_view AttributeValueOf(xmlAttr* attribute, std::string& scratch);
 
 // A text or name as an error message quotes it: cut short, with the bytes
 // that are not characters XML allows shown as \xNN, so the message itself

@@ -1,9 +1,13 @@
 #include "platform/xml_messages.h"
 
 #include <libxml/globals.h>
+#include <libxml/threads.h>
+#include <libxml/xmlversion.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/xml_libxml.h"
@@ -20,6 +24,33 @@ constexpr std::size_t kKeptMessages = 4;
 // and while the diagnostics sink runs.
 thread_local LibxmlMessages* call_messages = nullptr;
 
+// True once libxml2's state for this thread is known to exist.
+thread_local bool libxml_thread_ready = false;
+
+// Makes sure libxml2's state for this thread exists before the thread first
+// touches libxml2; false when memory is too short for it. libxml2 makes the
+// state at a thread's first use, with plain malloc, and when that fails it
+// reports the failure through the very state it lacks, recursing until the
+// stack overflows. So a block of the state's size is allocated and freed
+// just before: the C library hands the same block to the next malloc of
+// that size on the thread (its per-thread cache), and a thread without the
+// memory fails here instead, before libxml2 is touched. The thread that set
+// libxml2 up uses libxml2's process-wide state and needs none.
+bool LibxmlThreadReady() noexcept {
+  if (libxml_thread_ready) return true;
+  InitialiseLibxml();
+  if (!xmlIsMainThread()) {
+#if LIBXML_VERSION < 21200
+    void* block = std::malloc(sizeof(xmlGlobalState));
+    if (block == nullptr) return false;
+    std::free(block);
+#endif
+    if (xmlGetGlobalState() == nullptr) return false;
+  }
+  libxml_thread_ready = true;
+  return true;
+}
+
 }  // namespace
 
 // libxml2 calls these from its C code: no exception may leave them. Memory
@@ -31,7 +62,9 @@ struct LibxmlMessages::Handlers {
   static void OnError(void* self, internal::LibxmlError error) {
     auto* messages = static_cast<LibxmlMessages*>(self);
     if (error->level >= XML_ERR_ERROR) messages->has_error_ = true;
-    if (error->code == XML_ERR_NO_MEMORY) messages->ran_out_of_memory_ = true;
+    // An allocation that failed just before the error is likely its cause;
+    // errno is read now, before later calls can overwrite it.
+    if (error->code == XML_ERR_NO_MEMORY || errno == ENOMEM) messages->ran_out_of_memory_ = true;
     if (error->message == nullptr) return;
     try {
       std::string text = error->line > 0 ? "line " + std::to_string(error->line) + ": " : "";
@@ -57,7 +90,13 @@ struct LibxmlMessages::Handlers {
   }
 };
 
-LibxmlMessages::LibxmlMessages() noexcept { Install(); }
+LibxmlMessages::LibxmlMessages() noexcept {
+  // Only an allocation that fails from here on counts.
+  errno = 0;
+  Install();
+}
+
+bool LibxmlMessages::RanOutOfMemory() const { return ran_out_of_memory_ || errno == ENOMEM; }
 
 LibxmlMessages::~LibxmlMessages() { Uninstall(); }
 
@@ -109,8 +148,9 @@ void LibxmlMessages::Add(std::string message) {
   }
 }
 
-CallMessages::CallMessages() noexcept {
+CallMessages::CallMessages() noexcept : messages_(nullptr) {
   if (call_messages == nullptr) {
+    if (!LibxmlThreadReady()) return;
     own_.emplace();
     call_messages = &*own_;
   }

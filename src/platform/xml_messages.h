@@ -23,8 +23,11 @@ class LibxmlMessages {
 
   // True when one of the messages reports an error, not only a warning.
   bool HasError() const { return has_error_; }
-  // True when libxml2 reported that memory ran out.
-  bool RanOutOfMemory() const { return ran_out_of_memory_; }
+  // True when memory ran out while these messages were taken: libxml2 said
+  // so, or an allocation failed (the C library's malloc sets errno), which
+  // libxml2 does not always report as such: a name its dictionary could not
+  // keep is "invalid", a converter it could not open "unknown".
+  bool RanOutOfMemory() const;
 
   // ": " and the messages for a failure's reason, the first few of them
   // joined by "; "; "" when there is none, or when memory is too short for
@@ -67,8 +70,13 @@ class CallMessages {
   CallMessages(const CallMessages&) = delete;
   CallMessages& operator=(const CallMessages&) = delete;
 
+  // False when libxml2 could not make its state for this thread (memory is
+  // gone at the thread's first call): the call must not touch libxml2, and
+  // fails as memory that ran out.
+  bool Ready() const { return messages_ != nullptr; }
+
   // The Reason of the messages of the whole call so far.
-  std::string Reason() const noexcept { return messages_->Reason(); }
+  std::string Reason() const noexcept { return Ready() ? messages_->Reason() : std::string(); }
 
  private:
   std::optional<LibxmlMessages> own_;

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "platform/xml_dom.h"
@@ -24,11 +27,40 @@ void InitialiseLibxml() {
   (void)initialised;
 }
 
-std::string TakeXmlString(xmlChar* text) {
-  if (text == nullptr) return std::string();
-  std::string copy(reinterpret_cast<const char*>(text));
-  xmlFree(text);
-  return copy;
+namespace {
+
+// libxml2 is set up when the library is loaded, while memory is there: its
+// one-time set-up, run by a first call made with memory gone, would crash.
+[[maybe_unused]] const bool kLibxmlSetUpAtLoad = (InitialiseLibxml(), true);
+
+}  // namespace
+
+std::string ContentOf(xmlNode* node) {
+  // An allocation that failed before this one is kept in errno for the
+  // caller's own check.
+  const int earlier = errno;
+  errno = 0;
+  xmlChar* text = xmlNodeGetContent(node);
+  // libxml2 hands these back as a text, empty or not, whenever memory allows;
+  // other kinds of node (a document type, say) have none.
+  const bool has_text = node->type == XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE ||
+                        node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE ||
+                        node->type == XML_COMMENT_NODE || node->type == XML_PI_NODE;
+  const bool ran_out = errno == ENOMEM || (text == nullptr && has_text);
+  if (!ran_out) errno = earlier;
+  const std::unique_ptr<xmlChar, xmlFreeFunc> held(text, xmlFree);
+  if (ran_out) throw std::bad_alloc();
+  return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
+std::string_view AttributeValueOf(xmlAttr* attribute, std::string& scratch) {
+  const xmlNode* value = attribute->children;
+  if (value == nullptr) return std::string_view();
+  if (value->type == XML_TEXT_NODE && value->next == nullptr && value->content != nullptr) {
+    return reinterpret_cast<const char*>(value->content);
+  }
+  scratch = ContentOf(reinterpret_cast<xmlNode*>(attribute));
+  return scratch;
 }
 
 std::size_t MaxNameBytes(std::string_view name) {

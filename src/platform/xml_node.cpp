@@ -30,7 +30,7 @@ xmlAttr* AttributeAt(xmlNode* element, int index) {
 }
 
 std::string AttributeText(xmlAttr* attribute) {
-  return TakeXmlString(xmlNodeGetContent(reinterpret_cast<xmlNode*>(attribute)));
+  return ContentOf(reinterpret_cast<xmlNode*>(attribute));
 }
 
 // libxml2's constructors allocate a node and then its name and text
@@ -147,16 +147,7 @@ std::string_view Node::NameView(std::string& scratch) const {
 }
 
 std::string_view Node::AttributeValueView(int index, std::string& scratch) const {
-  xmlAttr* attribute = AttributeAt(ElementOrRaise(), index);
-  // A value read from a file or set by SetAttribute is one text node; one
-  // holding entity references is not, and is put together by libxml2.
-  const xmlNode* value = attribute->children;
-  if (value == nullptr) return std::string_view();
-  if (value->type == XML_TEXT_NODE && value->next == nullptr && value->content != nullptr) {
-    return reinterpret_cast<const char*>(value->content);
-  }
-  scratch = AttributeText(attribute);
-  return scratch;
+  return AttributeValueOf(AttributeAt(ElementOrRaise(), index), scratch);
 }
 
 std::string Node::AttributeName(int index) const {
@@ -200,7 +191,7 @@ void Node::SetKnownAttribute(xml::Name name, std::string_view value) {
 
 std::string Node::Text() const {
   if (node_ == nullptr) RaiseMisuse("The node handle is null");
-  return TakeXmlString(xmlNodeGetContent(node_));
+  return ContentOf(node_);
 }
 
 void Node::SetText(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -122,10 +123,11 @@ void RequireReadableEncoding(const std::string& encoding, const std::string& pat
                                                     nullptr, nullptr, XML_PARSE_NONET);
   xmlFree(bytes);
   xmlNode* back = reread != nullptr ? xmlDocGetRootElement(reread) : nullptr;
-  const bool readable = back != nullptr && xmlStrEqual(back->name, BAD_CAST "a") &&
-                        TakeXmlString(xmlGetProp(back, BAD_CAST "b")) == kProbe &&
-                        TakeXmlString(xmlNodeGetContent(back)) == kProbe;
-  xmlFreeDoc(reread);
+  xmlAttr* attribute = back != nullptr ? xmlHasProp(back, BAD_CAST "b") : nullptr;
+  const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> held(reread, xmlFreeDoc);
+  const bool readable = attribute != nullptr && xmlStrEqual(back->name, BAD_CAST "a") &&
+                        ContentOf(reinterpret_cast<xmlNode*>(attribute)) == kProbe &&
+                        ContentOf(back) == kProbe;
   if (!readable) RaiseCannotWrite("A document in the encoding " + encoding + " cannot be read back", path);
 }
 

@@ -1,6 +1,10 @@
 #include "platform/xml_whitespace.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/xml_libxml.h"
 
 namespace qvr::xml {
 
@@ -15,6 +19,14 @@ bool IsWhiteSpaceOnly(const xmlChar* text) {
   return true;
 }
 
+// The default a document type declares for an attribute that an element
+// leaves out.
+std::string_view DeclaredDefault(const xmlAttribute* declaration) {
+  return declaration->defaultValue != nullptr
+             ? reinterpret_cast<const char*>(declaration->defaultValue)
+             : "";
+}
+
 bool IsXslText(const xmlNode* element) {
   const char* name = reinterpret_cast<const char*>(element->name);
   if (element->ns != nullptr) {
@@ -26,16 +38,19 @@ bool IsXslText(const xmlNode* element) {
 }
 
 // Whether white space inside `element` is kept, given whether it is kept
-// around it.
+// around it. The xml:space value is read in place: a copy that failed for
+// memory would pass for no xml:space at all, and the white space it keeps
+// would be removed from a load that succeeds.
 bool KeepsWhiteSpace(const xmlNode* element, bool inherited) {
   if (IsXslText(element)) return true;
-  xmlChar* space = xmlGetNsProp(element, reinterpret_cast<const xmlChar*>("space"),
-                                XML_XML_NAMESPACE);
+  xmlAttr* space = xmlHasNsProp(element, BAD_CAST "space", XML_XML_NAMESPACE);
   if (space == nullptr) return inherited;
-  const bool preserve = std::strcmp(reinterpret_cast<const char*>(space), "preserve") == 0;
-  const bool reset = std::strcmp(reinterpret_cast<const char*>(space), "default") == 0;
-  xmlFree(space);
-  return preserve || (inherited && !reset);
+  std::string scratch;
+  const std::string_view value =
+      space->type == XML_ATTRIBUTE_DECL
+          ? DeclaredDefault(reinterpret_cast<const xmlAttribute*>(space))
+          : AttributeValueOf(space, scratch);
+  return value == "preserve" || (inherited && value != "default");
 }
 
 void RemoveIndentationUnder(xmlNode* element, bool keep_white_space) {

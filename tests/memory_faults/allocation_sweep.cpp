@@ -375,11 +375,11 @@ ChildReport ForkRun(PreparedCall& prepared, const DocumentBytes& before, const C
 }
 
 // The k to fail out of `count` allocations: all of them under
-// QVR_EVERY_ALLOCATION=1, otherwise the first few and a few dozen more
+// QVR_EVERY_ALLOCATION=1 or for a call that asks for it, otherwise the first few and a few dozen more
 // spread evenly over the rest, and the last.
-std::vector<long> AllocationsToFail(long count) {
+std::vector<long> AllocationsToFail(long count, bool every_allocation) {
   const char* every = std::getenv("QVR_EVERY_ALLOCATION");
-  const bool all = every != nullptr && std::string(every) == "1";
+  const bool all = every_allocation || (every != nullptr && std::string(every) == "1");
   constexpr long kFirst = 6;
   constexpr long kSpread = 16;
   const long step = all ? 1 : std::max(1L, count / kSpread);
@@ -410,7 +410,7 @@ SweepCounts SweepAllocations(PreparedCall& prepared, FaultCounter& counter, Faul
                           : "the call writes into the documents");
   counts.allocations = without_fault.counted;
   int wrong = 0;
-  for (long k : AllocationsToFail(counts.allocations)) {
+  for (long k : AllocationsToFail(counts.allocations, prepared.every_allocation)) {
     const ChildReport run = ForkRun(prepared, before, &clean, counter, k, mode);
     ++counts.runs;
     if (run.result != clean.result || run.reasons != clean.reasons) ++counts.failed_calls;

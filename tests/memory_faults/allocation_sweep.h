@@ -61,6 +61,9 @@ struct PreparedCall {
   // statement-check presentations) or a false with its reason (a refusal).
   bool result_without_fault = true;
   bool reason_without_fault = false;
+  // Small enough to fail every allocation in turn, also where the others
+  // fail a sample.
+  bool every_allocation = false;
   // Run in the child after the call, with nothing failing: what is wrong
   // with the state the call left its objects in ("" when nothing is).
   std::function<std::string(bool result)> check_after;

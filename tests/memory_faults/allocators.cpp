@@ -2,6 +2,7 @@
 
 #include <libxml/xmlmemory.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -14,14 +15,21 @@ namespace {
 FaultCounter new_allocations;
 FaultCounter libxml_allocations;
 
+// A failed allocation sets errno to ENOMEM, as the C library's malloc does.
+template <typename Block>
+Block* Failed() {
+  errno = ENOMEM;
+  return nullptr;
+}
+
 void* FailingMalloc(std::size_t size) {
-  return libxml_allocations.NextFails() ? nullptr : std::malloc(size);
+  return libxml_allocations.NextFails() ? Failed<void>() : std::malloc(size);
 }
 void* FailingRealloc(void* block, std::size_t size) {
-  return libxml_allocations.NextFails() ? nullptr : std::realloc(block, size);
+  return libxml_allocations.NextFails() ? Failed<void>() : std::realloc(block, size);
 }
 char* FailingStrdup(const char* text) {
-  return libxml_allocations.NextFails() ? nullptr : ::strdup(text);
+  return libxml_allocations.NextFails() ? Failed<char>() : ::strdup(text);
 }
 
 // Installed before libxml2's first use, as its documentation asks.

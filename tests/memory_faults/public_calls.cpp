@@ -480,6 +480,43 @@ PublicCall Load() {
           }};
 }
 
+// A builder of its own loads a small document made of `bytes` in place of
+// the data document. Small enough for every allocation to fail in turn, also in
+// CI. A load that succeeds holds exactly what a load without a fault holds.
+PublicCall LoadOf(const std::string& name, std::string bytes) {
+  return {name, [bytes] {
+            PreparedCall prepared = Load().prepare();
+            const std::string path = prepared.session->data_path();
+            WriteFileBytes(path, bytes);
+            // Saved as a load without a fault leaves it, so that a load and a
+            // save give the same bytes again; the session's own builder, which
+            // the sweep saves after each run, holds it too.
+            CXml& clean = prepared.session->data();
+            if (!clean.LoadXml(path) || !clean.SaveXml()) {
+              throw std::runtime_error("the document does not load and save");
+            }
+            const std::string expected = ReadFileBytes(path);
+            auto loaded_as_without_fault = prepared.check_after;
+            prepared.check_after = [=](bool loaded) -> std::string {
+              if (std::string wrong = loaded_as_without_fault(loaded); !wrong.empty()) return wrong;
+              if (!loaded) return "";
+              const std::string saved = ReadFileBytes(path);
+              return saved == expected ? "" : "loaded, but holds other than without a fault:\n" + saved;
+            };
+            prepared.every_allocation = true;
+            return prepared;
+          }};
+}
+
+// Names enough to make libxml2's dictionary take more room while it reads
+// them. Where it cannot keep a name that is not plain ASCII, libxml2 says
+// "invalid element name", not that memory ran out.
+std::string ManyNames() {
+  std::string bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>";
+  for (int i = 1000; i < 1100; ++i) bytes += "<项目_" + std::to_string(i) + "/>";
+  return bytes + "</r>\n";
+}
+
 }  // namespace
 
 const std::vector<PublicCall>& PublicCalls() {
@@ -569,6 +606,12 @@ const std::vector<PublicCall>& PublicCalls() {
       BuilderProperty(),
 
       Load(),
+      // White space kept under xml:space="preserve", which a load that ran
+      // out of memory reading the attribute would remove.
+      LoadOf("LoadXml xml:space",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<r>\n  <a xml:space=\"preserve\"> <b/> </a>\n  <c> <d/> </c>\n</r>\n"),
+      LoadOf("LoadXml names", ManyNames()),
       Save(),
       Layout("AnalyseOrgFormatOrderToXsl", Builder::kStyle, [] {
         return Operation(

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "document/method_writes.h"
+#include "platform/diagnostics_delivery.h"
 #include "platform/failure_reason.h"
 #include "platform/recordset_error.h"
 #include "platform/text.h"
@@ -78,8 +79,9 @@ std::optional<std::string> WrongDocument(const MethodCall& call, const CXml& bui
 // How a call ended once its writes are settled.
 struct Settled {
   bool result = false;
-  // The reason the sink is sent; empty for a normal result.
-  std::string reason;
+  // The line the sink is sent, "<method> <section id>: <reason>"; empty for
+  // a normal result.
+  std::string line;
   // Memory ran out while the failure was put into words: the sink is sent
   // the fallback reason instead, and the method fails as memory that ran out.
   bool unworded = false;
@@ -89,12 +91,12 @@ struct Settled {
   bool wrong_document = false;
 };
 
-// Puts the reason `words` makes into `settled`, or notes that memory ran out
-// while it did.
+// Puts the line of the reason `words` makes into `settled`, in one step, or
+// notes that memory ran out while it did.
 template <typename Words>
-void PutIntoWords(Settled& settled, const Words& words) noexcept {
+void PutIntoWords(Settled& settled, const Operation& operation, const Words& words) noexcept {
   try {
-    settled.reason = words();
+    settled.line = FailureLine(operation, words());
   } catch (...) {
     settled.unworded = true;
   }
@@ -104,9 +106,9 @@ void PutIntoWords(Settled& settled, const Words& words) noexcept {
 // (": ..." after its description): the error a method that traps nothing
 // raises, and the reason in the same words.
 template <typename MakeError>
-void SettleExplained(Settled& settled, const xml::CallMessages& messages,
-                     const MakeError& make) noexcept {
-  PutIntoWords(settled, [&] {
+void SettleExplained(Settled& settled, const Operation& operation,
+                     const xml::CallMessages& messages, const MakeError& make) noexcept {
+  PutIntoWords(settled, operation, [&] {
     const auto explained = make(messages.Reason());
     settled.error = std::make_exception_ptr(explained);
     return WithKind(explained.what(), explained.kind());
@@ -122,12 +124,14 @@ void SettleExplained(Settled& settled, const xml::CallMessages& messages,
 // and the recording has ended on return. What libxml2 says meanwhile is part
 // of a failure's reason, never printed, and gone with a success.
 template <typename BuilderOf>
-Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordset* self_stand,
-                    const MethodBody& body) {
+Settled RunRecorded(const MethodCall& call, const Operation& operation, BuilderOf builder_of,
+                    const Recordset* self_stand, const MethodBody& body) {
   Settled settled;
   const xml::CallMessages messages;
   std::optional<document::MethodWrites> writes;
   try {
+    // Nothing may touch libxml2 on a thread whose state it could not make.
+    if (!messages.Ready()) throw std::bad_alloc();
     CXml& builder = builder_of();
     if (call.writes) {
       if (std::optional<std::string> reason = WrongDocument(call, builder)) {
@@ -138,16 +142,16 @@ Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordse
     writes.emplace(builder);
     settled.result = body();
   } catch (const FalseResult& false_result) {
-    PutIntoWords(settled, [&] {
+    PutIntoWords(settled, operation, [&] {
       return RoleName(call, self_stand, false_result.source) + false_result.cause +
              messages.Reason();
     });
   } catch (const std::bad_alloc&) {
-    SettleExplained(settled, messages,
+    SettleExplained(settled, operation, messages,
                     [](const std::string& said) { return OutOfMemory("out of memory" + said); });
   } catch (...) {
     settled.error = std::current_exception();
-    PutIntoWords(settled, [&] { return Reason(call, self_stand, messages); });
+    PutIntoWords(settled, operation, [&] { return Reason(call, self_stand, messages); });
   }
   // A failed write is the reason, whatever the body did after it (the
   // business code does not look at its writers' results); what was written
@@ -156,7 +160,7 @@ Settled RunRecorded(const MethodCall& call, BuilderOf builder_of, const Recordse
   if (writes && !settled.unworded) {
     if (const std::optional<Error> failure = writes->Failure()) {
       writes->Undo();
-      SettleExplained(settled, messages, [&](const std::string& said) {
+      SettleExplained(settled, operation, messages, [&](const std::string& said) {
         return Error(failure->kind(), failure->what() + said);
       });
     } else if (settled.error && (call.writes_as_it_computes || IsOutOfMemory(settled.error))) {
@@ -178,13 +182,13 @@ bool CReportBusiness::RunMethod(const MethodCall& call, const MethodBody& body) 
   const Operation operation{call.method, call.section_id};
   ReserveFallbackReason(operation);
   const Settled settled = RunRecorded(
-      call, [this]() -> CXml& { return Cxml(); }, lrstSelfStand_.get(), body);
+      call, operation, [this]() -> CXml& { return Cxml(); }, lrstSelfStand_.get(), body);
   // The recording has ended: a sink that calls back into the library, on
   // this document too, runs as any other call.
   if (settled.unworded) {
     ReportOutOfMemory(operation);
-  } else if (!settled.reason.empty()) {
-    ReportFailure(operation, settled.reason);
+  } else if (!settled.line.empty()) {
+    DeliverDiagnostic(settled.line);
   }
   if (!settled.error) return settled.result;
   const bool raises =
