@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <ostream>
 
 namespace qvr::test_support {
 
@@ -37,6 +38,10 @@ const bool kLibxmlInstalled =
     xmlMemSetup(std::free, FailingMalloc, FailingRealloc, FailingStrdup) == 0;
 
 }  // namespace
+
+void PrintTo(FaultMode mode, std::ostream* out) {
+  *out << (mode == FaultMode::kOne ? "the k-th alone" : "from the k-th on");
+}
 
 FaultCounter& NewAllocations() { return new_allocations; }
 FaultCounter& LibxmlAllocations() { return libxml_allocations; }

@@ -1,6 +1,8 @@
 #ifndef QVR_TESTS_MEMORY_FAULTS_ALLOCATORS_H_
 #define QVR_TESTS_MEMORY_FAULTS_ALLOCATORS_H_
 
+#include <iosfwd>
+
 #include "support/captured_diagnostics.h"
 
 // The two allocators a memory-fault test makes fail: the C++ one (operator
@@ -14,6 +16,10 @@ enum class FaultMode {
   kOne,          // the k-th alone: memory that runs out for a moment
   kFromThenOn,   // the k-th and every one after it: memory that stays out
 };
+
+// In words, for GoogleTest's listing and failure messages of a test that
+// takes the mode as a parameter (a byte dump otherwise).
+void PrintTo(FaultMode mode, std::ostream* out);
 
 // Counts the allocations of one allocator while armed and makes the
 // `fail_at`-th of them (from 1) fail, and in FaultMode::kFromThenOn each

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -24,6 +25,12 @@ using test_support::PublicCall;
 using test_support::PublicCalls;
 
 enum class Allocator { kCpp, kLibxml };
+
+// GoogleTest prints a case's parameters after its name in the test list, and
+// so in each ctest entry: words rather than a byte dump.
+void PrintTo(Allocator allocator, std::ostream* out) {
+  *out << (allocator == Allocator::kCpp ? "operator new" : "libxml2");
+}
 
 using Case = std::tuple<std::size_t, Allocator, FaultMode>;
 
