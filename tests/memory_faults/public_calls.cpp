@@ -246,6 +246,28 @@ PublicCall PerformanceEvaluation() {
   }, {.raises = true});
 }
 
+// EffAssess raising an error of the host's data (its total scores are read
+// from a recordset without their fields), made a false with its reason so
+// that a run is judged as a trapping call's: memory that runs out while the
+// reason is put into words must raise overflow, with the reason in the same
+// words, never the data error under a reason of memory.
+PublicCall PerformanceEvaluationOfBadData() {
+  return Method("EffAssess raising a data error", "EffAssess", [] {
+    return Body([in = sample::LoadEvaluation(CompanyDatabase())](B& b) mutable {
+      const auto& [a, b_marks, c, d] = in.full_marks;
+      std::string grade;
+      try {
+        return b.EffAssess(kSection, in.values, in.parameters, in.weights, in.values,
+                           Header().period, grade, true, a, b_marks, c, d, in.industry_code,
+                           in.company_code);
+      } catch (const Error& error) {
+        if (error.kind() != ErrorKind::kItemNotFound) throw;
+        return false;
+      }
+    });
+  }, {.raises = true, .result_without_fault = false, .reason_without_fault = true, .writes = false});
+}
+
 const std::vector<std::string> kSolvency = {"zCURRTO", "zQKRTO2", "zCFRTCL", "zTDR", "zTMIEN"};
 
 // Calls that fail without a fault: memory that runs out while their reason
@@ -602,6 +624,7 @@ const std::vector<PublicCall>& PublicCalls() {
       GroupPresentation("AnalyseGroupRatioXSL3", &B::AnalyseGroupRatioXSL3),
       GroupPresentation("AnalyseGroupRatioXSL4", &B::AnalyseGroupRatioXSL4),
       RefusedText(),
+      PerformanceEvaluationOfBadData(),
       EntryGuard(),
       BuilderProperty(),
 
