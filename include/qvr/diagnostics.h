@@ -14,7 +14,9 @@ namespace qvr {
 // the call that reports the message returns. A host that writes reports on
 // several threads tells their messages apart by the calling thread (a
 // thread_local naming the report, for example); its sink must be safe to call
-// from several threads at once.
+// from several threads at once. When the sink raises, the library writes the
+// reason it was given to standard error instead, so that no reason is lost
+// (a sink that allocates raises std::bad_alloc when memory is gone).
 using DiagnosticsSink = std::function<void(const std::string& message)>;
 
 // Installs a sink (an empty function restores the default) and returns the
