@@ -32,9 +32,11 @@
 //   - sends the reason of every failure to the diagnostics sink: the method,
 //     the section id, the error in words and, for an error of one of the
 //     host's recordsets, that recordset's parameter name ("AnalyseDebt T3:
-//     field zCURRTO not found in Rst (item not found)"); when memory runs
-//     out so far that these words cannot be made, "AnalyseDebt T3: out of
-//     memory (overflow)", from room reserved before the body runs;
+//     field zCURRTO not found in Rst (item not found)"), the whole line put
+//     together in one step; when memory runs out while it is, the call
+//     fails as memory that ran out (its writes taken back, the overflow
+//     error raised) with "AnalyseDebt T3: out of memory (overflow)", from
+//     room reserved before the body runs;
 //   - raises, for a method that traps nothing, the error of the failure,
 //     and for memory that ran out an overflow qvr::Error whatever
 //     allocator failed, never std::bad_alloc;
