@@ -1,0 +1,60 @@
+// A process whose first library call comes with memory gone, for the
+// memory-limit tests:
+//
+//   first_call LoadXml|StrToXml|AnalyseDebt RLIMIT_AS|RLIMIT_DATA <bytes left> <data document>
+//
+// It makes what the call needs while memory is there (a builder, loaded
+// from the document unless the call is LoadXml; the figures), sets the
+// limit, fills the heap and makes the call. No diagnostics sink is ever
+// installed: a reason goes to the default one, standard error. It says
+// "whole" or "failed" on standard output, written without allocating.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "memory_limits/exhausted_memory.h"
+#include "memory_limits/solvency_figures.h"
+#include "qvr/cxml.h"
+#include "qvr/report_business.h"
+
+namespace {
+
+using qvr::test_support::LimitKind;
+
+int Say(const char* text) {
+  if (write(1, text, std::strlen(text)) < 0 || write(1, "\n", 1) < 0) return 2;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) return 64;
+  const std::string call = argv[1];
+  const LimitKind kind =
+      std::strcmp(argv[2], "RLIMIT_AS") == 0 ? LimitKind::kAddressSpace : LimitKind::kData;
+  const std::size_t left = std::strtoul(argv[3], nullptr, 10);
+  const std::string document = argv[4];
+
+  auto builder = std::make_shared<qvr::CXml>();
+  qvr::CReportBusiness business;
+  qvr::Recordset figures = qvr::test_support::SolvencyFigures();
+  std::string standard = "G";
+  if (call != "LoadXml") {
+    if (!builder->LoadXml(document)) return Say("the document does not load");
+    business.setObjCxml(builder);
+  }
+  if (!qvr::test_support::ExhaustMemory(kind, left)) return Say("no limit set");
+  bool result = false;
+  if (call == "LoadXml") {
+    result = builder->LoadXml(document);
+  } else if (call == "StrToXml") {
+    result = builder->StrToXml("REPORTCONTENT", "A1", "ONEOFREPORT", "x");
+  } else {
+    result = business.AnalyseDebt("A1", figures, "2023年", figures, "2022年", "B", "B", standard);
+  }
+  return Say(result ? "whole" : "failed");
+}
