@@ -4,6 +4,7 @@
 #include <libxml/threads.h>
 #include <libxml/xmlversion.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -29,19 +30,22 @@ thread_local bool libxml_thread_ready = false;
 
 // Makes sure libxml2's state for this thread exists before the thread first
 // touches libxml2; false when memory is too short for it. libxml2 makes the
-// state at a thread's first use, with plain malloc, and when that fails it
-// reports the failure through the very state it lacks, recursing until the
-// stack overflows. So a block of the state's size is allocated and freed
-// just before: the C library hands the same block to the next malloc of
-// that size on the thread (its per-thread cache), and a thread without the
-// memory fails here instead, before libxml2 is touched. The thread that set
-// libxml2 up uses libxml2's process-wide state and needs none.
+// state at a thread's first use, with the C library's allocator (malloc or
+// calloc, by build), and when that fails it reports the failure through the
+// very state it lacks, recursing until the stack overflows. So a block at
+// least the state's size is allocated and freed just before, and a thread
+// without the memory fails here instead, before libxml2 is touched. The
+// block is larger than any glibc keeps in its per-thread cache (1,032 bytes
+// at most), which calloc does not look in: freed, it goes back to the
+// thread's arena, where the state's allocation finds it. The thread that
+// set libxml2 up uses libxml2's process-wide state and needs none.
 bool LibxmlThreadReady() noexcept {
   if (libxml_thread_ready) return true;
   InitialiseLibxml();
   if (!xmlIsMainThread()) {
 #if LIBXML_VERSION < 21200
-    void* block = std::malloc(sizeof(xmlGlobalState));
+    constexpr std::size_t kBeyondThreadCache = 2048;
+    void* block = std::malloc(std::max(sizeof(xmlGlobalState), kBeyondThreadCache));
     if (block == nullptr) return false;
     std::free(block);
 #endif
