@@ -73,6 +73,7 @@ std::unique_ptr<Document> Document::Load(const std::string& path) {
     }
     if (doc == nullptr || xmlDocGetRootElement(doc) == nullptr) {
       xmlFreeDoc(doc);
+      if (messages.FailedForMemory()) throw std::bad_alloc();
       throw Error(ErrorKind::kFileError,
                   "Not a well-formed XML document: " + path + messages.Reason());
     }

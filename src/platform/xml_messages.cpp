@@ -100,7 +100,7 @@ LibxmlMessages::LibxmlMessages() noexcept {
   Install();
 }
 
-bool LibxmlMessages::RanOutOfMemory() const { return ran_out_of_memory_ || errno == ENOMEM; }
+bool LibxmlMessages::FailedForMemory() const { return ran_out_of_memory_ || errno == ENOMEM; }
 
 LibxmlMessages::~LibxmlMessages() { Uninstall(); }
 

@@ -23,11 +23,15 @@ class LibxmlMessages {
 
   // True when one of the messages reports an error, not only a warning.
   bool HasError() const { return has_error_; }
-  // True when memory ran out while these messages were taken: libxml2 said
-  // so, or an allocation failed (the C library's malloc sets errno), which
-  // libxml2 does not always report as such: a name its dictionary could not
-  // keep is "invalid", a converter it could not open "unknown".
-  bool RanOutOfMemory() const;
+  // True when libxml2 reported that memory ran out, or raised an error just
+  // after an allocation failed (the C library's malloc sets errno to
+  // ENOMEM): libxml2 does not always report the failure as such, and calls a
+  // name its dictionary could not keep "invalid".
+  bool RanOutOfMemory() const { return ran_out_of_memory_; }
+  // For a libxml2 call that failed: true when memory ran out since these
+  // messages began, reported or not (a converter libxml2 could not open for
+  // memory is "unknown", with no message at all).
+  bool FailedForMemory() const;
 
   // ": " and the messages for a failure's reason, the first few of them
   // joined by "; "; "" when there is none, or when memory is too short for

@@ -194,7 +194,7 @@ void Document::Save(const std::string& path, const std::string& named_as) const 
   } catch (const Error&) {
     // Where memory runs out, libxml2 fails in ways that look like a refusal
     // of the encoding or of the file.
-    if (!messages.RanOutOfMemory()) throw;
+    if (!messages.FailedForMemory()) throw;
   }
   RaiseOutOfMemoryWhile({"saving ", named_as, messages.Reason()});
 }
