@@ -1,7 +1,7 @@
 #include "qvr/diagnostics.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -39,7 +39,7 @@ void WriteLineToStandardError(std::initializer_list<std::string_view> pieces) no
   flockfile(stderr);
   if (size < sizeof line) {
     char* at = line;
-    for (std::string_view piece : pieces) at = static_cast<char*>(std::memcpy(at, piece.data(), piece.size())) + piece.size();
+    for (std::string_view piece : pieces) at = std::copy(piece.begin(), piece.end(), at);
     *at = '\n';
     fwrite_unlocked(line, 1, size + 1, stderr);
   } else {
