@@ -175,7 +175,7 @@ bool IsLeadingPart(const xmlNode* part, const xmlNode* whole) {
   if (part->type != XML_ELEMENT_NODE) return xmlStrEqual(part->content, whole->content);
   for (const xmlAttr* attribute = part->properties; attribute != nullptr;
        attribute = attribute->next) {
-    xmlChar* own = xmlNodeGetContent(attribute->children);
+    xmlChar* own = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attribute));
     xmlChar* other = xmlGetProp(whole, attribute->name);
     const bool same = other != nullptr && xmlStrEqual(own, other);
     xmlFree(own);

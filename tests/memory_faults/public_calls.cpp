@@ -478,6 +478,35 @@ PublicCall Save() {
           }};
 }
 
+// StrToXml into a section whose id holds an entity reference, which libxml2
+// puts together, allocating, each time a lookup reads it: a value cut short
+// by memory would make the lookup miss the section, and a writer give the
+// true of an id the document does not hold, having written nothing.
+PublicCall WriterIntoAnIdWithAnEntity() {
+  return {"StrToXml into an id with an entity", [] {
+            auto session = LaidOut(kTextEntry);
+            const std::string path = session->data_path();
+            std::string data = ReadFileBytes(path);
+            const std::string declaration = "?>\n";
+            const std::string section = "<REPORTCONTENT name=\"A1\"/>";
+            const std::size_t after_declaration = data.find(declaration);
+            const std::size_t at = data.find(section);
+            if (after_declaration == std::string::npos || at == std::string::npos) {
+              throw std::runtime_error("no section A1");
+            }
+            data.replace(at, section.size(), "<REPORTCONTENT name=\"A&one;\"/>");
+            data.insert(after_declaration + declaration.size(),
+                        "<!DOCTYPE ANALYSEREPORT [<!ENTITY one \"1\">]>\n");
+            WriteFileBytes(path, data);
+            if (!session->data().LoadXml(path)) throw std::runtime_error("the document does not load");
+            return BuilderCall("StrToXml", std::move(session), Builder::kData,
+                               [](CXml& builder) {
+                                 return builder.StrToXml("REPORTCONTENT", "A1", "ONEOFREPORT",
+                                                         "说明");
+                               });
+          }};
+}
+
 // A builder of its own loads the data document: a failed load leaves it
 // without a document, which its save then says.
 PublicCall Load() {
@@ -655,6 +684,7 @@ const std::vector<PublicCall>& PublicCalls() {
           return b.StrToXml("REPORTCONTENT", "A1", "ONEOFREPORT", text);
         });
       }),
+      WriterIntoAnIdWithAnEntity(),
       Writer("TableToXmlNew", Builder::kData, kTextEntry, [] {
         return Operation([keys = Collection{"name", "value", "note"}, rows = Rows()](CXml& b) {
           return b.TableToXmlNew("REPORTCONTENT", "A1", "SECONDOFREPORT", "A11", keys, rows);
