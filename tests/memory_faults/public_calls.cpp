@@ -246,6 +246,21 @@ PublicCall PerformanceEvaluation() {
   }, {.raises = true});
 }
 
+// A statement check that writes its section and then ends with the false
+// of a check that reaches no verdict (the figures hold no value): memory that
+// runs out while that reason is put into words takes the section back, as
+// memory anywhere else in the call does.
+PublicCall StatementCheckWithoutVerdict() {
+  return Method("BrowseProfit reaching no verdict", "BrowseProfit", [] {
+    return Body([figures = RecordsetBuilder({"RecordClass", "zPFPOA", "zOPPF", "zINATX"})
+                               .Row({kActual, Variant::Null(), Variant::Null(), Variant::Null()})
+                               .Build()](B& b) mutable {
+      std::string anomaly;
+      return b.BrowseProfit(kSection, figures, Header().period, kActual, anomaly, true);
+    });
+  }, {.result_without_fault = false, .reason_without_fault = true});
+}
+
 // EffAssess raising an error of the host's data (its total scores are read
 // from a recordset without their fields), made a false with its reason so
 // that a run is judged as a trapping call's: memory that runs out while the
@@ -654,6 +669,7 @@ const std::vector<PublicCall>& PublicCalls() {
       GroupPresentation("AnalyseGroupRatioXSL4", &B::AnalyseGroupRatioXSL4),
       RefusedText(),
       PerformanceEvaluationOfBadData(),
+      StatementCheckWithoutVerdict(),
       EntryGuard(),
       BuilderProperty(),
 
