@@ -228,8 +228,10 @@ std::string WrongReason(const PreparedCall& prepared, const FaultRun& run) {
              "\" does not give";
     }
   }
-  // A failure's reason carries libxml2's last message where it gave one.
-  if (!run.libxml_said.empty() && reason.find(run.libxml_said) == std::string::npos) {
+  // A failure's reason carries libxml2's last message where it gave one,
+  // unless it came after the first few, which the reason counts instead.
+  const bool counted = reason.find(" more (overflow)") != std::string::npos;
+  if (!run.libxml_said.empty() && reason.find(run.libxml_said) == std::string::npos && !counted) {
     return "the reason does not carry libxml2's \"" + run.libxml_said + "\": " + reason;
   }
   return "";

@@ -481,9 +481,22 @@ PublicCall OutputLayout() {
           }};
 }
 
-PublicCall Save() {
-  return {"SaveXml", [] {
+// A save into the encoding the data document declares: UTF-8, or another
+// one, which the save first checks it can write and read back (libxml2
+// then opens a converter, which says no more than "unknown" when memory
+// runs out as it does).
+PublicCall Save(const std::string& name, const std::string& encoding) {
+  return {name, [encoding] {
             auto session = LaidOut(kTextEntry);
+            if (encoding != "UTF-8") {
+              const std::string path = session->data_path();
+              std::string data = ReadFileBytes(path);
+              const std::string declared = "encoding=\"UTF-8\"";
+              const std::size_t at = data.find(declared);
+              if (at == std::string::npos) throw std::runtime_error("no declared encoding");
+              WriteFileBytes(path, data.replace(at, declared.size(), "encoding=\"" + encoding + "\""));
+              if (!session->data().LoadXml(path)) throw std::runtime_error("the document does not load");
+            }
             // A change not yet saved: the save has something to write.
             if (!session->data().StrToXml("REPORTCONTENT", "A1", "ONEOFREPORT", "未保存的说明")) {
               throw std::runtime_error("StrToXml failed");
@@ -680,7 +693,8 @@ const std::vector<PublicCall>& PublicCalls() {
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
              "<r>\n  <a xml:space=\"preserve\"> <b/> </a>\n  <c> <d/> </c>\n</r>\n"),
       LoadOf("LoadXml names", ManyNames()),
-      Save(),
+      Save("SaveXml", "UTF-8"),
+      Save("SaveXml in GB2312", "GB2312"),
       Layout("AnalyseOrgFormatOrderToXsl", Builder::kStyle, [] {
         return Operation(
             [order = DisplayOrder()](CXml& b) { return b.AnalyseOrgFormatOrderToXsl(order); });
