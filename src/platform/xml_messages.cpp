@@ -42,15 +42,17 @@ thread_local bool libxml_thread_ready = false;
 bool LibxmlThreadReady() noexcept {
   if (libxml_thread_ready) return true;
   InitialiseLibxml();
-  if (!xmlIsMainThread()) {
+  // libxml2 2.12 keeps its per-thread state otherwise and no longer hands
+  // it out; this is for the releases before it, Debian's among them.
 #if LIBXML_VERSION < 21200
+  if (!xmlIsMainThread()) {
     constexpr std::size_t kBeyondThreadCache = 2048;
     void* block = std::malloc(std::max(sizeof(xmlGlobalState), kBeyondThreadCache));
     if (block == nullptr) return false;
     std::free(block);
-#endif
     if (xmlGetGlobalState() == nullptr) return false;
   }
+#endif
   libxml_thread_ready = true;
   return true;
 }
