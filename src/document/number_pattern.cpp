@@ -85,28 +85,22 @@ struct KeptPattern {
   char text[kMaxBytes];
   NumberPattern parsed;
 
-  bool Holds(const std::string& pattern) const {
+  bool Holds(std::string_view pattern) const {
     return size == pattern.size() && std::memcmp(text, pattern.data(), size) == 0;
   }
 };
 
 // The pattern read once per thread and kept: a report formats thousands of
-// figures with a handful of patterns, mostly the same one several times in
-// a row, so the last one found is tried first. A bad pattern is never kept,
-// so it raises each time. Handed out as a copy (a few numbers), which no
-// later call can change as the kept patterns are replaced.
+// figures with a handful of patterns. A bad pattern is never kept, so it
+// raises each time. Handed out as a copy (a few numbers), which no later
+// call can change as the kept patterns are replaced.
 NumberPattern ParsedPattern(const std::string& pattern) {
   constexpr std::size_t kKept = 16;
   thread_local KeptPattern kept[kKept];
   thread_local std::size_t kept_count = 0;
-  thread_local std::size_t last_found = 0;
-  if (last_found < kept_count && kept[last_found].Holds(pattern)) return kept[last_found].parsed;
-  const std::size_t count = kept_count;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (kept[i].Holds(pattern)) {
-      last_found = i;
-      return kept[i].parsed;
-    }
+  const std::string_view wanted = pattern;
+  for (const KeptPattern *entry = kept, *end = kept + kept_count; entry != end; ++entry) {
+    if (entry->Holds(wanted)) return entry->parsed;
   }
   const NumberPattern parsed = ParsePattern(pattern);
   if (pattern.size() <= KeptPattern::kMaxBytes) {
@@ -115,7 +109,7 @@ NumberPattern ParsedPattern(const std::string& pattern) {
     entry.size = pattern.size();
     std::memcpy(entry.text, pattern.data(), pattern.size());
     entry.parsed = parsed;
-    last_found = kept_count++;
+    ++kept_count;
   }
   return parsed;
 }
