@@ -49,8 +49,6 @@ void WriteLineToStandardError(std::initializer_list<std::string_view> pieces) no
   funlockfile(stderr);
 }
 
-bool SinkRunsOnThisThread() noexcept { return sink_running; }
-
 DiagnosticsSink SetDiagnosticsSink(DiagnosticsSink sink) {
   return InstalledSink().Replace(std::move(sink));
 }

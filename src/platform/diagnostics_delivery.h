@@ -15,10 +15,6 @@ namespace qvr {
 // reason still reaches somewhere a host sees.
 void DeliverDiagnostic(const std::string& message) noexcept;
 
-// True while the installed sink runs on this thread; a message sent now
-// goes to standard error.
-bool SinkRunsOnThisThread() noexcept;
-
 // Writes `pieces` and a line feed to standard error as one line, without
 // allocating.
 void WriteLineToStandardError(std::initializer_list<std::string_view> pieces) noexcept;
