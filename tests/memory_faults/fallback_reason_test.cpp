@@ -15,7 +15,7 @@
 #include "memory_faults/allocators.h"
 #include "qvr/diagnostics.h"
 #include "qvr/report_business.h"
-#include "support/recordset_builder.h"
+#include "support/solvency_figures.h"
 #include "support/report_session.h"
 
 namespace qvr {
@@ -47,20 +47,13 @@ std::string InChild(const std::function<std::string()>& child) {
   return said;
 }
 
-Recordset Solvency() {
-  return test_support::RecordsetBuilder({"RecordClass", "zCURRTO", "zQKRTO2", "zCFRTCL", "zTDR", "zTMIEN"})
-      .Row({"B", 1.32, 0.91, 0.18, 0.55, 4.2})
-      .Row({"G", 1.50, 1.00, 0.20, 0.50, 5.0})
-      .Build();
-}
-
 // A section id far longer than any before it on the thread: the room grows
 // for it when its call starts, so a later call with memory gone from its
 // first allocation names it whole.
 TEST(FallbackReasonTest, NamesALongSectionId) {
   const std::string id(300, 'A');
   test_support::ReportSession session({{"A", "财务比率分析", "偿债能力分析"}});
-  Recordset figures = Solvency();
+  Recordset figures = test_support::SolvencyFigures();
   std::string standard = "G";
   const auto call = [&] {
     return session.business().AnalyseDebt(id, figures, "2023年", figures, "2022年", "B", "B",
@@ -84,7 +77,7 @@ TEST(FallbackReasonTest, NamesALongSectionId) {
 // holds stays as it was.
 TEST(FallbackReasonTest, StaysWholeWhileTheSinkCallsTheLibrary) {
   test_support::ReportSession session({{"A", "财务比率分析", "偿债能力分析"}});
-  Recordset figures = Solvency();
+  Recordset figures = test_support::SolvencyFigures();
   std::string standard = "G";
   const std::string said = InChild([&] {
     std::FILE* standard_error = std::tmpfile();

@@ -48,6 +48,10 @@ const char* LimitName(LimitKind kind) {
   return kind == LimitKind::kAddressSpace ? "RLIMIT_AS" : "RLIMIT_DATA";
 }
 
+const char* LimitCaseSuffix(LimitKind kind) {
+  return kind == LimitKind::kAddressSpace ? "_AddressSpace" : "_Data";
+}
+
 bool ExhaustMemory(LimitKind kind, std::size_t left) {
   ReachStack();
   // Taken before the limit: the thread's first allocation also sets up its

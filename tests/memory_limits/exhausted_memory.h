@@ -30,6 +30,8 @@ enum class LimitKind {
 
 // "RLIMIT_AS" or "RLIMIT_DATA".
 const char* LimitName(LimitKind kind);
+// The kind as the end of a test's name: "_AddressSpace" or "_Data".
+const char* LimitCaseSuffix(LimitKind kind);
 
 // Lets the calling thread's next allocations have about `left` bytes, and
 // no more, for good: sets the limit `kind` to what the process holds now

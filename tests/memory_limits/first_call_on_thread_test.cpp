@@ -72,7 +72,7 @@ TEST_P(FirstCallOnThreadTest, WholeOrFailedWithItsReason) {
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   const auto [call, kind] = info.param;
-  return std::string(call->name) + (kind == LimitKind::kAddressSpace ? "_AddressSpace" : "_Data");
+  return std::string(call->name) + test_support::LimitCaseSuffix(kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(

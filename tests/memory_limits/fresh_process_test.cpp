@@ -60,7 +60,7 @@ TEST_P(FreshProcessTest, WholeOrFailedWithItsReasonOnStandardError) {
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   const auto [call, kind] = info.param;
-  return std::string(call.name) + (kind == LimitKind::kAddressSpace ? "_AddressSpace" : "_Data");
+  return std::string(call.name) + test_support::LimitCaseSuffix(kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, FreshProcessTest,

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "memory_limits/limited_child.h"
-#include "memory_limits/solvency_figures.h"
+#include "support/solvency_figures.h"
 #include "qvr/array.h"
 #include "qvr/report_business.h"
 #include "support/recordset_builder.h"

@@ -79,7 +79,7 @@ TEST_P(SinkWithMemoryGoneTest, TheReasonReachesStandardError) {
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   const auto [sink, kind] = info.param;
-  return std::string(sink.name) + (kind == LimitKind::kAddressSpace ? "_AddressSpace" : "_Data");
+  return std::string(sink.name) + test_support::LimitCaseSuffix(kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sinks, SinkWithMemoryGoneTest,

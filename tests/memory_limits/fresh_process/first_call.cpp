@@ -16,7 +16,7 @@
 #include <string>
 
 #include "memory_limits/exhausted_memory.h"
-#include "memory_limits/solvency_figures.h"
+#include "support/solvency_figures.h"
 #include "qvr/cxml.h"
 #include "qvr/report_business.h"
 

@@ -1,5 +1,5 @@
-#ifndef QVR_TESTS_MEMORY_LIMITS_SOLVENCY_FIGURES_H_
-#define QVR_TESTS_MEMORY_LIMITS_SOLVENCY_FIGURES_H_
+#ifndef QVR_TESTS_SUPPORT_SOLVENCY_FIGURES_H_
+#define QVR_TESTS_SUPPORT_SOLVENCY_FIGURES_H_
 
 #include "qvr/recordset.h"
 #include "support/recordset_builder.h"
@@ -17,4 +17,4 @@ inline Recordset SolvencyFigures() {
 
 }  // namespace qvr::test_support
 
-#endif  // QVR_TESTS_MEMORY_LIMITS_SOLVENCY_FIGURES_H_
+#endif  // QVR_TESTS_SUPPORT_SOLVENCY_FIGURES_H_
