@@ -5,15 +5,13 @@
 #include <utility>
 
 #include "platform/installed_function.h"
+#include "platform/never_destroyed.h"
 
 namespace qvr {
 
 namespace {
 
-InstalledFunction<ClockFunction>& InstalledClock() {
-  static InstalledFunction<ClockFunction> clock;
-  return clock;
-}
+QVR_NEVER_DESTROYED constinit NeverDestroyed<InstalledFunction<ClockFunction>> installed_clock;
 
 DateTime SystemNow() {
   std::time_t now = std::time(nullptr);
@@ -26,10 +24,10 @@ DateTime SystemNow() {
 }  // namespace
 
 DateTime Now() {
-  std::shared_ptr<const ClockFunction> clock = InstalledClock().Current();
-  return *clock ? (*clock)() : SystemNow();
+  std::shared_ptr<const ClockFunction> clock = installed_clock->Current();
+  return clock ? (*clock)() : SystemNow();
 }
 
-ClockFunction SetClock(ClockFunction clock) { return InstalledClock().Replace(std::move(clock)); }
+ClockFunction SetClock(ClockFunction clock) { return installed_clock->Replace(std::move(clock)); }
 
 }  // namespace qvr

@@ -15,9 +15,13 @@ namespace qvr {
 // reason still reaches somewhere a host sees.
 void DeliverDiagnostic(const std::string& message) noexcept;
 
-// Writes `pieces` and a line feed to standard error as one line, without
-// allocating.
+// Writes `pieces` (at most 15) and a line feed to standard error as one
+// line, in one system call, without allocating.
 void WriteLineToStandardError(std::initializer_list<std::string_view> pieces) noexcept;
+
+// True while the installed sink runs on this thread: a reason raised by a
+// call the sink makes goes to standard error.
+bool SinkRunsOnThisThread();
 
 }  // namespace qvr
 

@@ -3,19 +3,21 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <utility>
 
-#include "platform/text.h"
 #include "platform/diagnostics_delivery.h"
+#include "platform/never_destroyed.h"
+#include "platform/text.h"
 
 namespace qvr {
 
 namespace {
 
-// Made when the library is loaded: memory may be gone when they are needed.
-const OutOfMemory kOutOfMemory("out of memory");
-const std::string kOutOfMemoryReason = "out of memory (overflow)";
+// The words of the bare fallback and of the error of memory that ran out.
+constexpr std::string_view kBareFallback = "out of memory (overflow)";
+constexpr char kOutOfMemoryWords[] = "out of memory";
 
 // What follows the operation in the fallback reason.
 constexpr std::string_view kFallbackWords = ": out of memory (overflow)";
@@ -40,8 +42,44 @@ void ReleaseRoom(void* room) {
   fallback_room = nullptr;
 }
 
+// The fallback of a thread that has no room, as the sink takes it: made
+// with the room's key when the library is loaded, never destroyed. Empty
+// before that (a host's static initialiser that runs first): the fallback
+// then goes to standard error.
+QVR_NEVER_DESTROYED constinit NeverDestroyed<std::string> bare_fallback;
+
 pthread_key_t room_key;
-const bool kRoomKeyMade = pthread_key_create(&room_key, &ReleaseRoom) == 0;
+
+// The error of memory that ran out, made once and never destroyed: a copy
+// shares its words, so it is thrown without allocating, and a copy kept as a
+// plain qvr::Error keeps them. Null until memory allowed making it.
+constinit std::atomic<const OutOfMemory*> prepared_error{nullptr};
+
+const OutOfMemory* PreparedError() noexcept {
+  if (const OutOfMemory* prepared = prepared_error.load(std::memory_order_acquire)) return prepared;
+  const OutOfMemory* made = nullptr;
+  try {
+    made = new OutOfMemory(kOutOfMemoryWords);
+  } catch (...) {
+    return nullptr;
+  }
+  const OutOfMemory* expected = nullptr;
+  if (prepared_error.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return made;
+  delete made;  // another thread made it first
+  return expected;
+}
+
+bool SetUpFallbackAtLoad() {
+  PreparedError();
+  try {
+    bare_fallback->assign(kBareFallback);
+  } catch (...) {
+  }
+  return pthread_key_create(&room_key, &ReleaseRoom) == 0;
+}
+
+// Made when the library is loaded, while memory is there.
+const bool kRoomKeyMade = SetUpFallbackAtLoad();
 
 // This thread's room, made on its first call; null when memory or the key
 // is lacking.
@@ -55,10 +93,6 @@ std::string* Room() noexcept {
   }
   return fallback_room = room;
 }
-
-// True while the room holds a reason that the sink is reading: a call the
-// sink makes must neither write in the room nor move it.
-thread_local bool room_lent = false;
 
 std::size_t FallbackSize(const Operation& operation) {
   const std::size_t id = operation.section_id.empty() ? 0 : 1 + operation.section_id.size();
@@ -101,7 +135,16 @@ std::string WithKind(const std::string& description, ErrorKind kind) {
   return description + " (" + KindWords(kind) + ")";
 }
 
-const OutOfMemory& OutOfMemoryError() { return kOutOfMemory; }
+OutOfMemory OutOfMemoryError() noexcept {
+  if (const OutOfMemory* prepared = PreparedError()) return *prepared;
+  // Memory was gone ever since the process started: only a host's static
+  // initialiser can call that early.
+  return OutOfMemory(OutOfMemory::Bare{});
+}
+
+const char* OutOfMemory::what() const noexcept {
+  return bare_ ? kOutOfMemoryWords : Error::what();
+}
 
 void RaiseOutOfMemoryWhile(std::initializer_list<std::string_view> doing) {
   std::string description;
@@ -141,7 +184,7 @@ std::string DescribeException(const std::exception_ptr& error, const std::string
   try {
     std::rethrow_exception(error);
   } catch (const std::bad_alloc&) {
-    return WithKind(kOutOfMemory.what() + details, kOutOfMemory.kind());
+    return WithKind(kOutOfMemoryWords + details, ErrorKind::kOverflow);
   } catch (const Error& qvr_error) {
     return WithKind(qvr_error.what() + details, qvr_error.kind());
   } catch (const std::exception& other) {
@@ -152,7 +195,8 @@ std::string DescribeException(const std::exception_ptr& error, const std::string
 }
 
 void ReserveFallbackReason(const Operation& operation) noexcept {
-  if (room_lent) return;
+  // While the sink runs it may be reading the room.
+  if (SinkRunsOnThisThread()) return;
   std::string* room = Room();
   const std::size_t needed = FallbackSize(operation);
   if (room == nullptr || room->capacity() >= needed) return;
@@ -172,21 +216,23 @@ void ReportOutOfMemory(const Operation& operation) noexcept {
   const std::string_view name = operation.name;
   const std::string_view space = operation.section_id.empty() ? "" : " ";
   // A call the sink makes reports to standard error, not to the sink: it
-  // writes its words there directly and leaves the room to the sink.
-  if (room_lent) {
+  // writes its words there directly and leaves the room to the sink, which
+  // may be reading it.
+  if (SinkRunsOnThisThread()) {
     return WriteLineToStandardError({name, space, operation.section_id, kFallbackWords});
   }
   std::string* room = fallback_room;
   const std::size_t capacity = room != nullptr ? room->capacity() : 0;
-  if (capacity < name.size() + kFallbackWords.size()) return DeliverDiagnostic(kOutOfMemoryReason);
+  if (capacity < name.size() + kFallbackWords.size()) {
+    if (bare_fallback->empty()) return WriteLineToStandardError({kBareFallback});
+    return DeliverDiagnostic(*bare_fallback);
+  }
   // Appending within the capacity allocates nothing.
   room->clear();
   room->append(name);
   if (capacity >= FallbackSize(operation)) room->append(space).append(operation.section_id);
   room->append(kFallbackWords);
-  room_lent = true;
   DeliverDiagnostic(*room);
-  room_lent = false;
 }
 
 }  // namespace qvr

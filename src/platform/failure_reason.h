@@ -20,15 +20,30 @@ namespace qvr {
 class OutOfMemory : public Error {
  public:
   explicit OutOfMemory(const std::string& description) : Error(ErrorKind::kOverflow, description) {}
+
+  const char* what() const noexcept override;
+
+ private:
+  friend OutOfMemory OutOfMemoryError() noexcept;
+  // "out of memory", made without allocating: an empty description takes
+  // no memory, and what() gives the words from a constant. A copy kept as
+  // a plain qvr::Error loses them; only a call made before memory ever
+  // allowed preparing the error gets this one.
+  struct Bare {};
+  explicit OutOfMemory(Bare) noexcept : Error(ErrorKind::kOverflow, std::string()), bare_(true) {}
+
+  bool bare_ = false;
 };
 
 // "description (kind)", the kind in plain words: "item not found".
 std::string WithKind(const std::string& description, ErrorKind kind);
 
-// Overflow "out of memory": the error of memory that ran out. It is made
-// before it is needed, and copying it allocates nothing, so it can be
-// thrown when memory is gone.
-const OutOfMemory& OutOfMemoryError();
+// Overflow "out of memory": the error of memory that ran out. It is a copy
+// of one prepared when the library is loaded (or at the first call memory
+// allows, for a host's static initialiser that calls first) and never
+// destroyed; copying it allocates nothing, so it can be thrown when memory
+// is gone.
+OutOfMemory OutOfMemoryError() noexcept;
 
 // Throws OutOfMemory, "out of memory while " and the `doing` parts ("saving
 // out/report.xml", libxml2's messages), or OutOfMemoryError() when memory is

@@ -13,25 +13,36 @@ namespace qvr {
 // function or the new one, whole, and a function replaced during a call
 // lives until that call returns. The lock guards only the exchange of the
 // pointer, never a call.
+//
+// Made at compile time (nothing is installed then), so that it can be kept
+// in a NeverDestroyed and used before and after main.
 template <typename Function>
 class InstalledFunction {
  public:
+  constexpr InstalledFunction() = default;
+
+  // The installed function; null while none is (never installed, or an
+  // empty function installed last).
   std::shared_ptr<const Function> Current() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return function_;
   }
 
-  // Installs `function` and returns the one installed before.
+  // Installs `function` and returns the one installed before (empty for
+  // none). When memory runs out this raises std::bad_alloc and installs
+  // nothing.
   Function Replace(Function function) {
-    auto installed = std::make_shared<const Function>(std::move(function));
+    std::shared_ptr<const Function> installed =
+        function ? std::make_shared<const Function>(std::move(function)) : nullptr;
     std::lock_guard<std::mutex> lock(mutex_);
-    std::swap(function_, installed);
-    return *installed;
+    Function previous = function_ ? *function_ : Function();
+    function_.swap(installed);
+    return previous;
   }
 
  private:
   mutable std::mutex mutex_;
-  std::shared_ptr<const Function> function_ = std::make_shared<const Function>();
+  std::shared_ptr<const Function> function_;
 };
 
 }  // namespace qvr

@@ -4,11 +4,16 @@
 #include <libxml/threads.h>
 #include <libxml/xmlversion.h>
 
-#include <algorithm>
+#include <pthread.h>
+
+#include <atomic>
+#include <bitset>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "platform/xml_libxml.h"
@@ -25,39 +30,103 @@ constexpr std::size_t kKeptMessages = 4;
 // and while the diagnostics sink runs.
 thread_local LibxmlMessages* call_messages = nullptr;
 
-// True once libxml2's state for this thread is known to exist.
-thread_local bool libxml_thread_ready = false;
+// Known once this thread's first call made what every call needs of the
+// thread: whether libxml2 takes it for its main thread never changes.
+thread_local bool thread_known = false;
+thread_local bool libxml_main_thread = false;
 
-// Makes sure libxml2's state for this thread exists before the thread first
-// touches libxml2; false when memory is too short for it. libxml2 makes the
-// state at a thread's first use, with the C library's allocator (malloc or
-// calloc, by build), and when that fails it reports the failure through the
-// very state it lacks, recursing until the stack overflows. So a block at
-// least the state's size is allocated and freed just before, and a thread
-// without the memory fails here instead, before libxml2 is touched. The
-// block is larger than any glibc keeps in its per-thread cache (1,032 bytes
-// at most), which calloc does not look in: freed, it goes back to the
-// thread's arena, where the state's allocation finds it. The thread that
-// set libxml2 up uses libxml2's process-wide state and needs none.
-bool LibxmlThreadReady() noexcept {
-  if (libxml_thread_ready) return true;
-  InitialiseLibxml();
-  // libxml2 2.12 keeps its per-thread state otherwise and no longer hands
-  // it out; this is for the releases before it, Debian's among them.
 #if LIBXML_VERSION < 21200
-  if (!xmlIsMainThread()) {
-    constexpr std::size_t kBeyondThreadCache = 2048;
-    void* block = std::malloc(std::max(sizeof(xmlGlobalState), kBeyondThreadCache));
-    if (block == nullptr) return false;
-    std::free(block);
-    if (xmlGetGlobalState() == nullptr) return false;
+// libxml2 before 2.12 keeps each thread's state (its error handlers among
+// them) under a pthread key of its own, made at the thread's first use with
+// malloc. When that malloc fails, libxml2 reports the failure through the
+// very state it lacks and recurses until the stack overflows. So the
+// library makes the state itself, before the thread first touches libxml2,
+// and hands it to libxml2 under its key: a failure is then the library's to
+// see, whatever the allocator and whatever other threads allocate
+// meanwhile. libxml2 does not name its key; it is learnt once, by finding
+// the one key that holds the state libxml2 hands out. -1 while unknown.
+constinit std::atomic<long> libxml_state_key{-1};
+#endif
+
+// Makes what this thread needs before its call touches libxml2; false when
+// memory is too short for it, and the call must then fail without touching
+// libxml2.
+bool ThreadReady() noexcept {
+  if (!thread_known) {
+    // libstdc++ makes its per-thread exception state at a thread's first
+    // throw: where libstdc++ was loaded with dlopen, that state is
+    // thread-local data that the C library allocates and, when it cannot,
+    // ends the process. A memory failure inside a call throws, so the
+    // state is made now, on the call that made the library's own.
+    volatile int touched = std::uncaught_exceptions();
+    (void)touched;
+    if (!SetUpLibxml()) return false;
+    libxml_main_thread = xmlIsMainThread() != 0;
+    thread_known = true;
+  }
+#if LIBXML_VERSION < 21200
+  // libxml2's main thread uses its process-wide state and needs none.
+  if (libxml_main_thread) return true;
+  long key = libxml_state_key.load(std::memory_order_acquire);
+  if (key < 0) {
+    SetUpLibxml();
+    key = libxml_state_key.load(std::memory_order_acquire);
+    if (key < 0) return false;
+  }
+  // Read each time: libxml2 frees the state when the thread ends, and a
+  // host's own key destructor may call the library after that.
+  if (pthread_getspecific(static_cast<pthread_key_t>(key)) != nullptr) return true;
+  // libxml2 frees the state with free() when the thread ends.
+  auto* state = static_cast<xmlGlobalState*>(std::calloc(1, sizeof(xmlGlobalState)));
+  if (state == nullptr) return false;
+  xmlInitializeGlobalState(state);
+  if (pthread_setspecific(static_cast<pthread_key_t>(key), state) != 0) {
+    std::free(state);
+    return false;
   }
 #endif
-  libxml_thread_ready = true;
   return true;
 }
 
 }  // namespace
+
+bool LibxmlStateKeyKnown() noexcept {
+#if LIBXML_VERSION < 21200
+  return libxml_state_key.load(std::memory_order_acquire) >= 0;
+#else
+  return true;
+#endif
+}
+
+void LearnLibxmlStateKey() noexcept {
+#if LIBXML_VERSION < 21200
+  if (LibxmlStateKeyKnown()) return;
+  // Keys that already held a value before: the state found under one of
+  // them was not made here.
+  std::bitset<PTHREAD_KEYS_MAX> held_before;
+  for (pthread_key_t key = 0; key < PTHREAD_KEYS_MAX; ++key) {
+    held_before[key] = pthread_getspecific(key) != nullptr;
+  }
+  // Makes this thread's state where it has none (the caller made sure of
+  // the room for it).
+  xmlGlobalState* const state = xmlGetGlobalState();
+  if (state == nullptr) return;
+  long found = -1;
+  for (pthread_key_t key = 0; key < PTHREAD_KEYS_MAX; ++key) {
+    if (pthread_getspecific(key) != state) continue;
+    if (found >= 0) return;  // not one key: leave it unknown
+    found = static_cast<long>(key);
+  }
+  if (found < 0) return;
+  // The main thread never uses a state of its own: one made just now for
+  // it is given back.
+  if (xmlIsMainThread() && !held_before[static_cast<std::size_t>(found)]) {
+    pthread_setspecific(static_cast<pthread_key_t>(found), nullptr);
+    std::free(state);
+  }
+  libxml_state_key.store(found, std::memory_order_release);
+#endif
+}
 
 // libxml2 calls these from its C code: no exception may leave them. Memory
 // that runs out while a message is kept (the message may say just that)
@@ -156,7 +225,7 @@ void LibxmlMessages::Add(std::string message) {
 
 CallMessages::CallMessages() noexcept : messages_(nullptr) {
   if (call_messages == nullptr) {
-    if (!LibxmlThreadReady()) return;
+    if (!ThreadReady()) return;
     own_.emplace();
     call_messages = &*own_;
   }

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -19,19 +22,49 @@ constexpr std::size_t kQuotedBytes = 60;
 
 }  // namespace
 
-void InitialiseLibxml() {
-  static const bool initialised = [] {
-    xmlInitParser();
-    return true;
-  }();
-  (void)initialised;
+namespace {
+
+// More than libxml2's one-time set-up allocates (its encoding table and
+// converters, a few locks, the dictionary's), with a margin.
+constexpr std::size_t kSetUpRoom = 256 * 1024;
+
+constinit std::mutex set_up_lock;
+constinit std::atomic<bool> libxml_set_up{false};
+
+// True when memory for the set-up is there now: a block of its size can be
+// had. libxml2's set-up runs once and goes on where an allocation fails,
+// leaving libxml2 without its UTF-8 converter for good; so it is not begun
+// without the room for it.
+bool RoomToSetUp() {
+  void* room = std::malloc(kSetUpRoom);
+  std::free(room);
+  return room != nullptr;
 }
+
+}  // namespace
+
+bool SetUpLibxml() noexcept {
+  if (libxml_set_up.load(std::memory_order_acquire) && LibxmlStateKeyKnown()) return true;
+  const std::lock_guard<std::mutex> lock(set_up_lock);
+  if (!libxml_set_up.load(std::memory_order_relaxed)) {
+    if (!RoomToSetUp()) return false;
+    xmlInitParser();
+    libxml_set_up.store(true, std::memory_order_release);
+  }
+  // Learning asks libxml2 for this thread's state, which it makes if the
+  // thread has none: only with room for it.
+  if (!LibxmlStateKeyKnown() && RoomToSetUp()) LearnLibxmlStateKey();
+  return true;
+}
+
+void InitialiseLibxml() { SetUpLibxml(); }
 
 namespace {
 
-// libxml2 is set up when the library is loaded, while memory is there: its
-// one-time set-up, run by a first call made with memory gone, would crash.
-[[maybe_unused]] const bool kLibxmlSetUpAtLoad = (InitialiseLibxml(), true);
+// libxml2 is set up when the library is loaded, while memory is there: a
+// host's static initialiser that calls first, with memory gone, would find
+// it set up only once memory allows (the call fails until then).
+[[maybe_unused]] const bool kLibxmlSetUpAtLoad = SetUpLibxml();
 
 }  // namespace
 

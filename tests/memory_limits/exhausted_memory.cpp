@@ -52,17 +52,19 @@ const char* LimitCaseSuffix(LimitKind kind) {
   return kind == LimitKind::kAddressSpace ? "_AddressSpace" : "_Data";
 }
 
-bool ExhaustMemory(LimitKind kind, std::size_t left) {
+bool SetLimitAbove(LimitKind kind, std::size_t headroom) {
   ReachStack();
+  const std::size_t held = StatusBytes(kind == LimitKind::kAddressSpace ? "VmSize:" : "VmData:");
+  if (held == 0) return false;
+  const rlimit limit{held + headroom, held + headroom};
+  return setrlimit(kind == LimitKind::kAddressSpace ? RLIMIT_AS : RLIMIT_DATA, &limit) == 0;
+}
+
+bool ExhaustMemory(LimitKind kind, std::size_t left) {
   // Taken before the limit: the thread's first allocation also sets up its
   // arena, which under the limit would fail rather than fill.
   void* const kept = std::malloc(left);
-  const std::size_t held = StatusBytes(kind == LimitKind::kAddressSpace ? "VmSize:" : "VmData:");
-  if (held == 0 || kept == nullptr) return false;
-  const rlimit limit{held + kHeadroom, held + kHeadroom};
-  if (setrlimit(kind == LimitKind::kAddressSpace ? RLIMIT_AS : RLIMIT_DATA, &limit) != 0) {
-    return false;
-  }
+  if (kept == nullptr || !SetLimitAbove(kind, kHeadroom)) return false;
   return FillThreadArena(kept);
 }
 

@@ -44,6 +44,12 @@ const char* LimitCaseSuffix(LimitKind kind);
 // cannot be set (nothing is filled then).
 bool ExhaustMemory(LimitKind kind, std::size_t left);
 
+// Sets the limit `kind` to what the process holds now plus `headroom`
+// bytes, and fills nothing: what is left is what the C library can still
+// map or grow. Deepens the calling thread's stack first, as a growth the
+// limit refuses would end the process. False when it cannot be set.
+bool SetLimitAbove(LimitKind kind, std::size_t headroom);
+
 // For a thread other than the one that ran ExhaustMemory (which filled the
 // main arena, cheaply, as a thread's failed allocation is tried there too):
 // fills the arena this thread allocates from, then frees `kept`, a block it

@@ -57,7 +57,7 @@ std::string Ended(int status) {
   }
   if (WIFSIGNALED(status)) {
     const int signal = WTERMSIG(status);
-    if (signal == SIGALRM) return "hung: killed after " + std::to_string(kChildSeconds) + " s";
+    if (signal == SIGALRM) return "hung: killed by its alarm";
     return "killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
   }
   return "ended with status " + std::to_string(status);
@@ -146,7 +146,8 @@ ChildOutcome RunInChild(const std::function<void()>& body) {
   return Collect(pid, pipe_ends[0], standard_error, true);
 }
 
-ChildOutcome RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+ChildOutcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& environment, unsigned seconds) {
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -157,8 +158,16 @@ ChildOutcome RunProgram(const std::string& program, const std::vector<std::strin
   const pid_t pid = fork();
   if (pid < 0) return {"no child", {}, {}, {}};
   if (pid == 0) {
-    alarm(kChildSeconds);  // kept across exec
+    alarm(seconds);  // kept across exec
     if (dup2(pipe_ends[1], 1) < 0 || dup2(fileno(standard_error), 2) < 0) _exit(3);
+    for (const std::string& change : environment) {
+      const std::size_t equals = change.find('=');
+      if (equals == std::string::npos) {
+        unsetenv(change.c_str());
+      } else {
+        setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
+      }
+    }
     close(pipe_ends[0]);
     close(pipe_ends[1]);
     execv(program.c_str(), argv.data());

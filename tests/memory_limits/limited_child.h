@@ -50,9 +50,13 @@ struct ChildOutcome {
 // error in a temporary file; the child ends when `body` returns.
 ChildOutcome RunInChild(const std::function<void()>& body);
 
-// Runs `program` with `arguments` as a new process, bounded by alarm(), its
-// standard output read as `said` and its standard error kept.
-ChildOutcome RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+// Runs `program` with `arguments` as a new process, bounded by alarm() to
+// `seconds`, its standard output read as `said` and its standard error kept.
+// `environment` changes the process's: "NAME=value" sets a variable, "NAME"
+// removes it.
+ChildOutcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& environment = {},
+                        unsigned seconds = kChildSeconds);
 
 // In a child of RunInChild, on any thread: sends a line to the parent,
 // formatted on the stack (nothing is allocated).

@@ -1,9 +1,11 @@
-// A host's thread_local whose destructor calls the library, on a thread
-// that called it before: when the thread ends, what the library keeps for
-// the thread (the number patterns it read, the room for a reason) may have
-// been destroyed first, and the call still gives what the first one gave,
-// or with memory gone fails with its one reason.
+// A host's thread_local, or a value under a pthread key of the host's,
+// whose destructor calls the library on a thread that called it before:
+// when the thread ends, what the library keeps for the thread (the number
+// patterns it read, the room for a reason) and libxml2's own state for it
+// may have been destroyed first, and the call still gives what the first
+// one gave, or with memory gone fails with its one reason.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <cstdlib>
 #include <optional>
@@ -21,10 +23,15 @@ namespace {
 
 using test_support::LimitKind;
 
+enum class Destructor {
+  kThreadLocal,            // a thread_local's, on a std::thread
+  kThreadLocalAtExit,      // a thread_local's, on the main thread through exit()
+  kKeyOfTheHost,           // a pthread key's, made after the library's and libxml2's
+};
+
 struct ExitCase {
   const char* name;
-  // The thread that ends: a std::thread, or the main thread through exit().
-  bool main_thread;
+  Destructor destructor;
   // Set: the destructor runs memory out under this limit before it calls.
   std::optional<LimitKind> memory_gone;
 };
@@ -39,21 +46,31 @@ const test_support::LimitedCall& kCall = test_support::kReportForm;
 const ExitCase* exit_case = nullptr;
 test_support::ReportObjects* objects = nullptr;
 
+void CallAgain() {
+  if (exit_case->memory_gone && !test_support::ExhaustMemory(*exit_case->memory_gone, 0)) {
+    test_support::Say("no limit set");
+  } else {
+    kCall.make(*objects);
+  }
+}
+
 // The host's object, made at the start of the thread's work, before the
 // thread's first call: it is destroyed after what that call made for the
 // thread.
 struct CallsAgainWhenDestroyed {
-  ~CallsAgainWhenDestroyed() {
-    if (exit_case->memory_gone && !test_support::ExhaustMemory(*exit_case->memory_gone, 0)) {
-      test_support::Say("no limit set");
-    } else {
-      kCall.make(*objects);
-    }
-  }
+  ~CallsAgainWhenDestroyed() { CallAgain(); }
 };
 
+// The host's key: glibc runs key destructors in the order the keys were
+// made, so this one runs after libxml2 freed its state for the thread.
+pthread_key_t host_key;
+
 void ThreadWork() {
-  thread_local CallsAgainWhenDestroyed calls_again;
+  if (exit_case->destructor == Destructor::kKeyOfTheHost) {
+    pthread_setspecific(host_key, &host_key);
+  } else {
+    thread_local CallsAgainWhenDestroyed calls_again;
+  }
   kCall.make(*objects);
 }
 
@@ -69,7 +86,10 @@ TEST_P(ThreadExitTest, ADestructorsCallGivesWhatTheFirstGave) {
     exit_case = &tested;
     objects = &made;
     test_support::InstallForwardingSink();
-    if (tested.main_thread) {
+    if (pthread_key_create(&host_key, [](void*) { CallAgain(); }) != 0) {
+      return test_support::Say("no key");
+    }
+    if (tested.destructor == Destructor::kThreadLocalAtExit) {
       ThreadWork();
       std::exit(0);  // runs the main thread's thread_local destructors
     }
@@ -93,11 +113,16 @@ TEST_P(ThreadExitTest, ADestructorsCallGivesWhatTheFirstGave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Threads, ThreadExitTest,
-    ::testing::Values(ExitCase{"AThread", false, std::nullopt},
-                      ExitCase{"TheMainThreadAtExit", true, std::nullopt},
-                      ExitCase{"AThreadWithMemoryGone_AddressSpace", false,
-                               LimitKind::kAddressSpace},
-                      ExitCase{"AThreadWithMemoryGone_Data", false, LimitKind::kData}),
+    ::testing::Values(
+        ExitCase{"AThread", Destructor::kThreadLocal, std::nullopt},
+        ExitCase{"TheMainThreadAtExit", Destructor::kThreadLocalAtExit, std::nullopt},
+        ExitCase{"AThreadWithMemoryGone_AddressSpace", Destructor::kThreadLocal,
+                 LimitKind::kAddressSpace},
+        ExitCase{"AThreadWithMemoryGone_Data", Destructor::kThreadLocal, LimitKind::kData},
+        ExitCase{"AHostKey", Destructor::kKeyOfTheHost, std::nullopt},
+        ExitCase{"AHostKeyWithMemoryGone_AddressSpace", Destructor::kKeyOfTheHost,
+                 LimitKind::kAddressSpace},
+        ExitCase{"AHostKeyWithMemoryGone_Data", Destructor::kKeyOfTheHost, LimitKind::kData}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
