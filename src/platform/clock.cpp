@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/installed_function.h"
-#include "platform/never_destroyed.h"
+#include "platform/process_wide.h"
 
 namespace qvr {
 

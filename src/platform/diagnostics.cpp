@@ -10,7 +10,7 @@
 
 #include "platform/diagnostics_delivery.h"
 #include "platform/installed_function.h"
-#include "platform/never_destroyed.h"
+#include "platform/process_wide.h"
 #include "platform/xml_messages.h"
 
 namespace qvr {

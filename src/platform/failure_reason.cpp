@@ -3,12 +3,11 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <atomic>
 #include <new>
 #include <utility>
 
 #include "platform/diagnostics_delivery.h"
-#include "platform/never_destroyed.h"
+#include "platform/process_wide.h"
 #include "platform/text.h"
 
 namespace qvr {
@@ -42,44 +41,24 @@ void ReleaseRoom(void* room) {
   fallback_room = nullptr;
 }
 
-// The fallback of a thread that has no room, as the sink takes it: made
-// with the room's key when the library is loaded, never destroyed. Empty
-// before that (a host's static initialiser that runs first): the fallback
-// then goes to standard error.
-QVR_NEVER_DESTROYED constinit NeverDestroyed<std::string> bare_fallback;
+// The fallback of a thread that has no room, as the sink takes it, and the
+// error of memory that ran out, whose copies share its words (so it is
+// thrown without allocating, and a copy kept as a plain qvr::Error keeps
+// them). Both are made when the library is loaded, or at the first call
+// memory allows, for a host's static initialiser that calls first.
+constinit MadeOnceKept<std::string> bare_fallback;
+constinit MadeOnceKept<OutOfMemory> prepared_error;
 
 pthread_key_t room_key;
 
-// The error of memory that ran out, made once and never destroyed: a copy
-// shares its words, so it is thrown without allocating, and a copy kept as a
-// plain qvr::Error keeps them. Null until memory allowed making it.
-constinit std::atomic<const OutOfMemory*> prepared_error{nullptr};
-
-const OutOfMemory* PreparedError() noexcept {
-  if (const OutOfMemory* prepared = prepared_error.load(std::memory_order_acquire)) return prepared;
-  const OutOfMemory* made = nullptr;
-  try {
-    made = new OutOfMemory(kOutOfMemoryWords);
-  } catch (...) {
-    return nullptr;
-  }
-  const OutOfMemory* expected = nullptr;
-  if (prepared_error.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) return made;
-  delete made;  // another thread made it first
-  return expected;
-}
-
 bool SetUpFallbackAtLoad() {
-  PreparedError();
-  try {
-    bare_fallback->assign(kBareFallback);
-  } catch (...) {
-  }
+  prepared_error.Get(kOutOfMemoryWords);
+  bare_fallback.Get(kBareFallback);
   return pthread_key_create(&room_key, &ReleaseRoom) == 0;
 }
 
 // Made when the library is loaded, while memory is there.
-const bool kRoomKeyMade = SetUpFallbackAtLoad();
+QVR_SET_UP_AT_LOAD(kRoomKeyMade, SetUpFallbackAtLoad());
 
 // This thread's room, made on its first call; null when memory or the key
 // is lacking.
@@ -136,7 +115,7 @@ std::string WithKind(const std::string& description, ErrorKind kind) {
 }
 
 OutOfMemory OutOfMemoryError() noexcept {
-  if (const OutOfMemory* prepared = PreparedError()) return *prepared;
+  if (const OutOfMemory* prepared = prepared_error.Get(kOutOfMemoryWords)) return *prepared;
   // Memory was gone ever since the process started: only a host's static
   // initialiser can call that early.
   return OutOfMemory(OutOfMemory::Bare{});
@@ -224,8 +203,9 @@ void ReportOutOfMemory(const Operation& operation) noexcept {
   std::string* room = fallback_room;
   const std::size_t capacity = room != nullptr ? room->capacity() : 0;
   if (capacity < name.size() + kFallbackWords.size()) {
-    if (bare_fallback->empty()) return WriteLineToStandardError({kBareFallback});
-    return DeliverDiagnostic(*bare_fallback);
+    const std::string* bare = bare_fallback.Get(kBareFallback);
+    if (bare == nullptr) return WriteLineToStandardError({kBareFallback});
+    return DeliverDiagnostic(*bare);
   }
   // Appending within the capacity allocates nothing.
   room->clear();

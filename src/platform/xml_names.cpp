@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "platform/process_wide.h"
 #include "platform/xml_dom.h"
 #include "platform/xml_libxml.h"
 #include "qvr/error.h"
@@ -64,7 +65,7 @@ namespace {
 // libxml2 is set up when the library is loaded, while memory is there: a
 // host's static initialiser that calls first, with memory gone, would find
 // it set up only once memory allows (the call fails until then).
-[[maybe_unused]] const bool kLibxmlSetUpAtLoad = SetUpLibxml();
+QVR_SET_UP_AT_LOAD(kLibxmlSetUpAtLoad, SetUpLibxml());
 
 }  // namespace
 
