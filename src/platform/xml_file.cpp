@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -21,6 +22,9 @@ namespace fs = std::filesystem;
 
 // Bytes gathered before they go to the system: few calls, bounded memory.
 constexpr std::size_t kWriteBufferSize = 1 << 16;
+
+// The least room a read adds when a file turns out longer than it said.
+constexpr std::size_t kReadGrowth = 1 << 16;
 
 std::atomic<SaveFault> installed_fault{nullptr};
 
@@ -144,17 +148,29 @@ void RequireWritable(const std::string& target, const std::string& named_as) {
 std::string ReadWholeFile(const std::string& path) {
   Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) RaiseFileError("Cannot open", path, errno);
-  std::string content;
-  char buffer[1 << 16];
+  // Read straight into the string, with no buffer on the stack (a host may
+  // load on a thread with a small one). It starts with room for the size
+  // the file gives and a byte more, so that the read which finds the end
+  // needs no more room; a file that grows meanwhile, or gives no size (a
+  // pipe), gets more as it comes.
+  struct stat status;
+  const std::size_t first_room = ::fstat(file.get(), &status) == 0 && status.st_size > 0
+                                     ? static_cast<std::size_t>(status.st_size) + 1
+                                     : 0;
+  std::string content(first_room, '\0');
+  std::size_t size = 0;
   for (;;) {
-    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+    if (size == content.size()) content.resize(size + std::max(size, kReadGrowth));
+    const ssize_t count = ::read(file.get(), content.data() + size, content.size() - size);
     if (count < 0) {
       if (errno == EINTR) continue;
       RaiseFileError("Cannot read", path, errno);
     }
-    if (count == 0) return content;
-    content.append(buffer, static_cast<std::size_t>(count));
+    if (count == 0) break;
+    size += static_cast<std::size_t>(count);
   }
+  content.resize(size);
+  return content;
 }
 
 std::string AbsolutePath(const std::string& path) {

@@ -6,7 +6,6 @@
 // crash.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -54,10 +53,7 @@ TEST_P(EveryMethodTest, WholeOrFailedWithItsReason) {
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   const auto [index, allocator, mode] = info.param;
-  std::string name;
-  for (char c : PublicCalls()[index].name) {
-    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  }
+  std::string name = test_support::TestNameOf(PublicCalls()[index]);
   name += allocator == Allocator::kCpp ? "_Cpp" : "_Libxml";
   name += mode == FaultMode::kOne ? "_One" : "_FromThenOn";
   return name;

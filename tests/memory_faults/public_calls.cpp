@@ -1,5 +1,6 @@
 #include "memory_faults/public_calls.h"
 
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -763,6 +764,12 @@ const std::vector<PublicCall>& PublicCalls() {
       }),
   };
   return calls;
+}
+
+std::string TestNameOf(const PublicCall& call) {
+  std::string name;
+  for (char c : call.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
 }
 
 }  // namespace qvr::test_support

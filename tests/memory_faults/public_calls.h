@@ -21,6 +21,10 @@ struct PublicCall {
 
 const std::vector<PublicCall>& PublicCalls();
 
+// The call's name as part of a test's name: letters and digits, anything
+// else '_'.
+std::string TestNameOf(const PublicCall& call);
+
 }  // namespace qvr::test_support
 
 #endif  // QVR_TESTS_MEMORY_FAULTS_PUBLIC_CALLS_H_

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,25 @@ TEST_F(XmlDomTest, LoadFailsForWhatIsNotAWellFormedFile) {
     if (c.content) WriteFileBytes(dir_.File(c.name), *c.content);
     EXPECT_EQ(RaisedKind([&] { Document::Load(dir_.File(c.name)); }), ErrorKind::kFileError);
   }
+}
+
+// A file that gives no size ahead (a pipe) is read whole, however often the
+// room it is read into grows.
+TEST_F(XmlDomTest, LoadReadsAFileOfNoKnownSizeWhole) {
+  constexpr int kElements = 20000;  // about 300 kB
+  std::string xml = "<r>";
+  for (int i = 0; i < kElements; ++i) xml += "<e>" + std::to_string(i) + "</e>";
+  xml += "</r>";
+  const std::string path = dir_.File("pipe.xml");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::thread writer([&] { WriteFileBytes(path, xml); });
+  std::unique_ptr<Document> doc;
+  EXPECT_NO_THROW(doc = Document::Load(path));
+  writer.join();
+  ASSERT_TRUE(doc);
+  const std::vector<Node> elements = doc->Root().ChildElements();
+  ASSERT_EQ(elements.size(), static_cast<std::size_t>(kElements));
+  for (int i = 0; i < kElements; ++i) ASSERT_EQ(elements[i].Text(), std::to_string(i));
 }
 
 TEST_F(XmlDomTest, LoadReadsNoExternalEntityOrDtd) {
