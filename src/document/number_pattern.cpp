@@ -26,15 +26,16 @@ struct NumberPattern {
   bool percent = false;
 };
 
-[[noreturn]] void RaiseBadPattern(const std::string& pattern) {
-  throw Error(ErrorKind::kInvalidArgument, "Unsupported number pattern: \"" + pattern + "\"");
+[[noreturn]] void RaiseBadPattern(std::string_view pattern) {
+  throw Error(ErrorKind::kInvalidArgument,
+              "Unsupported number pattern: \"" + std::string(pattern) + "\"");
 }
 
 // Patterns are digit placeholders with grouping commas, an optional point
 // with decimal placeholders, and an optional "%" at the very end. Anything
 // else is refused rather than guessed at, so a mistyped pattern shows up as
 // an error instead of a plausible but wrong figure in a report.
-NumberPattern ParsePattern(const std::string& pattern) {
+NumberPattern ParsePattern(std::string_view pattern) {
   NumberPattern result;
   int integer_placeholders = 0;
   int leftmost_integer_zero = -1;
@@ -94,13 +95,12 @@ struct KeptPattern {
 // figures with a handful of patterns. A bad pattern is never kept, so it
 // raises each time. Handed out as a copy (a few numbers), which no later
 // call can change as the kept patterns are replaced.
-NumberPattern ParsedPattern(const std::string& pattern) {
+NumberPattern ParsedPattern(std::string_view pattern) {
   constexpr std::size_t kKept = 16;
   thread_local KeptPattern kept[kKept];
   thread_local std::size_t kept_count = 0;
-  const std::string_view wanted = pattern;
   for (const KeptPattern *entry = kept, *end = kept + kept_count; entry != end; ++entry) {
-    if (entry->Holds(wanted)) return entry->parsed;
+    if (entry->Holds(pattern)) return entry->parsed;
   }
   const NumberPattern parsed = ParsePattern(pattern);
   if (pattern.size() <= KeptPattern::kMaxBytes) {
@@ -267,7 +267,7 @@ std::optional<ExactDecimal> UsableBase(const Variant& a, const Variant& b, const
 
 }  // namespace
 
-std::string FormatByPattern(const Variant& value, const std::string& pattern) {
+std::string FormatByPattern(const Variant& value, std::string_view pattern) {
   if (value.IsNull()) return "";
   if (pattern.empty()) return GeneralText(value);
   const NumberPattern parsed = ParsedPattern(pattern);
@@ -306,7 +306,7 @@ void AppendPadded(std::string& text, int value, int width) {
 
 }  // namespace
 
-bool ShowsAsZero(const Variant& value, const std::string& pattern) {
+bool ShowsAsZero(const Variant& value, std::string_view pattern) {
   if (IsMissing(value)) return false;
   // A value of 1 or more shows a digit other than 0 in every pattern (no
   // pattern drops integer digits, "%" only enlarges it): the common case
@@ -356,14 +356,14 @@ std::optional<double> ChangeRate(const Variant& a, const Variant& b, const BaseC
   return ExactDecimal::Quotient(ExactDecimal::Of(a) - *base, base->Abs());
 }
 
-std::string FormatChangeRate(const Variant& a, const Variant& b, const std::string& pattern,
+std::string FormatChangeRate(const Variant& a, const Variant& b, std::string_view pattern,
                              const BaseCell& cell) {
   std::optional<double> rate = ChangeRate(a, b, cell);
   if (!rate) return kMissingMark;
   return FormatByPattern(Variant(*rate), pattern);
 }
 
-std::string FormatRatioToAbs(const Variant& a, const Variant& b, const std::string& pattern) {
+std::string FormatRatioToAbs(const Variant& a, const Variant& b, std::string_view pattern) {
   std::optional<ExactDecimal> base = UsableBase(a, b, kNoBaseCell);
   if (!base) return kMissingMark;
   return FormatByPattern(Variant(ExactDecimal::Quotient(ExactDecimal::Of(a), base->Abs())),

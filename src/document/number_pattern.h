@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "qvr/clock.h"
 #include "qvr/variant.h"
@@ -18,21 +19,22 @@ namespace qvr {
 // is rounded at the pattern's last decimal, halves away from zero; a value
 // that rounds to zero shows no minus sign. An empty pattern gives the general
 // number text.
-std::string FormatByPattern(const Variant& value, const std::string& pattern);
+std::string FormatByPattern(const Variant& value, std::string_view pattern);
 
 // Whether `value` shows as zero in a cell of `pattern` ("0.00", "0.00%",
 // never "-0.00"): a residue a host's sums leave where a figure breaks even
 // (-5.7e-15) shows so and is zero to the reader, so no rate, multiple or
 // share may be taken of it. False for a missing value (Null or "-").
-bool ShowsAsZero(const Variant& value, const std::string& pattern);
+bool ShowsAsZero(const Variant& value, std::string_view pattern);
 
 // Where the base of a rate, a multiple or a share stands: in a table cell
 // of `pattern`, where a base that shows as zero is zero to the reader, or in
-// no cell at all (kNoBaseCell).
+// no cell at all (kNoBaseCell). It views its pattern: a cell lives no longer
+// than the pattern it was made of.
 struct BaseCell {
-  std::string pattern;  // empty for no cell
+  std::string_view pattern;  // empty for no cell
 };
-inline const BaseCell kNoBaseCell{};
+inline constexpr BaseCell kNoBaseCell{};
 
 // Whether `base` counts as zero: 0 in any form ("0.0000" too) or a base
 // that shows as zero in its cell (ShowsAsZero). Numbers and numeric texts
@@ -53,12 +55,12 @@ std::string FormatDateTime(const DateTime& time, const std::string& pattern);
 std::optional<double> ChangeRate(const Variant& a, const Variant& b, const BaseCell& cell);
 
 // "-" when ChangeRate gives nothing; else the change rate formatted.
-std::string FormatChangeRate(const Variant& a, const Variant& b, const std::string& pattern,
+std::string FormatChangeRate(const Variant& a, const Variant& b, std::string_view pattern,
                              const BaseCell& cell);
 
 // "-" when a or b is missing or b is 0; else a / |b| formatted, computed as
 // ChangeRate computes.
-std::string FormatRatioToAbs(const Variant& a, const Variant& b, const std::string& pattern);
+std::string FormatRatioToAbs(const Variant& a, const Variant& b, std::string_view pattern);
 
 }  // namespace qvr
 

@@ -24,9 +24,8 @@ FieldIndex::FieldIndex(const std::vector<std::vector<Variant>>& rows, std::size_
 }
 
 const std::vector<std::size_t>& FieldIndex::Rows(const std::string& key) const {
-  static const std::vector<std::size_t> kNoRows;
   auto found = rows_by_key_.find(key);
-  return found == rows_by_key_.end() ? kNoRows : found->second;
+  return found == rows_by_key_.end() ? no_rows_ : found->second;
 }
 
 }  // namespace qvr

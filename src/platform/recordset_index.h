@@ -31,6 +31,9 @@ class FieldIndex {
 
  private:
   std::unordered_map<std::string, std::vector<std::size_t>> rows_by_key_;
+  // The rows of a key no value has: the index's own, so that no static
+  // object needs building before a call or destroying after one.
+  const std::vector<std::size_t> no_rows_;
 };
 
 }  // namespace qvr

@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qvr/clock.h"
@@ -439,8 +440,8 @@ TEST(FormatRatioToAbsTest, RatioToTheAbsoluteBase) {
 // Both helpers give the missing mark for a missing operand or a zero base,
 // whatever form the zero takes.
 TEST(ChangeHelpersTest, MissingOperandOrZeroBaseGivesMissingMark) {
-  using Helper = std::string (*)(const Variant&, const Variant&, const std::string&);
-  const Helper change_rate = [](const Variant& a, const Variant& b, const std::string& pattern) {
+  using Helper = std::string (*)(const Variant&, const Variant&, std::string_view);
+  const Helper change_rate = [](const Variant& a, const Variant& b, std::string_view pattern) {
     return FormatChangeRate(a, b, pattern, kNoBaseCell);
   };
   for (Helper helper : {change_rate, Helper{FormatRatioToAbs}}) {
@@ -461,8 +462,8 @@ TEST(ChangeHelpersTest, MissingOperandOrZeroBaseGivesMissingMark) {
 }
 
 TEST(ChangeHelpersTest, NonNumericTextRaisesTypeMismatch) {
-  using Helper = std::string (*)(const Variant&, const Variant&, const std::string&);
-  const Helper change_rate = [](const Variant& a, const Variant& b, const std::string& pattern) {
+  using Helper = std::string (*)(const Variant&, const Variant&, std::string_view);
+  const Helper change_rate = [](const Variant& a, const Variant& b, std::string_view pattern) {
     return FormatChangeRate(a, b, pattern, kNoBaseCell);
   };
   for (Helper helper : {change_rate, Helper{FormatRatioToAbs}}) {

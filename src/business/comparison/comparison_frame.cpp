@@ -15,16 +15,6 @@ constexpr char kOtherField[] = "Recordclass";
 
 }  // namespace
 
-ComparisonMetric PercentageMetric(const std::string& field, const std::string& title) {
-  return {field, title, "#,###,#0.00%", "#,###,#0.##", 100, "#,###,#0.00", "个百分点",
-          "#,###,#0.00%", ""};
-}
-
-ComparisonMetric TimesMetric(const std::string& field, const std::string& title,
-                             const std::string& unit) {
-  return {field, title, "#,###,#0.00", "#,###,#0.##", 1, "#,###,#0.00", unit, "#,###,#0.00", unit};
-}
-
 void CutUserDefinedStandard(std::string& IndusStandard) {
   if (!IndusStandard.empty() && IndusStandard.front() == 'U') IndusStandard = "U";
 }
@@ -55,8 +45,8 @@ Recordset& ComparisonSources::Select(ValueSource source) const {
   return rst_;
 }
 
-Variant ComparisonSources::Read(ValueSource source, const std::string& field) const {
-  return FieldOrNull(Select(source), field);
+Variant ComparisonSources::Read(ValueSource source, std::string_view field) const {
+  return FieldOrNull(Select(source), std::string(field));
 }
 
 }  // namespace qvr

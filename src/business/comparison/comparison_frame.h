@@ -2,6 +2,7 @@
 #define QVR_BUSINESS_COMPARISON_COMPARISON_FRAME_H_
 
 #include <string>
+#include <string_view>
 
 #include "business/core/sentence_helpers.h"
 #include "qvr/recordset.h"
@@ -15,27 +16,36 @@ namespace qvr {
 
 // One metric of a comparison analysis. Its title is the text of the
 // "指标名称" cell, the item name of its sentences and the name that enters
-// the missing list.
+// the missing list. Its texts are string literals, so the analyses' tables
+// of metrics are constants: nothing to build before a host's first call,
+// which may come from its static initialisers, nor to destroy before its
+// last, which may come after its main has returned.
 struct ComparisonMetric {
-  std::string field;
-  std::string title;
-  std::string value_pattern;     // the two value cells and the difference
-  std::string multiple_pattern;  // the multiple cell
+  std::string_view field;
+  std::string_view title;
+  std::string_view value_pattern;     // the two value cells and the difference
+  std::string_view multiple_pattern;  // the multiple cell
   // 100 for a ratio held as a fraction whose change is told in percentage
   // points; 1 otherwise.
   int narrative_scale = 1;
-  std::string period_pattern;  // amount of the change in the period sentence
-  std::string period_unit;
-  std::string standard_pattern;  // standard value in the standard sentence
-  std::string standard_unit;
+  std::string_view period_pattern;  // amount of the change in the period sentence
+  std::string_view period_unit;
+  std::string_view standard_pattern;  // standard value in the standard sentence
+  std::string_view standard_unit;
 };
 
 // A ratio held as a fraction: shown as a percentage, its change told in
 // percentage points, its standard as a percentage without a unit word.
-ComparisonMetric PercentageMetric(const std::string& field, const std::string& title);
+constexpr ComparisonMetric PercentageMetric(std::string_view field, std::string_view title) {
+  return {field, title, "#,###,#0.00%", "#,###,#0.##", 100, "#,###,#0.00", "个百分点",
+          "#,###,#0.00%", ""};
+}
+
 // A multiple or a turnover held in times, shown and told with two decimals.
-ComparisonMetric TimesMetric(const std::string& field, const std::string& title,
-                             const std::string& unit);
+constexpr ComparisonMetric TimesMetric(std::string_view field, std::string_view title,
+                                       std::string_view unit) {
+  return {field, title, "#,###,#0.00", "#,###,#0.##", 1, "#,###,#0.00", unit, "#,###,#0.00", unit};
+}
 
 // The same-period marker and IsSamePeriod come from sentence_helpers.h; the
 // presentation recognises the marker in PeriodToC only as written.
@@ -67,7 +77,7 @@ class ComparisonSources {
 
   // The field in the first row of the source's record class; Null when the
   // class has no row or the field is Null.
-  Variant Read(ValueSource source, const std::string& field) const;
+  Variant Read(ValueSource source, std::string_view field) const;
 
   const std::string& standard_code() const { return indus_standard_; }
 

@@ -28,11 +28,10 @@ ComparisonTable BuildTable(const ComparisonSources& sources,
 
 }  // namespace
 
-Collection ComparisonCells(const std::string& title, const Variant& a, const Variant& b,
-                           const std::string& value_pattern,
-                           const std::string& multiple_pattern) {
+Collection ComparisonCells(std::string_view title, const Variant& a, const Variant& b,
+                           std::string_view value_pattern, std::string_view multiple_pattern) {
   Collection cells;
-  cells.Add(title);
+  cells.Add(std::string(title));
   cells.Add(FormatOrDash(a, value_pattern));
   cells.Add(FormatOrDash(b, value_pattern));
   cells.Add(FormatDifference(a, b, value_pattern));

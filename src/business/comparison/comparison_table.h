@@ -3,6 +3,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "business/comparison/comparison_frame.h"
@@ -27,9 +28,8 @@ inline constexpr int kPreviousValueColumn = 3;  // "值2"
 // The eight cells of a metric's row, a (the analysis value) against b. A b
 // whose cell of `value_pattern` shows zero is zero: no change rate, multiple
 // or ratio against one is taken of it.
-Collection ComparisonCells(const std::string& title, const Variant& a, const Variant& b,
-                           const std::string& value_pattern,
-                           const std::string& multiple_pattern);
+Collection ComparisonCells(std::string_view title, const Variant& a, const Variant& b,
+                           std::string_view value_pattern, std::string_view multiple_pattern);
 
 // Column keys and rows of one table, in the form the table writer takes.
 class ComparisonTable {

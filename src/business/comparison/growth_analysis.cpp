@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "business/comparison/comparison_frame.h"
@@ -23,15 +24,16 @@ constexpr char kTopicWord[] = "成长性";
 
 // Every amount's change is told with two decimals in yuan, earnings per
 // share included, although its table cells show four.
-ComparisonMetric Amount(const char* field, const char* title, const char* value_pattern) {
+constexpr ComparisonMetric Amount(std::string_view field, std::string_view title,
+                                  std::string_view value_pattern) {
   return {field, title, value_pattern, "#,###,#0.00", 1, "#,###,#0.00", "元", "", ""};
 }
 
-ComparisonMetric Rate(const char* field, const char* title) {
+constexpr ComparisonMetric Rate(std::string_view field, std::string_view title) {
   return {field, title, "#,###,#0.00%", "#,###,#0.00", 1, "", "", "#,###,#0.00%", ""};
 }
 
-const ComparisonMetric kAmounts[] = {
+constexpr ComparisonMetric kAmounts[] = {
     Amount("Zntsl", "销售收入", "#,###,#0.00"),
     Amount("Zpfpoa", "毛利润", "#,###,#0.00"),
     Amount("Zinatx", "净利润", "#,###,#0.00"),
@@ -40,7 +42,7 @@ const ComparisonMetric kAmounts[] = {
 };
 
 // Two rates per amount, in the order of the amounts.
-const ComparisonMetric kRates[] = {
+constexpr ComparisonMetric kRates[] = {
     Rate("zsga1", "销售收入最近1个时期的增长率"),
     Rate("zsga3", "销售收入最近3个时期的增长率"),
     Rate("zgpga1", "毛利润最近1个时期的增长率"),

@@ -43,7 +43,7 @@ bool MetricNarrative::TellPeriodChange(const ComparisonMetric& metric) {
   return TellPeriodChange(metric, value, previous);
 }
 
-void MetricNarrative::TellVersusStandard(const ComparisonMetric& metric, const std::string& name,
+void MetricNarrative::TellVersusStandard(const ComparisonMetric& metric, std::string_view name,
                                          bool skip) {
   const Variant value = sources_.Read(ValueSource::kAnalysis, metric.field);
   const Variant standard = sources_.Read(ValueSource::kStandard, metric.field);
@@ -63,7 +63,7 @@ bool MetricNarrative::TellPeriodChange(const ComparisonMetric& metric, const Var
   return false;
 }
 
-void MetricNarrative::TellVersusStandard(const ComparisonMetric& metric, const std::string& name,
+void MetricNarrative::TellVersusStandard(const ComparisonMetric& metric, std::string_view name,
                                          const Variant& value, const Variant& standard,
                                          bool skip) {
   if (value.IsNull() || standard.IsNull()) return;

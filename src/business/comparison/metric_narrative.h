@@ -2,6 +2,7 @@
 #define QVR_BUSINESS_COMPARISON_METRIC_NARRATIVE_H_
 
 #include <string>
+#include <string_view>
 
 #include "business/comparison/comparison_frame.h"
 #include "qvr/recordset.h"
@@ -40,7 +41,7 @@ class MetricNarrative {
   // The standard sentence of `metric` under `name`, when its analysis and
   // standard values are present; the connective is left out when `skip` is
   // set.
-  void TellVersusStandard(const ComparisonMetric& metric, const std::string& name, bool skip);
+  void TellVersusStandard(const ComparisonMetric& metric, std::string_view name, bool skip);
 
   // "指标" & missing list & "为空,没有参与" & topic word & "分析。", when
   // some metric was missing. The ASCII comma is the system's own text.
@@ -51,7 +52,7 @@ class MetricNarrative {
  private:
   bool TellPeriodChange(const ComparisonMetric& metric, const Variant& current,
                         const Variant& previous);
-  void TellVersusStandard(const ComparisonMetric& metric, const std::string& name,
+  void TellVersusStandard(const ComparisonMetric& metric, std::string_view name,
                           const Variant& value, const Variant& standard, bool skip);
 
   const ComparisonSources& sources_;

@@ -84,7 +84,7 @@ constexpr int kRecurringMarginRow = 17;
 
 // The metrics whose change and standard the narrative tells before the
 // factors' effects.
-const ComparisonMetric kNarrativeMetrics[] = {
+constexpr ComparisonMetric kNarrativeMetrics[] = {
     PercentageMetric("znpm", kMarginTitle),
     PercentageMetric("zGPM", kGrossMarginTitle),
 };

@@ -20,7 +20,7 @@ constexpr char kTopicWord[] = "成长性";
 constexpr char kLineBreak[] = "\r\n";
 
 // The decomposition reads table 1 back, so the rows keep this order.
-const ComparisonMetric kReturnMetrics[] = {
+constexpr ComparisonMetric kReturnMetrics[] = {
     PercentageMetric("zrose", "股东权益报酬率"),
     PercentageMetric("znpm", "销售净利润率"),
     TimesMetric("ztat", "总资产周转率", "次"),

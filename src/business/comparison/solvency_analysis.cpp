@@ -16,7 +16,7 @@ constexpr char kIntroduction[] =
 constexpr char kTopicWord[] = "偿债能力";
 
 // The four ratios are held as fractions, the interest cover in times.
-const ComparisonMetric kSolvencyMetrics[] = {
+constexpr ComparisonMetric kSolvencyMetrics[] = {
     PercentageMetric("zCURRTO", "流动比率"),
     PercentageMetric("zQKRTO2", "速动比率"),
     PercentageMetric("zCFRTCL", "现金流动负债比率"),

@@ -20,13 +20,13 @@ constexpr char kLineBreak[] = "\r\n";
 
 // Turnovers are held in times and shown, told and compared with four
 // decimals.
-ComparisonMetric TurnoverMetric(const std::string& field, const std::string& title) {
+constexpr ComparisonMetric TurnoverMetric(std::string_view field, std::string_view title) {
   return {field, title, "#,###,#0.0000", "#,###,#0.##", 1, "#,###,#0.0000", "次",
           "#,###,#0.0000", "次"};
 }
 
 // The verdict reads rows 1 to 4 of table 1 back, so the rows keep this order.
-const ComparisonMetric kTurnoverMetrics[] = {
+constexpr ComparisonMetric kTurnoverMetrics[] = {
     TurnoverMetric("zTAT", "总资产周转率"),
     TurnoverMetric("zcat", "流动资产周转率"),
     TurnoverMetric("zFXASTRN", "固定资产周转率"),

@@ -14,7 +14,7 @@ Variant NumericValue(const Variant& value) {
   return value;
 }
 
-std::string FormatOrDash(const Variant& value, const std::string& pattern) {
+std::string FormatOrDash(const Variant& value, std::string_view pattern) {
   // A value the host already shows as missing keeps its mark, as Null does.
   if (IsMissing(value)) return kMissingMark;
   return FormatByPattern(value, pattern);
@@ -25,12 +25,12 @@ Variant NullToDash(const Variant& value) {
   return value;
 }
 
-std::string FormatDifference(const Variant& a, const Variant& b, const std::string& pattern) {
+std::string FormatDifference(const Variant& a, const Variant& b, std::string_view pattern) {
   if (IsMissing(a) || IsMissing(b)) return kMissingMark;
   return FormatByPattern(Variant(DifferenceAsRead(NumericValue(a), NumericValue(b))), pattern);
 }
 
-std::string FormatRatio(const Variant& a, const Variant& b, const std::string& pattern,
+std::string FormatRatio(const Variant& a, const Variant& b, std::string_view pattern,
                         const BaseCell& cell) {
   if (IsMissing(a) || IsMissing(b)) return kMissingMark;
   return ShareBase(b, cell).Format(a, pattern);
@@ -42,7 +42,7 @@ ShareBase::ShareBase(const Variant& base, const BaseCell& cell) {
   if (!IsZeroBase(divisor, cell)) base_ = ExactDecimal::Of(divisor);
 }
 
-std::string ShareBase::Format(const Variant& part, const std::string& pattern) const {
+std::string ShareBase::Format(const Variant& part, std::string_view pattern) const {
   if (IsMissing(part) || !base_) return kMissingMark;
   return FormatByPattern(
       Variant(ExactDecimal::Quotient(ExactDecimal::Of(NumericValue(part)), *base_)), pattern);

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "document/number_pattern.h"
 #include "platform/exact_decimal.h"
@@ -17,7 +18,7 @@
 namespace qvr {
 
 // "-" for a missing value (Null or "-"), else the value formatted.
-std::string FormatOrDash(const Variant& value, const std::string& pattern);
+std::string FormatOrDash(const Variant& value, std::string_view pattern);
 // "-" for Null, else the value itself, unchanged in kind.
 Variant NullToDash(const Variant& value);
 // Differences and quotients are taken of the two values as read (their
@@ -27,9 +28,9 @@ Variant NullToDash(const Variant& value);
 // no multiple is taken of a figure the reader sees as 0.00.
 
 // "-" when a or b is missing, else a - b formatted.
-std::string FormatDifference(const Variant& a, const Variant& b, const std::string& pattern);
+std::string FormatDifference(const Variant& a, const Variant& b, std::string_view pattern);
 // "-" when a or b is missing or b is zero, else a / b formatted.
-std::string FormatRatio(const Variant& a, const Variant& b, const std::string& pattern,
+std::string FormatRatio(const Variant& a, const Variant& b, std::string_view pattern,
                         const BaseCell& cell);
 // "-" when a or b is missing, else "大于", "等于" or "小于".
 std::string CompareWord(const Variant& a, const Variant& b);
@@ -45,7 +46,7 @@ class ShareBase {
   // Raises as FormatRatio does for a base that is no number.
   ShareBase(const Variant& base, const BaseCell& cell);
   // FormatRatio(part, base, pattern, cell).
-  std::string Format(const Variant& part, const std::string& pattern) const;
+  std::string Format(const Variant& part, std::string_view pattern) const;
 
  private:
   std::optional<ExactDecimal> base_;  // nothing when missing or zero

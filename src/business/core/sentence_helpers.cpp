@@ -34,21 +34,21 @@ bool IsSamePeriod(const std::string& Period) {
   return EqualIgnoringCase(Period, kSamePeriodMarker);
 }
 
-bool NoteMissingItem(const Variant& a, const Variant& b, const std::string& name,
+bool NoteMissingItem(const Variant& a, const Variant& b, std::string_view name,
                      std::string& list) {
   if (!a.IsNull() && !b.IsNull()) return false;
   if (Trim(list).empty()) {
     list += name;
   } else {
-    list += "、" + name;
+    AppendAll(list, {"、", name});
   }
   return true;
 }
 
 int DescribePeriodChange(const Variant& current, const Variant& previous,
                          const std::optional<double>& change_rate, const std::string& Period,
-                         const std::string& PeriodToC, const std::string& name,
-                         const std::string& pattern, const std::string& unit,
+                         const std::string& PeriodToC, std::string_view name,
+                         std::string_view pattern, std::string_view unit,
                          std::string& sentence) {
   Variant cur = NumericValue(current);
   Variant prev = NumericValue(previous);
@@ -83,8 +83,8 @@ int DescribePeriodChange(const Variant& current, const Variant& previous,
   return direction;
 }
 
-int DescribeVersusStandard(const Variant& value, const Variant& standard, const std::string& name,
-                           const std::string& pattern, const std::string& unit,
+int DescribeVersusStandard(const Variant& value, const Variant& standard, std::string_view name,
+                           std::string_view pattern, std::string_view unit,
                            std::string& sentence, const std::string& standard_code,
                            Recordset& self_stand) {
   std::string word = StandardWord(GetStandardLabel(standard_code, "IndusStandard", self_stand));
@@ -93,10 +93,10 @@ int DescribeVersusStandard(const Variant& value, const Variant& standard, const 
   Variant standard_value = NumericValue(standard);
   int direction = CompareAsRead(own, standard_value);
   if (direction == 0) {
-    sentence = name + "与" + word + "的平均水平持平；";
+    sentence = Concat({name, "与", word, "的平均水平持平；"});
   } else {
-    sentence = name + (direction > 0 ? "高于" : "低于") + word +
-               FormatByPattern(standard_value, pattern) + unit + "的平均水平。";
+    sentence = Concat({name, direction > 0 ? "高于" : "低于", word,
+                       FormatByPattern(standard_value, pattern), unit, "的平均水平。"});
   }
   return direction;
 }

@@ -19,7 +19,7 @@ inline constexpr char kSamePeriodMarker[] = "zxg";
 bool IsSamePeriod(const std::string& Period);
 
 // Adds `name` to the "、"-joined `list` and returns true when a or b is Null.
-bool NoteMissingItem(const Variant& a, const Variant& b, const std::string& name,
+bool NoteMissingItem(const Variant& a, const Variant& b, std::string_view name,
                      std::string& list);
 
 // Appends the period sentence of a metric (current against previous period)
@@ -30,15 +30,15 @@ bool NoteMissingItem(const Variant& a, const Variant& b, const std::string& name
 // tells no rate.
 int DescribePeriodChange(const Variant& current, const Variant& previous,
                          const std::optional<double>& change_rate, const std::string& Period,
-                         const std::string& PeriodToC, const std::string& name,
-                         const std::string& pattern, const std::string& unit,
+                         const std::string& PeriodToC, std::string_view name,
+                         std::string_view pattern, std::string_view unit,
                          std::string& sentence);
 
 // Replaces `sentence` with the sentence of a value against a standard value;
 // the standard is told by the label of `standard_code`, the host's
 // IndusStandard.
-int DescribeVersusStandard(const Variant& value, const Variant& standard, const std::string& name,
-                           const std::string& pattern, const std::string& unit,
+int DescribeVersusStandard(const Variant& value, const Variant& standard, std::string_view name,
+                           std::string_view pattern, std::string_view unit,
                            std::string& sentence, const std::string& standard_code,
                            Recordset& self_stand);
 

@@ -7,12 +7,6 @@
 
 namespace qvr {
 
-namespace {
-
-const Variant kMissingValue = Variant::Null();
-
-}  // namespace
-
 CompanyRows::CompanyRows(Recordset& rows, const std::vector<const char*>& fields) {
   const auto row_count = static_cast<std::size_t>(rows.RecordCount());
   first_by_code_.reserve(row_count);
@@ -24,7 +18,7 @@ CompanyRows::CompanyRows(Recordset& rows, const std::vector<const char*>& fields
     for (const char* field : fields) {
       const Variant& value = rows.Field(field);
       RequireNumberValue(rows, field, value);
-      values_.push_back(IsMissing(value) ? &kMissingValue : &value);
+      values_.push_back(IsMissing(value) ? &missing_value_ : &value);
     }
   }
 }

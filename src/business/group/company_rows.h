@@ -24,6 +24,10 @@ class CompanyRows {
   // in the host's rows, which do not change while an analysis runs; a
   // missing value ("-" as well as Null) is kept as Null.
   CompanyRows(Recordset& rows, const std::vector<const char*>& fields);
+  // Neither copied nor moved: a missing value points at the object's own
+  // Null.
+  CompanyRows(const CompanyRows&) = delete;
+  CompanyRows& operator=(const CompanyRows&) = delete;
 
   // The values, in the order of `fields`, of the first row whose code
   // matches `code` as a filter on it would (ignoring ASCII case and trailing
@@ -33,6 +37,9 @@ class CompanyRows {
  private:
   std::unordered_map<std::string, std::size_t> first_by_code_;  // into values_
   std::vector<const Variant*> values_;
+  // What every missing value points at: the object's own, so that no
+  // static object needs building before a call or destroying after one.
+  const Variant missing_value_ = Variant::Null();
 };
 
 }  // namespace qvr

@@ -6,37 +6,50 @@ namespace {
 
 constexpr char kPercent[] = "#,###0.00%";
 
+constexpr GroupRatio kFinancialBenefitRatios[] = {
+    {"rose", "净资产收益率", "净资产收益率", kPercent, RatioGrading::kHigherBetter},
+    {"oppm3", "营业利润率", "营业利润率", kPercent, RatioGrading::kHigherBetter},
+};
+constexpr GroupRatio kAssetOperationRatios[] = {
+    {"tat", "总资产周转率", "总资产周转率(次)", "#,###0.00", RatioGrading::kHigherBetter},
+};
+constexpr GroupRatio kSolvencyRatios[] = {
+    {"tdr", "资产负债率", "资产负债率", kPercent, RatioGrading::kLowerBetter},
+    {"cfrtcl", "现金流动负债比率", "现金流动负债比率", kPercent, RatioGrading::kHigherBetter},
+};
+constexpr GroupRatio kDevelopmentRatios[] = {
+    {"sga1", "营业增长率", "营业增长率", kPercent, RatioGrading::kHigherBetter},
+    {"PgA3", "三个期间利润平均增长率", "三个期间利润平均增长率", kPercent,
+     RatioGrading::kHigherBetter},
+};
+
 }  // namespace
 
-const GroupRatioFamily kFinancialBenefitFamily = {
+constexpr GroupRatioFamily kFinancialBenefitFamily = {
     "财务效益状况",
     "total_a",
-    {{"rose", "净资产收益率", "净资产收益率", kPercent, RatioGrading::kHigherBetter},
-     {"oppm3", "营业利润率", "营业利润率", kPercent, RatioGrading::kHigherBetter}},
+    kFinancialBenefitRatios,
     "对集团各成员公司和其行业的财务比率和增长率等进行分析，以对整个集团的经济效益的分布做进一步的解剖。",
 };
 
-const GroupRatioFamily kAssetOperationFamily = {
+constexpr GroupRatioFamily kAssetOperationFamily = {
     "资产营运状况",
     "total_b",
-    {{"tat", "总资产周转率", "总资产周转率(次)", "#,###0.00", RatioGrading::kHigherBetter}},
+    kAssetOperationRatios,
     "",
 };
 
-const GroupRatioFamily kSolvencyFamily = {
+constexpr GroupRatioFamily kSolvencyFamily = {
     "偿债能力状况",
     "total_c",
-    {{"tdr", "资产负债率", "资产负债率", kPercent, RatioGrading::kLowerBetter},
-     {"cfrtcl", "现金流动负债比率", "现金流动负债比率", kPercent, RatioGrading::kHigherBetter}},
+    kSolvencyRatios,
     "",
 };
 
-const GroupRatioFamily kDevelopmentFamily = {
+constexpr GroupRatioFamily kDevelopmentFamily = {
     "发展能力状况",
     "total_d",
-    {{"sga1", "营业增长率", "营业增长率", kPercent, RatioGrading::kHigherBetter},
-     {"PgA3", "三个期间利润平均增长率", "三个期间利润平均增长率", kPercent,
-      RatioGrading::kHigherBetter}},
+    kDevelopmentRatios,
     "",
 };
 

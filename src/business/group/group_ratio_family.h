@@ -1,6 +1,7 @@
 #ifndef QVR_BUSINESS_GROUP_GROUP_RATIO_FAMILY_H_
 #define QVR_BUSINESS_GROUP_GROUP_RATIO_FAMILY_H_
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,12 @@ struct GroupRatio {
   RatioGrading grading;
 };
 
+// The families are constants, their ratios in constant arrays: nothing to
+// build before a host's first call nor to destroy before its last.
 struct GroupRatioFamily {
   const char* aspect;       // "财务效益状况", ...
   const char* score_field;  // of the aspect score recordset
-  std::vector<GroupRatio> ratios;  // one or two
+  std::span<const GroupRatio> ratios;  // one or two
   const char* introduction;
 };
 
