@@ -44,16 +44,18 @@ inline const xmlChar* XmlChars(const std::string& text) {
   return reinterpret_cast<const xmlChar*>(text.c_str());
 }
 
-// The text libxml2 puts together for `node`: an element's text, an
-// attribute's value. When memory runs out while it does, libxml2 hands back
-// null, or for a value holding entity references an empty text: that raises
-// std::bad_alloc, never passes for a node that holds nothing. The C
-// library's errno, which its malloc sets, tells the second case apart.
+// The text of `node`: an element's text, an attribute's value. Memory that
+// runs out while it is put together raises std::bad_alloc, never passes for
+// a node that holds nothing. libxml2 hands back null for it, except for a
+// value holding entity references, which it cuts short without a word: such
+// a value is put together here instead. errno is not read: glibc's malloc
+// can leave ENOMEM behind after an allocation that succeeded at a second
+// try, and a text that is whole is never failed.
 std::string ContentOf(xmlNode* node);
 
 // The value of `attribute`, read in place where libxml2 holds it as one text
 // (as a file or a writer leaves it), so that nothing is copied; otherwise
-// put together by ContentOf in `scratch`.
+// put together as ContentOf does, in `scratch`.
 std::string_view AttributeValueOf(xmlAttr* attribute, std::string& scratch);
 
 // A text or name as an error message quotes it: cut short, with the bytes

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -67,24 +66,57 @@ namespace {
 // it set up only once memory allows (the call fails until then).
 QVR_SET_UP_AT_LOAD(kLibxmlSetUpAtLoad, SetUpLibxml());
 
+// Appends the text of the nodes of `list`, an attribute's value or an
+// entity's text, as libxml2's xmlNodeListGetString puts it together: texts
+// and CDATA sections as they are, an entity reference by its entity's text,
+// or by its own content where the document declares no such entity. libxml2
+// would go on past an allocation that failed and hand back a value cut
+// short; a std::string raises std::bad_alloc instead.
+void AppendValueText(xmlDoc* doc, const xmlNode* list, std::string& value) {
+  for (const xmlNode* node = list; node != nullptr; node = node->next) {
+    const xmlChar* text = nullptr;
+    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+      text = node->content;
+    } else if (node->type == XML_ENTITY_REF_NODE) {
+      if (const xmlEntity* entity = xmlGetDocEntity(doc, node->name)) {
+        AppendValueText(doc, entity->children, value);
+      } else {
+        text = node->content;
+      }
+    }
+    if (text != nullptr) value += reinterpret_cast<const char*>(text);
+  }
+}
+
+// True when libxml2 hands back a text for `node` whenever memory allows: an
+// element's is put together in a buffer, and the others are copies of a
+// content (none when the node has no content, whose text is empty). Other
+// kinds of node (a document type, say) have no text.
+bool HasText(const xmlNode* node) {
+  switch (node->type) {
+    case XML_ELEMENT_NODE:
+      return true;
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+      return node->content != nullptr;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::string ContentOf(xmlNode* node) {
-  // An allocation that failed before this one is kept in errno for the
-  // caller's own check.
-  const int earlier = errno;
-  errno = 0;
-  xmlChar* text = xmlNodeGetContent(node);
-  // libxml2 hands these back as a text, empty or not, whenever memory allows;
-  // other kinds of node (a document type, say) have none.
-  const bool has_text = node->type == XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE ||
-                        node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE ||
-                        node->type == XML_COMMENT_NODE || node->type == XML_PI_NODE;
-  const bool ran_out = errno == ENOMEM || (text == nullptr && has_text);
-  if (!ran_out) errno = earlier;
-  const std::unique_ptr<xmlChar, xmlFreeFunc> held(text, xmlFree);
-  if (ran_out) throw std::bad_alloc();
-  return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+  if (node->type == XML_ATTRIBUTE_NODE) {
+    std::string value;
+    AppendValueText(node->doc, node->children, value);
+    return value;
+  }
+  const std::unique_ptr<xmlChar, xmlFreeFunc> text(xmlNodeGetContent(node), xmlFree);
+  if (text == nullptr && HasText(node)) throw std::bad_alloc();
+  return text != nullptr ? reinterpret_cast<const char*>(text.get()) : "";
 }
 
 std::string_view AttributeValueOf(xmlAttr* attribute, std::string& scratch) {
@@ -93,7 +125,8 @@ std::string_view AttributeValueOf(xmlAttr* attribute, std::string& scratch) {
   if (value->type == XML_TEXT_NODE && value->next == nullptr && value->content != nullptr) {
     return reinterpret_cast<const char*>(value->content);
   }
-  scratch = ContentOf(reinterpret_cast<xmlNode*>(attribute));
+  scratch.clear();
+  AppendValueText(attribute->doc, value, scratch);
   return scratch;
 }
 

@@ -413,13 +413,17 @@ SweepCounts SweepAllocations(PreparedCall& prepared, FaultCounter& counter, Faul
   counts.allocations = without_fault.counted;
   int wrong = 0;
   for (long k : AllocationsToFail(counts.allocations, prepared.every_allocation)) {
-    const ChildReport run = ForkRun(prepared, before, &clean, counter, k, mode);
+    ChildReport run = ForkRun(prepared, before, &clean, counter, k, mode);
     ++counts.runs;
-    if (run.result != clean.result || run.reasons != clean.reasons) ++counts.failed_calls;
+    const bool failed = run.result != clean.result || run.reasons != clean.reasons;
+    if (failed) ++counts.failed_calls;
+    // Where no allocation fails, the call has no cause to.
+    if (failed && run.verdict.empty() && mode == FaultMode::kErrnoLeftFromThenOn) {
+      run.verdict = std::string("failed though every allocation succeeded:") + Quoted(run.reasons);
+    }
     if (run.verdict.empty()) continue;
-    ADD_FAILURE() << "allocation " << k << " of " << counts.allocations << " failing"
-                  << (mode == FaultMode::kFromThenOn ? " and every one after it" : "") << ": "
-                  << run.verdict;
+    ADD_FAILURE() << "allocation " << k << " of " << counts.allocations << " ("
+                  << ::testing::PrintToString(mode) << "): " << run.verdict;
     if (++wrong == 5) break;
   }
   return counts;

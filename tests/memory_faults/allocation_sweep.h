@@ -4,7 +4,9 @@
 // Runs one public call of the library again and again, each time in a
 // forked child in which allocations of one allocator fail from the k-th on
 // (the k-th alone, or every one from it), and judges what the call gave and
-// what its documents hold afterwards.
+// what its documents hold afterwards. Where instead none fails but each
+// from the k-th on leaves errno at ENOMEM, the call gives exactly what it
+// gives untouched.
 //
 // The fault window is the whole call, reasons and their delivery included;
 // only the test's own diagnostics sink, which records them, runs with the

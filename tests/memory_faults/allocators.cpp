@@ -16,21 +16,25 @@ namespace {
 FaultCounter new_allocations;
 FaultCounter libxml_allocations;
 
-// A failed allocation sets errno to ENOMEM, as the C library's malloc does.
-template <typename Block>
-Block* Failed() {
-  errno = ENOMEM;
-  return nullptr;
+// Makes a block with `allocate` unless libxml2's counter fails it. A failed
+// allocation sets errno to ENOMEM, as the C library's malloc does, and so
+// does one made where the counter leaves errno behind.
+template <typename Allocate>
+auto Counted(Allocate allocate) -> decltype(allocate()) {
+  const Allocation allocation = libxml_allocations.Next();
+  const auto block = allocation == Allocation::kFailed ? nullptr : allocate();
+  if (allocation != Allocation::kMade) errno = ENOMEM;
+  return block;
 }
 
 void* FailingMalloc(std::size_t size) {
-  return libxml_allocations.NextFails() ? Failed<void>() : std::malloc(size);
+  return Counted([=] { return std::malloc(size); });
 }
 void* FailingRealloc(void* block, std::size_t size) {
-  return libxml_allocations.NextFails() ? Failed<void>() : std::realloc(block, size);
+  return Counted([=] { return std::realloc(block, size); });
 }
 char* FailingStrdup(const char* text) {
-  return libxml_allocations.NextFails() ? Failed<char>() : ::strdup(text);
+  return Counted([=] { return ::strdup(text); });
 }
 
 // Installed before libxml2's first use, as its documentation asks.
@@ -40,7 +44,17 @@ const bool kLibxmlInstalled =
 }  // namespace
 
 void PrintTo(FaultMode mode, std::ostream* out) {
-  *out << (mode == FaultMode::kOne ? "the k-th alone" : "from the k-th on");
+  switch (mode) {
+    case FaultMode::kOne:
+      *out << "the k-th alone";
+      return;
+    case FaultMode::kFromThenOn:
+      *out << "from the k-th on";
+      return;
+    case FaultMode::kErrnoLeftFromThenOn:
+      *out << "none failing, errno left at ENOMEM from the k-th on";
+      return;
+  }
 }
 
 FaultCounter& NewAllocations() { return new_allocations; }
@@ -52,9 +66,13 @@ bool LibxmlAllocatorInstalled() { return kLibxmlInstalled; }
 // Every form that allocates with malloc is replaced, so that each block is
 // freed by the form that made it (a sanitizer replaces each form of its own).
 void* operator new(std::size_t size) {
-  if (qvr::test_support::NewAllocations().NextFails()) throw std::bad_alloc();
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
+  using qvr::test_support::Allocation;
+  const Allocation allocation = qvr::test_support::NewAllocations().Next();
+  if (allocation == Allocation::kFailed) throw std::bad_alloc();
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  if (allocation == Allocation::kMadeLeavingEnomem) errno = ENOMEM;
+  return block;
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {

@@ -8,13 +8,26 @@
 // The two allocators a memory-fault test makes fail: the C++ one (operator
 // new, replaced for the whole test program) and libxml2's (installed with
 // xmlMemSetup before its first use). Each counts its allocations while
-// armed and fails the ones it is told to.
+// armed and fails the ones it is told to, or leaves errno behind as if
+// they had nearly failed.
 namespace qvr::test_support {
 
-// How the allocations of a run fail.
+// How the allocations of a run fail, or nearly fail.
 enum class FaultMode {
   kOne,          // the k-th alone: memory that runs out for a moment
   kFromThenOn,   // the k-th and every one after it: memory that stays out
+  // None fails, but the k-th and every one after it leave errno at ENOMEM,
+  // as glibc's malloc does where it found memory at a second try (the main
+  // arena's sbrk refused and mmap served; a thread's first arena could not
+  // be made under an address-space limit).
+  kErrnoLeftFromThenOn,
+};
+
+// What an allocator does with one allocation.
+enum class Allocation {
+  kMade,
+  kFailed,
+  kMadeLeavingEnomem,  // made, with errno set to ENOMEM afterwards
 };
 
 // In words, for GoogleTest's listing and failure messages of a test that
@@ -23,9 +36,10 @@ void PrintTo(FaultMode mode, std::ostream* out);
 
 // Counts the allocations of one allocator while armed and makes the
 // `fail_at`-th of them (from 1) fail, and in FaultMode::kFromThenOn each
-// one after it too; 0 fails none. While paused it neither counts nor fails
-// (the test's own diagnostics sink runs paused). A child runs one thread,
-// so plain counters do.
+// one after it too; in FaultMode::kErrnoLeftFromThenOn those succeed and
+// leave errno at ENOMEM instead. 0 touches none. While paused it neither
+// counts nor touches any (the test's own diagnostics sink runs paused). A
+// child runs one thread, so plain counters do.
 class FaultCounter {
  public:
   void Arm(long fail_at, FaultMode mode) {
@@ -42,12 +56,15 @@ class FaultCounter {
   void Pause() { paused_ = true; }
   void Resume() { paused_ = false; }
 
-  // Called by the allocator: true when this allocation is to fail.
-  bool NextFails() {
-    if (!armed_ || paused_) return false;
+  // Called by the allocator: what it is to do with this allocation.
+  Allocation Next() {
+    if (!armed_ || paused_) return Allocation::kMade;
     ++count_;
-    return fail_at_ != 0 &&
-           (count_ == fail_at_ || (mode_ == FaultMode::kFromThenOn && count_ > fail_at_));
+    const bool touched =
+        fail_at_ != 0 && (count_ == fail_at_ || (mode_ != FaultMode::kOne && count_ > fail_at_));
+    if (!touched) return Allocation::kMade;
+    return mode_ == FaultMode::kErrnoLeftFromThenOn ? Allocation::kMadeLeavingEnomem
+                                                    : Allocation::kFailed;
   }
 
  private:

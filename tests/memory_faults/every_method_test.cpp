@@ -3,13 +3,18 @@
 // through libxml2's, the k-th alone and every one from it, and never gives
 // a true that lost a write, a false or an error without its reason, an
 // error of another type, a document that does not save and load, or a
-// crash.
+// crash. And where every allocation succeeds but errno is left at ENOMEM,
+// as glibc's malloc leaves it after a second try, the calls in which
+// libxml2 can hide an allocation that failed give exactly what they give
+// untouched.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "memory_faults/allocation_sweep.h"
 #include "memory_faults/public_calls.h"
@@ -35,27 +40,41 @@ using Case = std::tuple<std::size_t, Allocator, FaultMode>;
 
 class EveryMethodTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(EveryMethodTest, WholeOrFailedWithItsReason) {
-  const auto [index, allocator, mode] = GetParam();
+// Sweeps the public call `index` with the allocator's allocations touched in
+// `mode`, every one of them in turn where `every_allocation` says so.
+void Sweep(std::size_t index, Allocator allocator, FaultMode mode, bool every_allocation) {
   ASSERT_TRUE(test_support::LibxmlAllocatorInstalled());
   // The layout writes the time: every run writes the same.
   test_support::FixedClock clock({2024, 3, 31, 9, 30, 0});
   test_support::PreparedCall call = PublicCalls()[index].prepare();
+  call.every_allocation = call.every_allocation || every_allocation;
   FaultCounter& counter = allocator == Allocator::kCpp ? test_support::NewAllocations()
                                                        : test_support::LibxmlAllocations();
   const test_support::SweepCounts counts = test_support::SweepAllocations(call, counter, mode);
   std::printf("swept %ld runs of %ld allocations, %ld of them failing the call\n", counts.runs,
               counts.allocations, counts.failed_calls);
-  RecordProperty("runs", static_cast<int>(counts.runs));
-  RecordProperty("allocations", static_cast<int>(counts.allocations));
-  RecordProperty("failed_calls", static_cast<int>(counts.failed_calls));
+  ::testing::Test::RecordProperty("runs", static_cast<int>(counts.runs));
+  ::testing::Test::RecordProperty("allocations", static_cast<int>(counts.allocations));
+  ::testing::Test::RecordProperty("failed_calls", static_cast<int>(counts.failed_calls));
+}
+
+TEST_P(EveryMethodTest, WholeOrFailedWithItsReason) {
+  const auto [index, allocator, mode] = GetParam();
+  Sweep(index, allocator, mode, /*every_allocation=*/false);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   const auto [index, allocator, mode] = info.param;
   std::string name = test_support::TestNameOf(PublicCalls()[index]);
   name += allocator == Allocator::kCpp ? "_Cpp" : "_Libxml";
-  name += mode == FaultMode::kOne ? "_One" : "_FromThenOn";
+  switch (mode) {
+    case FaultMode::kOne:
+      return name + "_One";
+    case FaultMode::kFromThenOn:
+      return name + "_FromThenOn";
+    case FaultMode::kErrnoLeftFromThenOn:
+      return name + "_ErrnoLeft";
+  }
   return name;
 }
 
@@ -64,6 +83,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Range<std::size_t>(0, PublicCalls().size()),
                        ::testing::Values(Allocator::kCpp, Allocator::kLibxml),
                        ::testing::Values(FaultMode::kOne, FaultMode::kFromThenOn)),
+    CaseName);
+
+// The index of the public call named `name`.
+std::size_t CallNamed(const std::string& name) {
+  const std::vector<PublicCall>& calls = PublicCalls();
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].name == name) return i;
+  }
+  throw std::invalid_argument("no public call " + name);
+}
+
+// glibc's malloc can leave errno at ENOMEM after an allocation it served at
+// a second try, so errno says nothing of a call whose allocations all
+// succeeded. The calls swept here run libxml2 where it can hide an
+// allocation that failed (a save into an encoding other than UTF-8; a
+// lookup of an id put together from an entity reference): each gives what
+// it gives untouched wherever errno is left so, at every k.
+class ErrnoLeftTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ErrnoLeftTest, WholeAsUntouched) {
+  const auto [index, allocator, mode] = GetParam();
+  Sweep(index, allocator, mode, /*every_allocation=*/true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SucceedingAllocations, ErrnoLeftTest,
+    ::testing::Combine(::testing::Values(CallNamed("SaveXml in GB2312"),
+                                         CallNamed("StrToXml into an id with an entity")),
+                       ::testing::Values(Allocator::kCpp, Allocator::kLibxml),
+                       ::testing::Values(FaultMode::kErrnoLeftFromThenOn)),
     CaseName);
 
 }  // namespace

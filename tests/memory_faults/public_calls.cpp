@@ -507,10 +507,11 @@ PublicCall Save(const std::string& name, const std::string& encoding) {
           }};
 }
 
-// StrToXml into a section whose id holds an entity reference, which libxml2
-// puts together, allocating, each time a lookup reads it: a value cut short
-// by memory would make the lookup miss the section, and a writer give the
-// true of an id the document does not hold, having written nothing.
+// StrToXml into a section whose id holds an entity reference, which is put
+// together, allocating (the id is too long to be kept in place), each time a
+// lookup reads it: a value cut short by memory would make the lookup miss
+// the section, and a writer give the true of an id the document does not
+// hold, having written nothing.
 PublicCall WriterIntoAnIdWithAnEntity() {
   return {"StrToXml into an id with an entity", [] {
             auto session = LaidOut(kTextEntry);
@@ -525,12 +526,12 @@ PublicCall WriterIntoAnIdWithAnEntity() {
             }
             data.replace(at, section.size(), "<REPORTCONTENT name=\"A&one;\"/>");
             data.insert(after_declaration + declaration.size(),
-                        "<!DOCTYPE ANALYSEREPORT [<!ENTITY one \"1\">]>\n");
+                        "<!DOCTYPE ANALYSEREPORT [<!ENTITY one \"1号说明之一\">]>\n");
             WriteFileBytes(path, data);
             if (!session->data().LoadXml(path)) throw std::runtime_error("the document does not load");
             return BuilderCall("StrToXml", std::move(session), Builder::kData,
-                               [](CXml& builder) {
-                                 return builder.StrToXml("REPORTCONTENT", "A1", "ONEOFREPORT",
+                               [id = std::string("A1号说明之一")](CXml& builder) {
+                                 return builder.StrToXml("REPORTCONTENT", id, "ONEOFREPORT",
                                                          "说明");
                                });
           }};

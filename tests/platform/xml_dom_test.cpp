@@ -103,12 +103,13 @@ TEST_F(XmlDomTest, AttributesKeepDocumentOrderWithoutNamespaceDeclarations) {
 // The views lookups compare read what Name and AttributeValue read, whether
 // the document holds the text in one piece or not (an entity reference in a
 // value, a prefixed name), and the walk over child elements passes over
-// other nodes.
+// other nodes. A value with entity references reads as libxml2 reads it:
+// an entity inside an entity, and the predefined ones, included.
 TEST_F(XmlDomTest, ViewsAndElementWalkReadWhatTheCopiesRead) {
   auto doc = LoadText(
-      "<!DOCTYPE r [<!ENTITY e \"ent\">]>"
+      "<!DOCTYPE r [<!ENTITY e \"ent\"><!ENTITY n \"[&e;&amp;&#62;]\">]>"
       "<r xmlns:p=\"urn:p\">text<!--c--><a v=\"  x&amp;y \" w=\"\"/>more<?pi?>"
-      "<p:b v=\"1&e;2\"/><c/></r>");
+      "<p:b v=\"1&e;2&n;&lt;3\"/><c/></r>");
   std::vector<std::string> names;
   std::string scratch;
   for (Node child = doc->Root().FirstChildElement(); child; child = child.NextSiblingElement()) {
@@ -120,7 +121,7 @@ TEST_F(XmlDomTest, ViewsAndElementWalkReadWhatTheCopiesRead) {
     }
   }
   EXPECT_EQ(names, (std::vector<std::string>{"a", "p:b", "c"}));
-  EXPECT_EQ(doc->Root().ChildElements()[1].AttributeValueView(0, scratch), "1ent2");
+  EXPECT_EQ(doc->Root().ChildElements()[1].AttributeValueView(0, scratch), "1ent2[ent&>]<3");
   EXPECT_FALSE(doc->Root().ChildElements()[2].FirstChildElement());
 }
 
