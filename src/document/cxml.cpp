@@ -20,10 +20,14 @@ bool CXml::LoadXml(const std::string& FileName) {
   // overwrite the host's file with an empty one.
   lobjXmlDoc.reset();
   return document::RunTrapped("LoadXml", *this, [&] {
+    // Whatever allocates comes before the load, so that memory running out
+    // after it cannot fail a load whose reason would lack what libxml2 said.
+    std::string save_path = xml::AbsolutePath(FileName);
+    std::string file_name = FileName;
     std::unique_ptr<xml::Document> loaded = xml::Document::Load(FileName);
-    lstrSavePath = xml::AbsolutePath(FileName);
+    lstrSavePath = std::move(save_path);
     lobjXmlDoc = std::move(loaded);
-    lstrFileName = FileName;
+    lstrFileName = std::move(file_name);
     lblnLoaded = true;
   });
 }

@@ -137,9 +137,12 @@ struct LibxmlMessages::Handlers {
   static void OnError(void* self, internal::LibxmlError error) {
     auto* messages = static_cast<LibxmlMessages*>(self);
     if (error->level >= XML_ERR_ERROR) messages->has_error_ = true;
-    // An allocation that failed just before the error is likely its cause;
-    // errno is read now, before later calls can overwrite it.
-    if (error->code == XML_ERR_NO_MEMORY || errno == ENOMEM) messages->ran_out_of_memory_ = true;
+    if (error->code == XML_ERR_NO_MEMORY) messages->ran_out_of_memory_ = true;
+    // An allocation that failed just before the error may be its cause;
+    // errno is read now, before later calls can overwrite it. It counts only
+    // for a call that failed: glibc also leaves ENOMEM after an allocation
+    // it served at a second try.
+    if (errno == ENOMEM) messages->enomem_at_an_error_ = true;
     if (error->message == nullptr) return;
     try {
       std::string text = error->line > 0 ? "line " + std::to_string(error->line) + ": " : "";
@@ -171,7 +174,9 @@ LibxmlMessages::LibxmlMessages() noexcept {
   Install();
 }
 
-bool LibxmlMessages::FailedForMemory() const { return ran_out_of_memory_ || errno == ENOMEM; }
+bool LibxmlMessages::FailedForMemory() const {
+  return ran_out_of_memory_ || enomem_at_an_error_ || errno == ENOMEM;
+}
 
 LibxmlMessages::~LibxmlMessages() { Uninstall(); }
 

@@ -23,14 +23,15 @@ class LibxmlMessages {
 
   // True when one of the messages reports an error, not only a warning.
   bool HasError() const { return has_error_; }
-  // True when libxml2 reported that memory ran out, or raised an error just
-  // after an allocation failed (the C library's malloc sets errno to
-  // ENOMEM): libxml2 does not always report the failure as such, and calls a
-  // name its dictionary could not keep "invalid".
+  // True when libxml2 reported that memory ran out.
   bool RanOutOfMemory() const { return ran_out_of_memory_; }
   // For a libxml2 call that failed: true when memory ran out since these
-  // messages began, reported or not (a converter libxml2 could not open for
-  // memory is "unknown", with no message at all).
+  // messages began, reported or not. libxml2 does not always report the
+  // failure as such: it calls a name its dictionary could not keep
+  // "invalid", and a converter it could not open for memory "unknown", with
+  // no message at all; errno, which the C library's malloc sets to ENOMEM,
+  // tells those apart. Never for a call that succeeded: glibc also leaves
+  // ENOMEM after an allocation it served at a second try.
   bool FailedForMemory() const;
 
   // ": " and the messages for a failure's reason, the first few of them
@@ -60,6 +61,7 @@ class LibxmlMessages {
   int dropped_ = 0;
   bool has_error_ = false;
   bool ran_out_of_memory_ = false;
+  bool enomem_at_an_error_ = false;
 };
 
 // libxml2's messages of one public call of the library on this thread. The

@@ -229,9 +229,13 @@ std::string WrongReason(const PreparedCall& prepared, const FaultRun& run) {
     }
   }
   // A failure's reason carries libxml2's last message where it gave one,
-  // unless it came after the first few, which the reason counts instead.
+  // unless it came after the first few, which the reason counts instead, or
+  // memory stayed out so that only the fallback's words could be sent (a
+  // load that raised a message on its way, then ran out for good).
   const bool counted = reason.find(" more (overflow)") != std::string::npos;
-  if (!run.libxml_said.empty() && reason.find(run.libxml_said) == std::string::npos && !counted) {
+  const bool fallback = reason == prepared.operation + ": out of memory (overflow)";
+  if (!run.libxml_said.empty() && reason.find(run.libxml_said) == std::string::npos && !counted &&
+      !fallback) {
     return "the reason does not carry libxml2's \"" + run.libxml_said + "\": " + reason;
   }
   return "";

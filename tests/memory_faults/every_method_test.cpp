@@ -98,8 +98,9 @@ std::size_t CallNamed(const std::string& name) {
 // a second try, so errno says nothing of a call whose allocations all
 // succeeded. The calls swept here run libxml2 where it can hide an
 // allocation that failed (a save into an encoding other than UTF-8; a
-// lookup of an id put together from an entity reference): each gives what
-// it gives untouched wherever errno is left so, at every k.
+// lookup of an id put together from an entity reference; a load during
+// which libxml2 raises an error and still reads the file whole): each gives
+// what it gives untouched wherever errno is left so, at every k.
 class ErrnoLeftTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ErrnoLeftTest, WholeAsUntouched) {
@@ -110,7 +111,8 @@ TEST_P(ErrnoLeftTest, WholeAsUntouched) {
 INSTANTIATE_TEST_SUITE_P(
     SucceedingAllocations, ErrnoLeftTest,
     ::testing::Combine(::testing::Values(CallNamed("SaveXml in GB2312"),
-                                         CallNamed("StrToXml into an id with an entity")),
+                                         CallNamed("StrToXml into an id with an entity"),
+                                         CallNamed("LoadXml with an undeclared prefix")),
                        ::testing::Values(Allocator::kCpp, Allocator::kLibxml),
                        ::testing::Values(FaultMode::kErrnoLeftFromThenOn)),
     CaseName);

@@ -695,6 +695,9 @@ const std::vector<PublicCall>& PublicCalls() {
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
              "<r>\n  <a xml:space=\"preserve\"> <b/> </a>\n  <c> <d/> </c>\n</r>\n"),
       LoadOf("LoadXml names", ManyNames()),
+      // libxml2 reads it whole, but raises a namespace error on the way.
+      LoadOf("LoadXml with an undeclared prefix",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><q:a/></r>\n"),
       Save("SaveXml", "UTF-8"),
       Save("SaveXml in GB2312", "GB2312"),
       Layout("AnalyseOrgFormatOrderToXsl", Builder::kStyle, [] {
