@@ -36,9 +36,12 @@ constinit std::atomic<bool> libxml_set_up{false};
 // leaving libxml2 without its UTF-8 converter for good; so it is not begun
 // without the room for it.
 bool RoomToSetUp() {
-  void* room = std::malloc(kSetUpRoom);
+  // Held in a volatile: a compiler may otherwise leave out an allocation
+  // whose block goes unused, and take it for one that succeeded.
+  void* volatile room = std::malloc(kSetUpRoom);
+  const bool had = room != nullptr;
   std::free(room);
-  return room != nullptr;
+  return had;
 }
 
 }  // namespace
