@@ -24,7 +24,8 @@ class DlopenHostTest : public ::testing::TestWithParam<LimitKind> {};
 TEST_P(DlopenHostTest, SecondCallOnThreadWholeOrFailedWithItsReason) {
   if (test_support::kShadowMemoryBuild) GTEST_SKIP() << "shadow memory cannot live under a limit";
 #ifndef QVR_DLOPEN_HOST_PROGRAM
-  GTEST_SKIP() << "the build has no C compiler for the host";
+  GTEST_SKIP() << "the build has no C compiler for the host, or is a sanitizer build, whose "
+                  "plugin needs a C++ run-time that a host in C does not carry";
 #else
   const LimitKind kind = GetParam();
   test_support::ReportSession session({{"A", "财务比率分析", "偿债能力分析"}});
