@@ -18,6 +18,15 @@
 
 #include "platform/xml_libxml.h"
 
+// libxml2 before 2.12, built with threads (as Debian's is), keeps a state of
+// its own for each thread, which the library makes for it; later releases
+// keep it their own way and no longer hand it out.
+#if LIBXML_VERSION < 21200 && defined(LIBXML_THREAD_ENABLED)
+#define QVR_MAKES_LIBXML_THREAD_STATE 1
+#else
+#define QVR_MAKES_LIBXML_THREAD_STATE 0
+#endif
+
 namespace qvr::xml {
 
 namespace {
@@ -35,7 +44,7 @@ thread_local LibxmlMessages* call_messages = nullptr;
 thread_local bool thread_known = false;
 thread_local bool libxml_main_thread = false;
 
-#if LIBXML_VERSION < 21200
+#if QVR_MAKES_LIBXML_THREAD_STATE
 // libxml2 before 2.12 keeps each thread's state (its error handlers among
 // them) under a pthread key of its own, made at the thread's first use with
 // malloc. When that malloc fails, libxml2 reports the failure through the
@@ -44,8 +53,13 @@ thread_local bool libxml_main_thread = false;
 // and hands it to libxml2 under its key: a failure is then the library's to
 // see, whatever the allocator and whatever other threads allocate
 // meanwhile. libxml2 does not name its key; it is learnt once, by finding
-// the one key that holds the state libxml2 hands out. -1 while unknown.
-constinit std::atomic<long> libxml_state_key{-1};
+// the one key that holds the state libxml2 hands out.
+constexpr long kKeyUnknown = -1;
+// No key holds the state libxml2 handed out, or more than one does: a C
+// library that keeps thread-specific data otherwise. libxml2 then makes the
+// state itself, as it always did.
+constexpr long kKeyNotFound = -2;
+constinit std::atomic<long> libxml_state_key{kKeyUnknown};
 #endif
 
 // Makes what this thread needs before its call touches libxml2; false when
@@ -64,15 +78,16 @@ bool ThreadReady() noexcept {
     libxml_main_thread = xmlIsMainThread() != 0;
     thread_known = true;
   }
-#if LIBXML_VERSION < 21200
+#if QVR_MAKES_LIBXML_THREAD_STATE
   // libxml2's main thread uses its process-wide state and needs none.
   if (libxml_main_thread) return true;
   long key = libxml_state_key.load(std::memory_order_acquire);
-  if (key < 0) {
+  if (key == kKeyUnknown) {
     SetUpLibxml();
     key = libxml_state_key.load(std::memory_order_acquire);
-    if (key < 0) return false;
+    if (key == kKeyUnknown) return false;
   }
+  if (key == kKeyNotFound) return true;
   // Read each time: libxml2 frees the state when the thread ends, and a
   // host's own key destructor may call the library after that.
   if (pthread_getspecific(static_cast<pthread_key_t>(key)) != nullptr) return true;
@@ -91,15 +106,15 @@ bool ThreadReady() noexcept {
 }  // namespace
 
 bool LibxmlStateKeyKnown() noexcept {
-#if LIBXML_VERSION < 21200
-  return libxml_state_key.load(std::memory_order_acquire) >= 0;
+#if QVR_MAKES_LIBXML_THREAD_STATE
+  return libxml_state_key.load(std::memory_order_acquire) != kKeyUnknown;
 #else
   return true;
 #endif
 }
 
 void LearnLibxmlStateKey() noexcept {
-#if LIBXML_VERSION < 21200
+#if QVR_MAKES_LIBXML_THREAD_STATE
   if (LibxmlStateKeyKnown()) return;
   // Keys that already held a value before: the state found under one of
   // them was not made here.
@@ -111,13 +126,13 @@ void LearnLibxmlStateKey() noexcept {
   // the room for it).
   xmlGlobalState* const state = xmlGetGlobalState();
   if (state == nullptr) return;
-  long found = -1;
+  long found = kKeyNotFound;
   for (pthread_key_t key = 0; key < PTHREAD_KEYS_MAX; ++key) {
     if (pthread_getspecific(key) != state) continue;
-    if (found >= 0) return;  // not one key: leave it unknown
+    if (found != kKeyNotFound) return libxml_state_key.store(kKeyNotFound);
     found = static_cast<long>(key);
   }
-  if (found < 0) return;
+  if (found == kKeyNotFound) return libxml_state_key.store(kKeyNotFound);
   // The main thread never uses a state of its own: one made just now for
   // it is given back.
   if (xmlIsMainThread() && !held_before[static_cast<std::size_t>(found)]) {

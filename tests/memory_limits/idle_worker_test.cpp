@@ -11,6 +11,8 @@
 
 #include <glob.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <sstream>
