@@ -10,10 +10,8 @@
 namespace qvr {
 
 // A process-wide object that is made before any code runs (constant
-// initialisation) and never destroyed. A host may call the library from its
-// own static initialisers, which can run before the library's, and from
-// destructors that run after main, after the library's statics would have
-// been destroyed; an object of this kind is there in both.
+// initialisation) and never destroyed, so it is there for a call before the
+// library's own initialisers and after its statics would be destroyed.
 //
 // Declare one as `QVR_NEVER_DESTROYED constinit NeverDestroyed<T> name;`:
 // constinit makes the compiler refuse a T that cannot be made at compile

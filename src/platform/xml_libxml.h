@@ -28,8 +28,6 @@ using LibxmlError = SecondParameter<xmlStructuredErrorFunc>::type;
 // thread's own state; false while memory is too short for the set-up, which
 // is tried again at the next call. Done when the library is loaded.
 bool SetUpLibxml() noexcept;
-// SetUpLibxml, for the places that run only after a call's own set-up.
-void InitialiseLibxml();
 
 // Learns where libxml2 keeps a thread's own state, so that a thread's first
 // call can make that state itself (see ThreadReady in xml_messages.cpp).

@@ -196,7 +196,7 @@ bool LibxmlMessages::FailedForMemory() const {
 LibxmlMessages::~LibxmlMessages() { Uninstall(); }
 
 void LibxmlMessages::Install() noexcept {
-  InitialiseLibxml();
+  SetUpLibxml();
   // These names are per-thread in libxml2: the current thread's handlers.
   previous_structured_ = reinterpret_cast<AnyFunction>(xmlStructuredError);
   previous_structured_context_ = xmlStructuredErrorContext;

@@ -60,8 +60,6 @@ bool SetUpLibxml() noexcept {
   return true;
 }
 
-void InitialiseLibxml() { SetUpLibxml(); }
-
 namespace {
 
 // libxml2 is set up when the library is loaded, while memory is there: a
@@ -143,7 +141,7 @@ bool IsValidName(std::string_view name) {
   // xmlValidateQName takes broken UTF-8 after the first character for a name
   // character, and stops at an embedded NUL: both are refused first.
   if (name.empty() || name.size() > kMaxNameBytes || !IsValidXmlText(name)) return false;
-  InitialiseLibxml();
+  SetUpLibxml();
   const std::string copy(name);
   // Any XML name could be written, but libxml2 reads files namespace-aware:
   // a name with a second colon, or a part after a colon that starts with a
