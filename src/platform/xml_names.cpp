@@ -1,3 +1,5 @@
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -31,17 +33,19 @@ constexpr std::size_t kSetUpRoom = 256 * 1024;
 constinit std::mutex set_up_lock;
 constinit std::atomic<bool> libxml_set_up{false};
 
-// True when memory for the set-up is there now: a block of its size can be
+// True when memory for the set-up is there now: a mapping of its size can be
 // had. libxml2's set-up runs once and goes on where an allocation fails,
 // leaving libxml2 without its UTF-8 converter for good; so it is not begun
-// without the room for it.
+// without the room for it. The room is asked of the kernel, not of malloc:
+// a block of this size that malloc maps and frees again would raise glibc's
+// threshold for mapping blocks for the rest of the process, and one from the
+// heap would stay counted in the host's data segment.
 bool RoomToSetUp() {
-  // Held in a volatile: a compiler may otherwise leave out an allocation
-  // whose block goes unused, and take it for one that succeeded.
-  void* volatile room = std::malloc(kSetUpRoom);
-  const bool had = room != nullptr;
-  std::free(room);
-  return had;
+  void* const room =
+      mmap(nullptr, kSetUpRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (room == MAP_FAILED) return false;
+  munmap(room, kSetUpRoom);
+  return true;
 }
 
 }  // namespace
