@@ -99,9 +99,11 @@ TEST_P(CleanupTest, EveryThreadGoesOnWriting) {
       worker_wrote.release();
       cleaned_up.acquire();
       if (tested.key == HostKey::kMadeHoldingAValue) pthread_setspecific(host_key, &host_value);
-      SayRound("worker after the clean-up", test_support::LoadWriteSave(builder, worker_file, "worker2"));
+      SayRound("worker after the clean-up",
+               test_support::LoadWriteSave(builder, worker_file, "worker2"));
       SayRound("worker again", test_support::LoadWriteSave(builder, worker_file, "worker3"));
-      if (tested.key != HostKey::kNone) SayHostKey("the worker", host_key, StoredOnWorker(tested.key));
+      if (tested.key != HostKey::kNone)
+        SayHostKey("the worker", host_key, StoredOnWorker(tested.key));
     });
     worker_wrote.acquire();
     xmlCleanupParser();
@@ -110,14 +112,17 @@ TEST_P(CleanupTest, EveryThreadGoesOnWriting) {
     }
     cleaned_up.release();
     worker.join();
-    SayRound("main after the clean-up", test_support::LoadWriteSave(main_builder, main_file, "main2"));
+    SayRound("main after the clean-up",
+             test_support::LoadWriteSave(main_builder, main_file, "main2"));
     if (tested.key != HostKey::kNone) SayHostKey("the main thread", host_key, nullptr);
   });
   std::vector<std::string> expected = {"main: true", "worker: true",
                                        "worker after the clean-up: true", "worker again: true"};
-  if (tested.key != HostKey::kNone) expected.push_back("host key on the worker: as the host left it");
+  if (tested.key != HostKey::kNone)
+    expected.push_back("host key on the worker: as the host left it");
   expected.push_back("main after the clean-up: true");
-  if (tested.key != HostKey::kNone) expected.push_back("host key on the main thread: as the host left it");
+  if (tested.key != HostKey::kNone)
+    expected.push_back("host key on the main thread: as the host left it");
   EXPECT_EQ(outcome.said, expected) << outcome.Describe();
   EXPECT_TRUE(outcome.ended.empty() && outcome.Reasons().empty()) << outcome.Describe();
 }
@@ -128,9 +133,7 @@ const CleanupCase kCleanupCases[] = {
     {"HostKeyHoldingAValue", HostKey::kMadeHoldingAValue},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<CleanupCase>& info) {
-  return info.param.name;
-}
+std::string CaseName(const ::testing::TestParamInfo<CleanupCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(HostKeys, CleanupTest, ::testing::ValuesIn(kCleanupCases), CaseName);
 
@@ -214,8 +217,8 @@ TEST_P(CleanupWithMemoryGoneTest, WorkerWholeOrFailedWithItsReason) {
     wrong.Add(left, test_support::WrongWholeOrFailed(
                         outcome, test_support::OutOfMemoryReason("StrToXml: ")));
   }
-  EXPECT_TRUE(wrong.empty()) << tested.name << ", the worker's call after the clean-up:"
-                             << wrong.Text();
+  EXPECT_TRUE(wrong.empty()) << tested.name
+                             << ", the worker's call after the clean-up:" << wrong.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(HostKeys, CleanupWithMemoryGoneTest, ::testing::ValuesIn(kMemoryGoneCases),

@@ -44,7 +44,8 @@ std::string WrongEachWholeOrFailed(const ChildOutcome& outcome, int workers) {
   std::size_t failed = 0;
   for (const std::string& said : outcome.said) {
     if (said == "failed") ++failed;
-    if (said != "whole" && said != "failed") return "a worker said \"" + said + "\": " + outcome.Describe();
+    if (said != "whole" && said != "failed")
+      return "a worker said \"" + said + "\": " + outcome.Describe();
   }
   const std::vector<std::string> reasons = outcome.Reasons();
   std::string wrong;

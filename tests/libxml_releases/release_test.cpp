@@ -25,8 +25,7 @@ namespace {
 // release step does), names the release it must be.
 TEST(LibxmlReleaseTest, RunsWithTheExpectedRelease) {
   const std::string loaded = xmlParserVersion;
-  std::printf("built against libxml2 %s, running with %s\n", LIBXML_DOTTED_VERSION,
-              loaded.c_str());
+  std::printf("built against libxml2 %s, running with %s\n", LIBXML_DOTTED_VERSION, loaded.c_str());
   RecordProperty("libxml2", loaded);
   if (const char* expected = std::getenv("QVR_EXPECTED_LIBXML_VERSION")) {
     EXPECT_EQ(loaded, expected) << "the loader found another libxml2 than the run expects";
