@@ -23,6 +23,7 @@
 #include "qvr/cxml.h"
 #include "qvr/sqlite_recordset.h"
 #include "group_entries.h"
+#include "host_input.h"
 #include "report_entries.h"
 #include "report_writer.h"
 #include "sample_database.h"
@@ -98,7 +99,9 @@ ReportFiles CopyTemplates(const fs::path& sample_dir, const fs::path& out_dir) {
 
 std::shared_ptr<qvr::CXml> LoadBuilder(const fs::path& file) {
   auto builder = std::make_shared<qvr::CXml>();
-  builder->LoadXml(file.string());
+  // The library gives the reason on the diagnostics sink (memory, or a
+  // fault of the file).
+  if (!builder->LoadXml(file.string())) throw std::runtime_error("cannot load " + file.string());
   return builder;
 }
 
@@ -158,7 +161,7 @@ int main(int argc, char** argv) {
   try {
     return Run(*options);
   } catch (const std::exception& error) {
-    std::cerr << "qvr-sample-report: " << error.what() << "\n";
+    std::cerr << "qvr-sample-report: " << ReasonOf(error) << "\n";
     return kFailed;
   }
 }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <fstream>
 
+#include "host_input.h"
 #include "qvr/array.h"
 #include "qvr/diagnostics.h"
 #include "qvr/error.h"
@@ -53,7 +54,7 @@ std::string FillSection(const Section& section, SectionCall& call) {
     }
     return section.run(call) ? "" : "returned false";
   } catch (const std::exception& error) {
-    return error.what();
+    return ReasonOf(error);
   }
 }
 
@@ -118,7 +119,7 @@ std::vector<SectionFailure> DrawCharts(const std::vector<ReportEntry>& entries,
     try {
       WritePicture(out_dir / PictureName(id), section.chart(data_path.string(), id));
     } catch (const std::exception& error) {
-      failures.push_back({id, section.name, error.what()});
+      failures.push_back({id, section.name, ReasonOf(error)});
     }
   });
   return failures;
