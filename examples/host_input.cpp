@@ -66,9 +66,13 @@ struct LibxmlCall::Handlers {
   static void OnError(void* self, LibxmlError error) {
     auto& call = *static_cast<LibxmlCall*>(self);
     if (error->code == XML_ERR_NO_MEMORY || error->code == XML_IO_ENOMEM) call.ran_out_ = true;
+    const char* message = error->message ? error->message : "an error without a message\n";
     char text[1024];
-    std::snprintf(text, sizeof text, "%s:%d: %s", error->file ? error->file : "", error->line,
-                  error->message ? error->message : "error\n");
+    if (error->file) {
+      std::snprintf(text, sizeof text, "%s:%d: %s", error->file, error->line, message);
+    } else {
+      std::snprintf(text, sizeof text, "%s", message);
+    }
     Keep(call, text);
   }
 

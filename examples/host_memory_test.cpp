@@ -4,11 +4,13 @@
 // with memory there, or fails with one line saying that memory ran out:
 // never a fault of what it read (an SQL error of a script cut short, a valid
 // stylesheet called invalid, a chart value taken for missing), and without
-// libxml2's or libxslt's messages on standard error.
+// libxml2's or libxslt's messages on standard error. With memory there, an
+// input at fault is told as such, not as memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -50,6 +52,8 @@ const WrittenReport& Report() {
   }();
   return report;
 }
+
+// ---- Memory running out ---------------------------------------------------
 
 // A read of the host's, as its program makes it; raises as the host's code
 // does. It returns a count of what it read, which a whole read gives as
@@ -187,6 +191,74 @@ TEST_P(HostMemoryTest, WholeOrFailedForMemory) {
   EXPECT_TRUE(wrong.empty()) << read.name << " under " << test_support::LimitName(kind) << ":"
                              << wrong.Text();
 }
+
+// ---- Memory there, the input at fault ------------------------------------
+
+// The reads fail for their input, and say so, not for memory; libxml2's and
+// libxslt's details still reach standard error.
+struct BadInput {
+  const char* name;
+  const char* content;                   // of the file the read is given
+  void (*read)(const std::string& path);  // raises as the host's code does
+  const char* reason;                    // a part of what the failure says
+  bool details;                          // the libraries say more on standard error
+};
+void PrintTo(const BadInput& input, std::ostream* out) { *out << input.name; }
+
+void ReadScript(const std::string& path) {
+  const std::filesystem::path file = path;
+  const std::string name = file.filename().string();
+  sample::OpenReportDatabase(std::nullopt, file.parent_path(), {name.c_str(), name.c_str()});
+}
+void RenderWithStylesheet(const std::string& path) {
+  sample::RenderHtmlPage(Report().data, path, path + ".html");
+}
+void RenderWithData(const std::string& path) {
+  sample::RenderHtmlPage(path, Report().style, path + ".html");
+}
+void ReadChart(const std::string& path) { sample::ReadSeriesChart(path, "G3"); }
+
+constexpr char kBadExpression[] =
+    "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+    "<xsl:template match='/'><xsl:value-of select='((('/></xsl:template></xsl:stylesheet>";
+
+const BadInput kBadInputs[] = {
+    {"ScriptNotSql", "CREATE TABLE (", ReadScript, "SQL error", false},
+    {"StylesheetNotXml", "<xsl:stylesheet", RenderWithStylesheet, "cannot parse", true},
+    {"StylesheetNotXslt", "<page/>", RenderWithStylesheet, "is not a valid stylesheet", true},
+    {"StylesheetBadExpression", kBadExpression, RenderWithStylesheet, "is not a valid stylesheet",
+     true},
+    {"DataNotXml", "<ANALYSEREPORT>", RenderWithData, "cannot parse", true},
+    {"ChartDataNotXml", "<ANALYSEREPORT>", ReadChart, "cannot parse", true},
+};
+
+class HostBadInputTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(HostBadInputTest, FailsForItsInput) {
+  const BadInput& input = GetParam();
+  Report();
+  const test_support::ScratchDirectory scratch;
+  const std::string path = scratch.File("input");
+  test_support::WriteFileBytes(path, input.content);
+  // In a child, for its standard error.
+  const ChildOutcome outcome = test_support::RunInChild([&] {
+    try {
+      input.read(path);
+      test_support::Say("whole");
+    } catch (const std::exception& error) {
+      test_support::Say("failed: %s", sample::ReasonOf(error));
+    }
+  });
+  ASSERT_EQ(outcome.said.size(), 1u) << outcome.Describe();
+  EXPECT_NE(outcome.said[0].find(input.reason), std::string::npos) << outcome.Describe();
+  EXPECT_EQ(outcome.said[0].find("out of memory"), std::string::npos) << outcome.Describe();
+  EXPECT_EQ(!outcome.standard_error.empty(), input.details) << outcome.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, HostBadInputTest, ::testing::ValuesIn(kBadInputs),
+                         [](const ::testing::TestParamInfo<BadInput>& info) {
+                           return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     Reads, HostMemoryTest,
