@@ -23,6 +23,9 @@
 #include "html_page.h"
 #include "memory_limits/exhausted_memory.h"
 #include "memory_limits/limited_child.h"
+#include "qvr/recordset.h"
+#include "qvr/sqlite_recordset.h"
+#include "qvr/variant.h"
 #include "sample_database.h"
 #include "sample_pages.h"
 #include "support/fixtures.h"
@@ -81,17 +84,22 @@ std::size_t ChartContent() {
   return count;
 }
 
+// The columns of every table and the rows of the database the sample SQL
+// builds: a script cut short where a statement ends still runs, and builds
+// less.
+std::size_t DatabaseContent(const sample::SampleScripts& scripts) {
+  SqliteDatabase db = sample::OpenReportDatabase(std::nullopt, QVR_SAMPLE_DIR, scripts);
+  std::string count = "SELECT (SELECT COUNT(*) FROM sqlite_master AS m, pragma_table_info(m.name))";
+  for (Recordset tables = db.Load("SELECT name FROM sqlite_master WHERE type = 'table'");
+       !tables.Eof(); tables.MoveNext()) {
+    count += " + (SELECT COUNT(*) FROM \"" + CatText(tables.Field("name")) + "\")";
+  }
+  return static_cast<std::size_t>(db.Load(count + " AS n").Field("n").ToInt());
+}
+
 const HostRead kReads[] = {
-    {"CompanyDatabase",
-     [] {
-       sample::OpenReportDatabase(std::nullopt, QVR_SAMPLE_DIR, sample::kCompanyScripts);
-       return std::size_t{0};
-     }},
-    {"GroupDatabase",
-     [] {
-       sample::OpenReportDatabase(std::nullopt, QVR_SAMPLE_DIR, sample::kGroupScripts);
-       return std::size_t{0};
-     }},
+    {"CompanyDatabase", [] { return DatabaseContent(sample::kCompanyScripts); }},
+    {"GroupDatabase", [] { return DatabaseContent(sample::kGroupScripts); }},
     {"ChartData", ChartContent},
     // The stylesheet is checked (compiled), then applied to the data.
     {"Stylesheet",
