@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -266,6 +267,82 @@ TEST_P(HostBadInputTest, FailsForItsInput) {
 INSTANTIATE_TEST_SUITE_P(Inputs, HostBadInputTest, ::testing::ValuesIn(kBadInputs),
                          [](const ::testing::TestParamInfo<BadInput>& info) {
                            return std::string(info.param.name);
+                         });
+
+// ---- The program under a limit, as a user runs it --------------------------
+
+// qvr-sample-report started under `ulimit <option> <kb>`: the limit holds
+// from its start, as where a service's limit is set.
+ChildOutcome RunLimitedProgram(const char* option, std::size_t kb,
+                               const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {"-c",
+                                      std::string("ulimit ") + option + " \"$0\" && exec \"$@\"",
+                                      std::to_string(kb), QVR_SAMPLE_REPORT_PROGRAM};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return test_support::RunProgram("/bin/sh", command, {}, 60);
+}
+
+constexpr std::size_t kStepKb = 64;
+
+// The least limit in kB, a multiple of kStepKb up to 1 GB, at which `holds`
+// does, or 0 when it does not even there.
+std::size_t LeastKb(const std::function<bool(std::size_t)>& holds) {
+  std::size_t low = 0;                        // in steps: does not hold at it
+  std::size_t high = (1024 * 1024) / kStepKb;  // holds at it
+  if (!holds(high * kStepKb)) return 0;
+  while (high - low > 1) {
+    const std::size_t middle = (low + high) / 2;
+    (holds(middle * kStepKb) ? high : low) = middle;
+  }
+  return high * kStepKb;
+}
+
+// What is wrong with a run of the program: "" when it wrote the report, or
+// ended with one line on standard error that says memory ran out.
+std::string WrongProgramRun(const ChildOutcome& outcome) {
+  const std::string& error = outcome.standard_error;
+  if (outcome.ended.empty() && error.empty()) return "";
+  const bool one_line = !error.empty() && error.find('\n') == error.size() - 1;
+  if (outcome.ended == "exited with status 1" && one_line &&
+      error.find("out of memory") != std::string::npos) {
+    return "";
+  }
+  return (outcome.ended.empty() ? "ended normally" : outcome.ended) + ", standard error: " + error;
+}
+
+class SampleProgramLimitTest : public ::testing::TestWithParam<const char*> {};
+
+// Every 64 kB from 4 MB below the least limit at which the report is
+// written, up to it; not below the least limit at which the program gets to
+// print its usage (below it the loader or the C++ run-time fails to start
+// it, before any of its code runs).
+TEST_P(SampleProgramLimitTest, WritesTheReportOrSaysMemoryRanOut) {
+  if (test_support::kShadowMemoryBuild) GTEST_SKIP() << "shadow memory cannot live under a limit";
+  const char* option = GetParam();
+  const test_support::ScratchDirectory scratch;
+  const std::string out_dir = scratch.File("report");
+  const std::size_t least_started = LeastKb([&](std::size_t kb) {
+    return RunLimitedProgram(option, kb, {}).ended == "exited with status 2";
+  });
+  const std::size_t least_written = LeastKb([&](std::size_t kb) {
+    const ChildOutcome outcome = RunLimitedProgram(option, kb, {out_dir});
+    return outcome.ended.empty() && outcome.standard_error.empty();
+  });
+  ASSERT_NE(least_written, 0u) << "no report even under ulimit " << option << " 1 GB";
+  test_support::SweepFindings wrong;
+  constexpr std::size_t kBandKb = 4096;
+  const std::size_t lowest =
+      std::max(least_started, least_written > kBandKb ? least_written - kBandKb : 0);
+  for (std::size_t kb = lowest; kb <= least_written; kb += kStepKb) {
+    wrong.Add(kb, WrongProgramRun(RunLimitedProgram(option, kb, {out_dir})));
+  }
+  EXPECT_TRUE(wrong.empty()) << "qvr-sample-report under ulimit " << option
+                             << " (the counts are kB, not bytes):" << wrong.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, SampleProgramLimitTest, ::testing::Values("-d", "-v"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param[1] == 'd' ? "Data" : "AddressSpace");
                          });
 
 INSTANTIATE_TEST_SUITE_P(

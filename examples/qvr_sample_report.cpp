@@ -14,7 +14,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,14 +98,12 @@ ReportFiles CopyTemplates(const fs::path& sample_dir, const fs::path& out_dir) {
 
 std::shared_ptr<qvr::CXml> LoadBuilder(const fs::path& file) {
   auto builder = std::make_shared<qvr::CXml>();
-  // The library gives the reason on the diagnostics sink (memory, or a
-  // fault of the file).
-  if (!builder->LoadXml(file.string())) throw std::runtime_error("cannot load " + file.string());
+  RequireCall([&] { return builder->LoadXml(file.string()); }, "cannot load " + file.string());
   return builder;
 }
 
 void SaveBuilder(qvr::CXml& builder, const fs::path& file) {
-  if (!builder.SaveXml()) throw std::runtime_error("cannot save " + file.string());
+  RequireCall([&] { return builder.SaveXml(); }, "cannot save " + file.string());
 }
 
 void PrintSummary(const ReportHeader& header, const ReportFiles& files,

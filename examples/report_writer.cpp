@@ -79,18 +79,31 @@ void WritePicture(const std::filesystem::path& path, const std::string& svg) {
 
 }  // namespace
 
+void RequireCall(const std::function<bool()>& call, const std::string& failure) {
+  std::vector<std::string> reasons;
+  {
+    SectionDiagnostics diagnostics;
+    if (call()) return;
+    reasons = diagnostics.messages();
+  }
+  std::string text = failure;
+  for (const std::string& reason : reasons) text += ": " + reason;
+  throw Error(ErrorKind::kFileError, text);
+}
+
 void LayOutReport(const std::vector<ReportEntry>& entries, const ReportHeader& header, CXml& data,
                   CXml& style) {
   Array<std::string> order = DisplayOrder(entries);
   const bool compares_periods = true;  // the header names a period, not a company, to compare with
-  if (!data.AnalyseOrgBlankDataToXmlNew(order, compares_periods, header.company, header.period,
-                                        header.compare_period, kStandardName,
-                                        header.template_name)) {
-    throw Error(ErrorKind::kFileError, "cannot lay out the data document");
-  }
-  if (!style.AnalyseOrgFormatOrderToXsl(order)) {
-    throw Error(ErrorKind::kFileError, "cannot lay out the stylesheet document");
-  }
+  RequireCall(
+      [&] {
+        return data.AnalyseOrgBlankDataToXmlNew(order, compares_periods, header.company,
+                                                header.period, header.compare_period,
+                                                kStandardName, header.template_name);
+      },
+      "cannot lay out the data document");
+  RequireCall([&] { return style.AnalyseOrgFormatOrderToXsl(order); },
+              "cannot lay out the stylesheet document");
 }
 
 std::vector<SectionFailure> FillSections(const std::vector<ReportEntry>& entries,
