@@ -45,7 +45,6 @@ xmlDoc* Parse(std::string_view bytes, const std::string& path) {
 Document::Document() : Document(nullptr) {}
 
 Document::Document(xmlDoc* doc) : doc_(doc) {
-  SetUpLibxml();
   if (doc_ == nullptr) doc_ = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
   if (doc_ == nullptr) throw std::bad_alloc();
   unplaced_ = xmlNewDocFragment(doc_);
@@ -61,7 +60,6 @@ Document::~Document() {
 }
 
 std::unique_ptr<Document> Document::Load(const std::string& path) {
-  SetUpLibxml();
   LibxmlMessages messages;
   try {
     const std::string bytes = ReadWholeFile(path);

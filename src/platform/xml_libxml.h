@@ -24,19 +24,6 @@ struct SecondParameter<Result (*)(First, Second)> {
 using LibxmlError = SecondParameter<xmlStructuredErrorFunc>::type;
 }  // namespace internal
 
-// Sets libxml2 up once, before its first use, and learns where it keeps a
-// thread's own state; false while memory is too short for the set-up, which
-// is tried again at the next call. Done when the library is loaded.
-bool SetUpLibxml() noexcept;
-
-// Learns where libxml2 keeps a thread's own state, so that a thread's first
-// call can make that state itself (see ThreadReady in xml_messages.cpp).
-// Part of the set-up, with the room for a state of this thread's.
-void LearnLibxmlStateKey() noexcept;
-// True once that place is known (always, for a libxml2 that keeps such
-// state its own way).
-bool LibxmlStateKeyKnown() noexcept;
-
 // libxml2 counts in bytes of UTF-8, as std::string does.
 inline const xmlChar* XmlChars(const std::string& text) {
   return reinterpret_cast<const xmlChar*>(text.c_str());

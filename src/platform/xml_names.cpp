@@ -1,15 +1,9 @@
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
 
-#include "platform/process_wide.h"
 #include "platform/xml_dom.h"
 #include "platform/xml_libxml.h"
 #include "qvr/error.h"
@@ -21,55 +15,6 @@ namespace {
 
 // How much of a refused text or name a message quotes.
 constexpr std::size_t kQuotedBytes = 60;
-
-}  // namespace
-
-namespace {
-
-// More than libxml2's one-time set-up allocates (its encoding table and
-// converters, a few locks, the dictionary's), with a margin.
-constexpr std::size_t kSetUpRoom = 256 * 1024;
-
-constinit std::mutex set_up_lock;
-constinit std::atomic<bool> libxml_set_up{false};
-
-// True when memory for the set-up is there now: a mapping of its size can be
-// had. libxml2's set-up runs once and goes on where an allocation fails,
-// leaving libxml2 without its UTF-8 converter for good; so it is not begun
-// without the room for it. The room is asked of the kernel, not of malloc:
-// a block of this size that malloc maps and frees again would raise glibc's
-// threshold for mapping blocks for the rest of the process, and one from the
-// heap would stay counted in the host's data segment.
-bool RoomToSetUp() {
-  void* const room =
-      mmap(nullptr, kSetUpRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (room == MAP_FAILED) return false;
-  munmap(room, kSetUpRoom);
-  return true;
-}
-
-}  // namespace
-
-bool SetUpLibxml() noexcept {
-  if (libxml_set_up.load(std::memory_order_acquire) && LibxmlStateKeyKnown()) return true;
-  const std::lock_guard<std::mutex> lock(set_up_lock);
-  if (!libxml_set_up.load(std::memory_order_relaxed)) {
-    if (!RoomToSetUp()) return false;
-    xmlInitParser();
-    libxml_set_up.store(true, std::memory_order_release);
-  }
-  // Learning asks libxml2 for this thread's state, which it makes if the
-  // thread has none: only with room for it.
-  if (!LibxmlStateKeyKnown() && RoomToSetUp()) LearnLibxmlStateKey();
-  return true;
-}
-
-namespace {
-
-// libxml2 is set up when the library is loaded, while memory is there: a
-// host's static initialiser that calls first, with memory gone, would find
-// it set up only once memory allows (the call fails until then).
-QVR_SET_UP_AT_LOAD(kLibxmlSetUpAtLoad, SetUpLibxml());
 
 // Appends the text of the nodes of `list`, an attribute's value or an
 // entity's text, as libxml2's xmlNodeListGetString puts it together: texts
@@ -145,7 +90,6 @@ bool IsValidName(std::string_view name) {
   // xmlValidateQName takes broken UTF-8 after the first character for a name
   // character, and stops at an embedded NUL: both are refused first.
   if (name.empty() || name.size() > kMaxNameBytes || !IsValidXmlText(name)) return false;
-  SetUpLibxml();
   const std::string copy(name);
   // Any XML name could be written, but libxml2 reads files namespace-aware:
   // a name with a second colon, or a part after a colon that starts with a
