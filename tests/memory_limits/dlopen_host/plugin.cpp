@@ -1,7 +1,8 @@
-// The plugin a C host loads with dlopen: it brings a shared build of the
-// library and the C++ runtime into a process that had neither. Its entry
-// points are C functions. No diagnostics sink is installed: a reason goes
-// to the default one, standard error.
+// The plugin a C host loads with dlopen: it brings the library (a shared
+// build it links, or the archive inside it) and the C++ runtime into a
+// process that had neither. Its entry points are C functions. No
+// diagnostics sink is installed: a reason goes to the default one,
+// standard error.
 #include <cstddef>
 
 #include "memory_limits/exhausted_memory.h"
