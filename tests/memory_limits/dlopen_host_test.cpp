@@ -53,7 +53,26 @@ const Threads kThreads[] = {
     {"FourWorkers_Data", LimitKind::kData, 4, "LoadXml"},
 };
 
-using Case = std::tuple<Preparation, Threads>;
+// The plugin: linked with a shared build of the library, or with the
+// archive itself, which a plugin can link as it is.
+struct Plugin {
+  const char* name;
+  const char* path;
+};
+void PrintTo(const Plugin& plugin, std::ostream* out) { *out << plugin.name; }
+
+#ifdef QVR_DLOPEN_HOST_PROGRAM
+const Plugin kPlugins[] = {
+    {"Shared", QVR_DLOPEN_PLUGIN},
+#ifdef QVR_DLOPEN_ARCHIVE_PLUGIN
+    {"Archive", QVR_DLOPEN_ARCHIVE_PLUGIN},
+#endif
+};
+#else
+const Plugin kPlugins[] = {{"Shared", ""}};
+#endif
+
+using Case = std::tuple<Preparation, Threads, Plugin>;
 
 class DlopenHostTest : public ::testing::TestWithParam<Case> {};
 
@@ -63,20 +82,21 @@ TEST_P(DlopenHostTest, CallAfterMemoryWentWholeOrFailedWithItsReason) {
   GTEST_SKIP() << "the build has no C compiler for the host, or is a sanitizer build, whose "
                   "plugin needs a C++ run-time that a host in C does not carry";
 #else
-  const auto& [preparation, threads] = GetParam();
+  const auto& [preparation, threads, plugin] = GetParam();
   test_support::ReportSession session({{"A", "财务比率分析", "偿债能力分析"}});
   session.Save();
   test_support::SweepFindings wrong;
   for (const std::size_t left : test_support::BytesLeft()) {
     const test_support::ChildOutcome outcome = test_support::RunProgram(
         QVR_DLOPEN_HOST_PROGRAM,
-        {QVR_DLOPEN_PLUGIN, preparation.setting, test_support::LimitName(threads.kind),
+        {plugin.path, preparation.setting, test_support::LimitName(threads.kind),
          std::to_string(left), session.data_path(), std::to_string(threads.count)});
     wrong.Add(left, test_support::WrongWholeOrFailed(
                         outcome, test_support::OutOfMemoryReason(std::string(threads.call) + ": "),
                         static_cast<std::size_t>(threads.count)));
   }
-  EXPECT_TRUE(wrong.empty()) << threads.call << " in a plugin loaded with dlopen, on "
+  EXPECT_TRUE(wrong.empty()) << threads.call << " in a plugin (" << plugin.name
+                             << " library) loaded with dlopen, on "
                              << threads.count << " thread(s) prepared with a "
                              << preparation.setting << " call before memory ran out under "
                              << test_support::LimitName(threads.kind) << ":" << wrong.Text();
@@ -85,10 +105,12 @@ TEST_P(DlopenHostTest, CallAfterMemoryWentWholeOrFailedWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(Preparations, DlopenHostTest,
                          ::testing::Combine(::testing::ValuesIn(kPreparations),
-                                            ::testing::ValuesIn(kThreads)),
+                                            ::testing::ValuesIn(kThreads),
+                                            ::testing::ValuesIn(kPlugins)),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(std::get<0>(info.param).name) + "_" +
-                                  std::get<1>(info.param).name;
+                                  std::get<1>(info.param).name + "_" +
+                                  std::get<2>(info.param).name;
                          });
 
 }  // namespace

@@ -1,8 +1,9 @@
-// The plugin a C host loads with dlopen: it brings a shared build of the
-// library and the C++ runtime into a process that had neither. Its entry
-// points are C functions; a host thread works on a report of its own, which
-// the C host holds as an opaque pointer. No diagnostics sink is installed:
-// a reason goes to the default one, standard error.
+// The plugin a C host loads with dlopen: it brings the library (a shared
+// build it links, or the archive inside it) and the C++ runtime into a
+// process that had neither. Its entry points are C functions; a host thread
+// works on a report of its own, which the C host holds as an opaque pointer.
+// No diagnostics sink is installed: a reason goes to the default one,
+// standard error.
 #include <cstddef>
 #include <cstring>
 #include <memory>
