@@ -17,6 +17,8 @@ set -eu
 build=${1:?usage: instruction_ratios.sh BUILD_DIR [OUTPUT_DIR]}
 out=${2:-$(mktemp -d)}
 mkdir -p "$out"
+# The programs run inside the build tree, and write their profiles here.
+out=$(cd "$out" && pwd)
 command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
 
 # The inclusive instructions of the first function whose name matches $2 in

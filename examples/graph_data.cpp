@@ -1,28 +1,27 @@
 #include "graph_data.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "host_input.h"
 #include "qvr/variant.h"
 
 namespace qvr::sample {
 
 namespace {
 
-struct DocFree {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
-
 const char* Name(const xmlNode* node) { return reinterpret_cast<const char*>(node->name); }
 
+// libxml2 copies a value out of the document, and gives none where that
+// copy runs out of memory: a value that is there but comes back missing
+// failed for memory, and would otherwise be drawn as missing.
 std::string Attribute(const xmlNode* node, const char* name) {
-  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+  const auto* key = reinterpret_cast<const xmlChar*>(name);
+  xmlChar* value = xmlGetProp(node, key);
+  if (!value && xmlHasProp(node, key)) FailForMemory(std::string("reading the attribute ") + name);
   std::string text = value ? reinterpret_cast<const char*>(value) : "";
   xmlFree(value);
   return text;
@@ -30,7 +29,8 @@ std::string Attribute(const xmlNode* node, const char* name) {
 
 std::string Content(const xmlNode* node) {
   xmlChar* value = xmlNodeGetContent(node);
-  std::string text = value ? reinterpret_cast<const char*>(value) : "";
+  if (!value) FailForMemory(std::string("reading the element ") + Name(node));
+  std::string text = reinterpret_cast<const char*>(value);
   xmlFree(value);
   return text;
 }
@@ -57,8 +57,7 @@ std::string Caption(const xmlNode* row) { return std::string(Name(row)).substr(1
 class GraphSection {
  public:
   GraphSection(const std::string& data_path, const std::string& section_id)
-      : doc_(xmlReadFile(data_path.c_str(), nullptr, XML_PARSE_NONET)) {
-    if (!doc_) throw std::runtime_error("cannot parse " + data_path);
+      : doc_(ReadXmlFile(data_path)) {
     for (const xmlNode* child : ChildElements(xmlDocGetRootElement(doc_.get()))) {
       if (std::string(Name(child)) == "REPORTCONTENT" && Attribute(child, "name") == section_id) {
         section_ = child;
@@ -71,7 +70,7 @@ class GraphSection {
   std::vector<const xmlNode*> Rows() const { return ChildElements(section_); }
 
  private:
-  DocPtr doc_;
+  XmlDocPtr doc_;
   const xmlNode* section_ = nullptr;
 };
 

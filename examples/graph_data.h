@@ -13,7 +13,9 @@ namespace qvr::sample {
 // (pie chart), named "Z" & caption. A series chart's row holds one element
 // per series; a pie's row one Field per slice with its share among the
 // actual figures ("决算数"). A value "-" is missing. Throws
-// std::runtime_error when the file cannot be read or holds no such section.
+// std::runtime_error when the file cannot be read or holds no such section,
+// qvr::Error of kind overflow ("out of memory while ...") where memory ran
+// out.
 SeriesChart ReadSeriesChart(const std::string& data_path, const std::string& section_id);
 PieChart ReadPieChart(const std::string& data_path, const std::string& section_id);
 

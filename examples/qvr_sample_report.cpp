@@ -14,7 +14,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "qvr/cxml.h"
 #include "qvr/sqlite_recordset.h"
 #include "group_entries.h"
+#include "host_input.h"
 #include "report_entries.h"
 #include "report_writer.h"
 #include "sample_database.h"
@@ -98,12 +98,12 @@ ReportFiles CopyTemplates(const fs::path& sample_dir, const fs::path& out_dir) {
 
 std::shared_ptr<qvr::CXml> LoadBuilder(const fs::path& file) {
   auto builder = std::make_shared<qvr::CXml>();
-  builder->LoadXml(file.string());
+  RequireCall([&] { return builder->LoadXml(file.string()); }, "cannot load " + file.string());
   return builder;
 }
 
 void SaveBuilder(qvr::CXml& builder, const fs::path& file) {
-  if (!builder.SaveXml()) throw std::runtime_error("cannot save " + file.string());
+  RequireCall([&] { return builder.SaveXml(); }, "cannot save " + file.string());
 }
 
 void PrintSummary(const ReportHeader& header, const ReportFiles& files,
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
   try {
     return Run(*options);
   } catch (const std::exception& error) {
-    std::cerr << "qvr-sample-report: " << error.what() << "\n";
+    std::cerr << "qvr-sample-report: " << ReasonOf(error) << "\n";
     return kFailed;
   }
 }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <fstream>
 
+#include "host_input.h"
 #include "qvr/array.h"
 #include "qvr/diagnostics.h"
 #include "qvr/error.h"
@@ -53,7 +54,7 @@ std::string FillSection(const Section& section, SectionCall& call) {
     }
     return section.run(call) ? "" : "returned false";
   } catch (const std::exception& error) {
-    return error.what();
+    return ReasonOf(error);
   }
 }
 
@@ -78,18 +79,31 @@ void WritePicture(const std::filesystem::path& path, const std::string& svg) {
 
 }  // namespace
 
+void RequireCall(const std::function<bool()>& call, const std::string& failure) {
+  std::vector<std::string> reasons;
+  {
+    SectionDiagnostics diagnostics;
+    if (call()) return;
+    reasons = diagnostics.messages();
+  }
+  std::string text = failure;
+  for (const std::string& reason : reasons) text += ": " + reason;
+  throw Error(ErrorKind::kFileError, text);
+}
+
 void LayOutReport(const std::vector<ReportEntry>& entries, const ReportHeader& header, CXml& data,
                   CXml& style) {
   Array<std::string> order = DisplayOrder(entries);
   const bool compares_periods = true;  // the header names a period, not a company, to compare with
-  if (!data.AnalyseOrgBlankDataToXmlNew(order, compares_periods, header.company, header.period,
-                                        header.compare_period, kStandardName,
-                                        header.template_name)) {
-    throw Error(ErrorKind::kFileError, "cannot lay out the data document");
-  }
-  if (!style.AnalyseOrgFormatOrderToXsl(order)) {
-    throw Error(ErrorKind::kFileError, "cannot lay out the stylesheet document");
-  }
+  RequireCall(
+      [&] {
+        return data.AnalyseOrgBlankDataToXmlNew(order, compares_periods, header.company,
+                                                header.period, header.compare_period,
+                                                kStandardName, header.template_name);
+      },
+      "cannot lay out the data document");
+  RequireCall([&] { return style.AnalyseOrgFormatOrderToXsl(order); },
+              "cannot lay out the stylesheet document");
 }
 
 std::vector<SectionFailure> FillSections(const std::vector<ReportEntry>& entries,
@@ -118,7 +132,7 @@ std::vector<SectionFailure> DrawCharts(const std::vector<ReportEntry>& entries,
     try {
       WritePicture(out_dir / PictureName(id), section.chart(data_path.string(), id));
     } catch (const std::exception& error) {
-      failures.push_back({id, section.name, error.what()});
+      failures.push_back({id, section.name, ReasonOf(error)});
     }
   });
   return failures;

@@ -2,6 +2,7 @@
 #define QVR_EXAMPLES_REPORT_WRITER_H_
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +14,15 @@
 
 namespace qvr::sample {
 
+// Runs `call`, a library call that reports why it failed on the diagnostics
+// sink. Where it returns false, raises qvr::Error with `failure` and those
+// reasons in one line ("cannot save out/report.xml: SaveXml: out of memory
+// while saving ..."), so memory that ran out is not taken for a bad file.
+void RequireCall(const std::function<bool()>& call, const std::string& failure);
+
 // Writes the header texts and the empty sections of both loaded documents
-// from the entries' display order. Raises qvr::Error when a builder refuses,
-// which means its template lacks the shape the layout needs.
+// from the entries' display order. Raises as RequireCall does when a builder
+// refuses: its template lacks the shape the layout needs, or memory ran out.
 void LayOutReport(const std::vector<ReportEntry>& entries, const ReportHeader& header, CXml& data,
                   CXml& style);
 

@@ -1,10 +1,9 @@
 #include "sample_database.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
+#include "host_input.h"
 #include "qvr/error.h"
 #include "qvr/xml_text.h"
 
@@ -13,14 +12,6 @@ namespace qvr::sample {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadScript(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(ErrorKind::kFileError, "cannot read " + path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string Text(const Recordset& rs, const char* field) { return CatText(rs.Field(field)); }
 
@@ -145,7 +136,7 @@ SqliteDatabase OpenReportDatabase(const std::optional<std::string>& db_path,
   if (db_path) return SqliteDatabase::OpenReadOnly(*db_path);
   SqliteDatabase db = SqliteDatabase::OpenInMemory();
   for (const char* script : {scripts.schema, scripts.figures}) {
-    db.Execute(ReadScript(sample_dir / script));
+    db.Execute(ReadWholeFile(sample_dir / script));
   }
   return db;
 }

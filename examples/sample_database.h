@@ -25,7 +25,8 @@ inline constexpr SampleScripts kGroupScripts = {"group_schema.sql", "group_figur
 // The database the report is made from: the file the user named, opened
 // read-only, or, when none was named, a new database in memory built from
 // the sample SQL files in `sample_dir`. Raises qvr::Error when the file
-// cannot be read or the SQL fails.
+// cannot be read or the SQL fails, of kind overflow where memory ran out (a
+// script is read whole or not at all).
 SqliteDatabase OpenReportDatabase(const std::optional<std::string>& db_path,
                                   const std::filesystem::path& sample_dir,
                                   const SampleScripts& scripts);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/installed_function.h"
+#include "platform/libxml_setup.h"
 #include "platform/process_wide.h"
 
 namespace qvr {
@@ -24,10 +25,14 @@ DateTime SystemNow() {
 }  // namespace
 
 DateTime Now() {
+  xml::PrepareThread();
   std::shared_ptr<const ClockFunction> clock = installed_clock->Current();
   return clock ? (*clock)() : SystemNow();
 }
 
-ClockFunction SetClock(ClockFunction clock) { return installed_clock->Replace(std::move(clock)); }
+ClockFunction SetClock(ClockFunction clock) {
+  xml::PrepareThread();
+  return installed_clock->Replace(std::move(clock));
+}
 
 }  // namespace qvr

@@ -10,6 +10,7 @@
 
 #include "platform/diagnostics_delivery.h"
 #include "platform/installed_function.h"
+#include "platform/libxml_setup.h"
 #include "platform/process_wide.h"
 #include "platform/xml_messages.h"
 
@@ -73,10 +74,12 @@ void WriteLineToStandardError(std::initializer_list<std::string_view> pieces) no
 }
 
 DiagnosticsSink SetDiagnosticsSink(DiagnosticsSink sink) {
+  xml::PrepareThread();
   return installed_sink->Replace(std::move(sink));
 }
 
 void ReportDiagnostic(const std::string& message) {
+  xml::PrepareThread();
   std::shared_ptr<const DiagnosticsSink> sink = installed_sink->Current();
   if (sink == nullptr || sink_running) return WriteLineToStandardError({message});
   struct Running {

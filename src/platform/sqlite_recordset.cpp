@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/libxml_setup.h"
 #include "qvr/error.h"
 
 namespace qvr {
@@ -85,6 +86,7 @@ Variant ColumnValue(sqlite3_stmt* statement, int column) {
 }  // namespace
 
 SqliteDatabase SqliteDatabase::OpenReadOnly(const std::string& path) {
+  xml::PrepareThread();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   SqliteDatabase database(db);  // owns the handle even when the open failed
@@ -97,6 +99,7 @@ SqliteDatabase SqliteDatabase::OpenReadOnly(const std::string& path) {
 }
 
 SqliteDatabase SqliteDatabase::OpenInMemory() {
+  xml::PrepareThread();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   SqliteDatabase database(db);
@@ -118,11 +121,13 @@ SqliteDatabase& SqliteDatabase::operator=(SqliteDatabase&& other) noexcept {
 SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
 
 void SqliteDatabase::Execute(const std::string& sql) {
+  xml::PrepareThread();
   int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) Raise(db_, rc, "SQL error");
 }
 
 Recordset SqliteDatabase::Load(const std::string& query) {
+  xml::PrepareThread();
   const char* end = query.data() + query.size();
   const char* tail = nullptr;
   sqlite3_stmt* prepared = nullptr;

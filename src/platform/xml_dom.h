@@ -278,6 +278,10 @@ class Document {
 // with a digit, "-" or "." (or any other character that cannot start a name).
 bool IsValidName(std::string_view name);
 
+// qvr::IsValidXmlText for the library's own checks, inside a call that
+// prepared its thread already.
+bool IsXmlText(std::string_view text);
+
 }  // namespace qvr::xml
 
 #endif  // QVR_PLATFORM_XML_DOM_H_

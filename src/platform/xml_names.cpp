@@ -7,7 +7,6 @@
 #include "platform/xml_dom.h"
 #include "platform/xml_libxml.h"
 #include "qvr/error.h"
-#include "qvr/xml_text.h"
 
 namespace qvr::xml {
 
@@ -89,7 +88,7 @@ std::size_t MaxNameBytes(std::string_view name) {
 bool IsValidName(std::string_view name) {
   // xmlValidateQName takes broken UTF-8 after the first character for a name
   // character, and stops at an embedded NUL: both are refused first.
-  if (name.empty() || name.size() > kMaxNameBytes || !IsValidXmlText(name)) return false;
+  if (name.empty() || name.size() > kMaxNameBytes || !IsXmlText(name)) return false;
   const std::string copy(name);
   // Any XML name could be written, but libxml2 reads files namespace-aware:
   // a name with a second colon, or a part after a colon that starts with a
@@ -104,7 +103,7 @@ std::string QuotedForMessage(std::string_view text) {
   while (at < text.size() && quoted.size() < kQuotedBytes) {
     // Take the longest run of up to four bytes that is valid on its own.
     std::size_t length = 4;
-    while (length > 0 && (at + length > text.size() || !IsValidXmlText(text.substr(at, length)))) {
+    while (length > 0 && (at + length > text.size() || !IsXmlText(text.substr(at, length)))) {
       --length;
     }
     if (length == 0) {

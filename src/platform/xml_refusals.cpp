@@ -6,7 +6,6 @@
 #include "platform/failure_reason.h"
 #include "platform/xml_dom.h"
 #include "platform/xml_libxml.h"
-#include "qvr/xml_text.h"
 
 namespace qvr::xml {
 
@@ -49,7 +48,7 @@ void Document::RequireText(std::string_view text, std::size_t max_bytes) {
                " bytes is longer than an XML document can carry here (" +
                std::to_string(max_bytes) + " bytes)");
   }
-  if (!IsValidXmlText(text)) {
+  if (!IsXmlText(text)) {
     Refuse(ErrorKind::kInvalidArgument,
            "The text " + QuotedForMessage(text) +
                " is not UTF-8 or holds a character an XML document cannot carry");

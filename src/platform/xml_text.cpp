@@ -2,6 +2,9 @@
 
 #include <cstddef>
 
+#include "platform/libxml_setup.h"
+#include "platform/xml_dom.h"
+
 namespace qvr {
 
 namespace {
@@ -45,7 +48,9 @@ std::size_t AllowedSequenceLength(const unsigned char* text, std::size_t at, std
 
 }  // namespace
 
-bool IsValidXmlText(std::string_view text) {
+namespace xml {
+
+bool IsXmlText(std::string_view text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
   std::size_t at = 0;
@@ -63,6 +68,13 @@ bool IsValidXmlText(std::string_view text) {
     }
   }
   return true;
+}
+
+}  // namespace xml
+
+bool IsValidXmlText(std::string_view text) {
+  xml::PrepareThread();
+  return xml::IsXmlText(text);
 }
 
 }  // namespace qvr

@@ -8,6 +8,7 @@
 // libxml2 can hide an allocation that failed give exactly what they give
 // untouched.
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 
 #include <cstdio>
 #include <ostream>
@@ -116,6 +117,27 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Allocator::kCpp, Allocator::kLibxml),
                        ::testing::Values(FaultMode::kErrnoLeftFromThenOn)),
     CaseName);
+
+// libxml2 hashes a document's names with a seed that each of its
+// dictionaries draws in turn from a sequence it starts from the clock, and
+// a name whose slot is taken costs one allocation more: which allocation of
+// a load puts together the name of an undeclared prefix changes from run to
+// run, and in most runs none does. The load is swept under successive
+// seeds, each drawn by a dictionary made and dropped before its sweep
+// (whose forked runs go on from there), with each allocation failing alone
+// so that the load goes on past it: about one seed in six meets that
+// allocation, so a prefix dropped without a word fails nearly every run.
+constexpr int kDictionarySeeds = 32;
+
+TEST(UndeclaredPrefixTest, KeptOrLoadFailedUnderSuccessiveDictionarySeeds) {
+  ASSERT_TRUE(test_support::LibxmlAllocatorInstalled());
+  const std::size_t index = CallNamed("LoadXml with undeclared prefixes in sections");
+  for (int seed = 1; seed <= kDictionarySeeds && !HasFailure(); ++seed) {
+    SCOPED_TRACE("dictionary seed " + std::to_string(seed));
+    xmlDictFree(xmlDictCreate());
+    Sweep(index, Allocator::kLibxml, FaultMode::kOne, /*every_allocation=*/true);
+  }
+}
 
 }  // namespace
 }  // namespace qvr

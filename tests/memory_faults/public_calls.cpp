@@ -698,6 +698,12 @@ const std::vector<PublicCall>& PublicCalls() {
       // libxml2 reads it whole, but raises a namespace error on the way.
       LoadOf("LoadXml with an undeclared prefix",
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><q:a/></r>\n"),
+      // libxml2 names an element or attribute whose prefix no declaration
+      // binds by the prefixed name, which it puts together in its dictionary.
+      LoadOf("LoadXml with undeclared prefixes in sections",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<REPORT><SECTION id=\"A1\"><x:P>正文</x:P><P y:note=\"注\">第二段</P></SECTION>"
+             "<SECTION id=\"A2\" z:attr=\"1\"/></REPORT>\n"),
       Save("SaveXml", "UTF-8"),
       Save("SaveXml in GB2312", "GB2312"),
       Layout("AnalyseOrgFormatOrderToXsl", Builder::kStyle, [] {

@@ -1,14 +1,18 @@
 // A host written in C that loads the library with dlopen, inside a plugin,
-// and makes one call on its thread while memory is there, as the reference
-// advises such a host: a second call on that thread, once memory is gone for
-// good, is whole or fails with its one reason, and the process ends
-// normally. The C++ runtime came in with the plugin, so its per-thread
-// state, like the library's, is made at the thread's first use of it, and a
-// state first needed once memory is gone would end the process
-// (dlopen_host/host.c, dlopen_host/plugin.cpp).
+// and prepares each thread with one call while memory is there, as the
+// reference advises such a host, whichever public call that is: a free
+// function, a builder's method or a business method. A call on that thread
+// once memory is gone for good is whole or fails with its one reason, and
+// the process ends normally. The C++ runtime came in with the plugin, so
+// its per-thread state, like the library's, is made at the thread's first
+// use of it, and a state first needed once memory is gone ends the process:
+// glibc exits with status 127, "cannot allocate memory for thread-local
+// data" (dlopen_host/host.c, dlopen_host/plugin.cpp).
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <tuple>
 
 #include "memory_limits/exhausted_memory.h"
 #include "memory_limits/limited_child.h"
@@ -19,37 +23,95 @@ namespace {
 
 using test_support::LimitKind;
 
-class DlopenHostTest : public ::testing::TestWithParam<LimitKind> {};
+struct Preparation {
+  const char* name;
+  const char* setting;  // as the host reads it
+};
+void PrintTo(const Preparation& preparation, std::ostream* out) { *out << preparation.name; }
 
-TEST_P(DlopenHostTest, SecondCallOnThreadWholeOrFailedWithItsReason) {
+const Preparation kPreparations[] = {
+    {"FreeFunction", "free-function"},      // IsValidXmlText
+    {"CxmlMethod", "cxml-method"},          // StrToXml
+    {"BusinessMethod", "business-method"},  // BrowsPs on the loaded document
+};
+
+// The threads that meet the limit and the call each makes then.
+struct Threads {
+  const char* name;
+  LimitKind kind;
+  int count;
+  // One thread runs out of memory itself and writes into the document it
+  // was prepared on; workers with 64 kB stacks share a limit set after all
+  // were prepared and each loads a document into a builder of its own.
+  const char* call;
+};
+void PrintTo(const Threads& threads, std::ostream* out) { *out << threads.name; }
+
+const Threads kThreads[] = {
+    {"OneThread_AddressSpace", LimitKind::kAddressSpace, 1, "StrToXml"},
+    {"OneThread_Data", LimitKind::kData, 1, "StrToXml"},
+    {"FourWorkers_Data", LimitKind::kData, 4, "LoadXml"},
+};
+
+// The plugin: linked with a shared build of the library, or with the
+// archive itself, which a plugin can link as it is.
+struct Plugin {
+  const char* name;
+  const char* path;
+};
+void PrintTo(const Plugin& plugin, std::ostream* out) { *out << plugin.name; }
+
+#ifdef QVR_DLOPEN_HOST_PROGRAM
+const Plugin kPlugins[] = {
+    {"Shared", QVR_DLOPEN_PLUGIN},
+#ifdef QVR_DLOPEN_ARCHIVE_PLUGIN
+    {"Archive", QVR_DLOPEN_ARCHIVE_PLUGIN},
+#endif
+};
+#else
+const Plugin kPlugins[] = {{"Shared", ""}};
+#endif
+
+using Case = std::tuple<Preparation, Threads, Plugin>;
+
+class DlopenHostTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DlopenHostTest, CallAfterMemoryWentWholeOrFailedWithItsReason) {
   if (test_support::kShadowMemoryBuild) GTEST_SKIP() << "shadow memory cannot live under a limit";
 #ifndef QVR_DLOPEN_HOST_PROGRAM
   GTEST_SKIP() << "the build has no C compiler for the host, or is a sanitizer build, whose "
                   "plugin needs a C++ run-time that a host in C does not carry";
 #else
-  const LimitKind kind = GetParam();
+  const auto& [preparation, threads, plugin] = GetParam();
   test_support::ReportSession session({{"A", "财务比率分析", "偿债能力分析"}});
   session.Save();
   test_support::SweepFindings wrong;
   for (const std::size_t left : test_support::BytesLeft()) {
     const test_support::ChildOutcome outcome = test_support::RunProgram(
-        QVR_DLOPEN_HOST_PROGRAM, {QVR_DLOPEN_PLUGIN, test_support::LimitName(kind),
-                                  std::to_string(left), session.data_path()});
+        QVR_DLOPEN_HOST_PROGRAM,
+        {plugin.path, preparation.setting, test_support::LimitName(threads.kind),
+         std::to_string(left), session.data_path(), std::to_string(threads.count)});
     wrong.Add(left, test_support::WrongWholeOrFailed(
-                        outcome, test_support::OutOfMemoryReason("StrToXml: ")));
+                        outcome, test_support::OutOfMemoryReason(std::string(threads.call) + ": "),
+                        static_cast<std::size_t>(threads.count)));
   }
-  EXPECT_TRUE(wrong.empty()) << "StrToXml in a plugin loaded with dlopen, on a thread that called "
-                                "once before memory ran out under "
-                             << test_support::LimitName(kind) << ":" << wrong.Text();
+  EXPECT_TRUE(wrong.empty()) << threads.call << " in a plugin (" << plugin.name
+                             << " library) loaded with dlopen, on "
+                             << threads.count << " thread(s) prepared with a "
+                             << preparation.setting << " call before memory ran out under "
+                             << test_support::LimitName(threads.kind) << ":" << wrong.Text();
 #endif
 }
 
-std::string CaseName(const ::testing::TestParamInfo<LimitKind>& info) {
-  return std::string(test_support::LimitCaseSuffix(info.param)).substr(1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Limits, DlopenHostTest,
-                         ::testing::Values(LimitKind::kAddressSpace, LimitKind::kData), CaseName);
+INSTANTIATE_TEST_SUITE_P(Preparations, DlopenHostTest,
+                         ::testing::Combine(::testing::ValuesIn(kPreparations),
+                                            ::testing::ValuesIn(kThreads),
+                                            ::testing::ValuesIn(kPlugins)),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name + "_" +
+                                  std::get<2>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace qvr

@@ -19,8 +19,8 @@ constexpr std::size_t kHeadroom = 4u << 20;
 // an allocation whose block goes unused for one it may leave out.
 void* volatile last_block;
 
-// A field of /proc/self/status in bytes ("VmSize:" or "VmData:"), read
-// without allocating; 0 when it cannot be read.
+}  // namespace
+
 std::size_t StatusBytes(const char* field) {
   char text[8192];
   const int file = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
@@ -32,6 +32,8 @@ std::size_t StatusBytes(const char* field) {
   const char* at = std::strstr(text, field);
   return at == nullptr ? 0 : std::strtoul(at + std::strlen(field), nullptr, 10) * 1024;
 }
+
+namespace {
 
 // A main thread's stack grows as calls reach deeper, and under RLIMIT_AS a
 // growth the limit refuses ends the process with SIGSEGV, which no library

@@ -44,6 +44,10 @@ const char* LimitCaseSuffix(LimitKind kind);
 // cannot be set (nothing is filled then).
 bool ExhaustMemory(LimitKind kind, std::size_t left);
 
+// A field of /proc/self/status in bytes ("VmSize:" or "VmData:"), read
+// without allocating; 0 when it cannot be read.
+std::size_t StatusBytes(const char* field);
+
 // Sets the limit `kind` to what the process holds now plus `headroom`
 // bytes, and fills nothing: what is left is what the C library can still
 // map or grow. Deepens the calling thread's stack first, as a growth the

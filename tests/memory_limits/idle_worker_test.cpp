@@ -231,10 +231,16 @@ void SweepHeadrooms(const Allocator& allocator, LimitKind kind, long first, long
   ASSERT_GE(first, 0) << "no such public call";
   std::vector<std::size_t> skipped;
   if (allocator.preloaded != nullptr) skipped = AllocatorFailsAlone(environment, kind);
-  if (skipped.size() == Headrooms().size()) {
-    GTEST_SKIP() << "under " << allocator.name << " a thread that only allocates already ends "
-                 << "the process when memory is gone";
+  if (!skipped.empty()) {
+    std::printf("%zu levels left out: there a thread that only allocates ends the process\n",
+                skipped.size());
   }
+  // A sweep that left out most of its levels tested too little to pass.
+  EXPECT_LE(2 * skipped.size(), Headrooms().size())
+      << skipped.size() << " of " << Headrooms().size() << " levels left out under "
+      << allocator.name << " and " << test_support::LimitName(kind)
+      << ": there a thread that only allocates ends the process";
+  if (skipped.size() == Headrooms().size()) return;
   const ProgramRun clean = RunIdleWorkers(
       {"none", "0", std::to_string(first), std::to_string(count)}, environment);
   ASSERT_EQ(clean.problem, "");
@@ -254,10 +260,6 @@ void SweepHeadrooms(const Allocator& allocator, LimitKind kind, long first, long
   }
   EXPECT_TRUE(wrong.empty()) << "idle workers' first calls under " << allocator.name << " and "
                              << test_support::LimitName(kind) << ":" << wrong.Text();
-  if (!skipped.empty()) {
-    std::printf("%zu levels left out: there a thread that only allocates ends the process\n",
-                skipped.size());
-  }
 }
 
 std::string LimitPart(LimitKind kind) { return test_support::LimitCaseSuffix(kind); }

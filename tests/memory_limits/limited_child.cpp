@@ -204,18 +204,23 @@ ReasonForm ExactlyOrBare(std::string exact) {
   };
 }
 
-std::string WrongWholeOrFailed(const ChildOutcome& outcome, const ReasonForm& form) {
+std::string WrongWholeOrFailed(const ChildOutcome& outcome, const ReasonForm& form,
+                               std::size_t calls) {
   const std::vector<std::string> reasons = outcome.Reasons();
+  const auto failed = static_cast<std::size_t>(
+      std::count(outcome.said.begin(), outcome.said.end(), std::string("failed")));
+  const auto whole = static_cast<std::size_t>(
+      std::count(outcome.said.begin(), outcome.said.end(), std::string("whole")));
   std::string wrong;
-  if (!outcome.ended.empty() || outcome.said.size() != 1) {
-    wrong = "no single result";
-  } else if (outcome.said[0] == "whole") {
-    if (!reasons.empty()) wrong = "whole, but with a reason";
-  } else if (outcome.said[0] != "failed") {
+  if (!outcome.ended.empty() || outcome.said.size() != calls) {
+    wrong = calls == 1 ? "no single result" : "not one result per call";
+  } else if (whole + failed != calls) {
     wrong = "neither whole nor failed";
-  } else if (reasons.size() != 1) {
-    wrong = "failed with " + std::to_string(reasons.size()) + " reasons";
-  } else if (!form(reasons[0])) {
+  } else if (failed == 0) {
+    if (!reasons.empty()) wrong = "whole, but with a reason";
+  } else if (reasons.size() != failed) {
+    wrong = std::to_string(failed) + " failed with " + std::to_string(reasons.size()) + " reasons";
+  } else if (!std::all_of(reasons.begin(), reasons.end(), form)) {
     wrong = "failed with a reason that is not the call's out of memory";
   }
   return wrong.empty() ? "" : wrong + ": " + outcome.Describe();

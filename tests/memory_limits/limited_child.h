@@ -75,10 +75,12 @@ ReasonForm OutOfMemoryReason(std::string prefix);
 // Exactly `reason`, or "out of memory (overflow)".
 ReasonForm ExactlyOrBare(std::string reason);
 
-// What is wrong with a child whose call is to be whole or to fail for
-// memory: "" when it ended normally and said "whole" with no reason given,
-// or "failed" with exactly one reason of `form`.
-std::string WrongWholeOrFailed(const ChildOutcome& outcome, const ReasonForm& form);
+// What is wrong with a child whose `calls` calls (one per line it says,
+// from as many threads) are each to be whole or to fail for memory: "" when
+// it ended normally and said "whole" or "failed" for each, with exactly one
+// reason of `form` per call that failed and none besides.
+std::string WrongWholeOrFailed(const ChildOutcome& outcome, const ReasonForm& form,
+                               std::size_t calls = 1);
 
 // What went wrong in a sweep, one line per run of neighbouring byte counts
 // that went wrong alike ("  0 to 1024 bytes left: ..."); "" when nothing did.

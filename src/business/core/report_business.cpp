@@ -6,6 +6,7 @@
 
 #include "business/core/method_boundary.h"
 #include "platform/failure_reason.h"
+#include "platform/libxml_setup.h"
 
 namespace qvr {
 
@@ -14,6 +15,7 @@ namespace qvr {
 // reference. Memory that runs out meanwhile is raised as every method that
 // traps nothing raises it.
 std::shared_ptr<CXml> CReportBusiness::lobjCxml() {
+  xml::PrepareThread();
   const Operation operation{"lobjCxml", {}};
   ReserveFallbackReason(operation);
   try {
@@ -25,15 +27,20 @@ std::shared_ptr<CXml> CReportBusiness::lobjCxml() {
   return lobjCxml_;
 }
 
-void CReportBusiness::lobjCxml(std::shared_ptr<CXml> builder) { lobjCxml_ = std::move(builder); }
+void CReportBusiness::lobjCxml(std::shared_ptr<CXml> builder) {
+  xml::PrepareThread();
+  lobjCxml_ = std::move(builder);
+}
 
 // The setters are typed, so a value of the wrong kind cannot reach them: the
 // type-mismatch case of the original interface is caught by the compiler.
 void CReportBusiness::setObjCxml(std::shared_ptr<CXml> builder) {
+  xml::PrepareThread();
   lobjCxml_ = std::move(builder);
 }
 
 void CReportBusiness::RstRecordclassForSelfStand(std::shared_ptr<Recordset> recordset) {
+  xml::PrepareThread();
   lrstSelfStand_ = std::move(recordset);
 }
 
