@@ -35,32 +35,6 @@ void PrintTo(const Pool& pool, std::ostream* out) { *out << pool.name; }
 
 const Pool kPools[] = {{"OneWorker", 1}, {"FourWorkers", kMostWorkers}};
 
-// What is wrong with a child whose `workers` each said "whole" or "failed":
-// "" when it ended normally and each failed worker gave one reason of
-// memory that ran out, and a whole one none.
-std::string WrongEachWholeOrFailed(const ChildOutcome& outcome, int workers) {
-  const test_support::ReasonForm form = test_support::OutOfMemoryReason("StrToXml: ");
-  if (workers == 1) return test_support::WrongWholeOrFailed(outcome, form);
-  std::size_t failed = 0;
-  for (const std::string& said : outcome.said) {
-    if (said == "failed") ++failed;
-    if (said != "whole" && said != "failed")
-      return "a worker said \"" + said + "\": " + outcome.Describe();
-  }
-  const std::vector<std::string> reasons = outcome.Reasons();
-  std::string wrong;
-  if (!outcome.ended.empty() || outcome.said.size() != static_cast<std::size_t>(workers)) {
-    wrong = "not every worker came to a result";
-  } else if (reasons.size() != failed) {
-    wrong = std::to_string(failed) + " failed with " + std::to_string(reasons.size()) + " reasons";
-  } else {
-    for (const std::string& reason : reasons) {
-      if (!form(reason)) wrong = "a reason that is not the call's out of memory";
-    }
-  }
-  return wrong.empty() ? "" : wrong + ": " + outcome.Describe();
-}
-
 class FirstCallWithMemoryGoneTest : public ::testing::TestWithParam<Pool> {};
 
 TEST_P(FirstCallWithMemoryGoneTest, WholeOrFailedWithItsReason) {
@@ -94,7 +68,9 @@ TEST_P(FirstCallWithMemoryGoneTest, WholeOrFailedWithItsReason) {
       go.release(pool.workers);
       for (std::thread& worker : workers) worker.join();
     });
-    wrong.Add(headroom, WrongEachWholeOrFailed(outcome, pool.workers));
+    wrong.Add(headroom, test_support::WrongWholeOrFailed(
+                            outcome, test_support::OutOfMemoryReason("StrToXml: "),
+                            static_cast<std::size_t>(pool.workers)));
   }
   EXPECT_TRUE(wrong.empty()) << pool.name << ", first calls under RLIMIT_AS:" << wrong.Text();
 }
