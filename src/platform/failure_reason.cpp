@@ -121,9 +121,7 @@ OutOfMemory OutOfMemoryError() noexcept {
   return OutOfMemory(OutOfMemory::Bare{});
 }
 
-const char* OutOfMemory::what() const noexcept {
-  return bare_ ? kOutOfMemoryWords : Error::what();
-}
+const char* OutOfMemory::what() const noexcept { return bare_ ? kOutOfMemoryWords : Error::what(); }
 
 void RaiseOutOfMemoryWhile(std::initializer_list<std::string_view> doing) {
   std::string description;
@@ -183,6 +181,17 @@ void ReserveFallbackReason(const Operation& operation) noexcept {
     room->reserve(std::max(needed, kLeastFallbackRoom));
   } catch (...) {
     // The fallback is shortened to the room there is.
+  }
+}
+
+void MakeFallbackRoom() noexcept {
+  if (fallback_room != nullptr) return;
+  std::string* room = Room();
+  if (room == nullptr) return;
+  try {
+    room->reserve(kLeastFallbackRoom);
+  } catch (...) {
+    // Made at a later call's reservation.
   }
 }
 

@@ -78,6 +78,12 @@ struct Operation {
 // kept from call to call), and quietly fails when that allocation does.
 void ReserveFallbackReason(const Operation& operation) noexcept;
 
+// Makes this thread's room at its least size where the thread has none yet,
+// so that a thread prepared by any public call, a free function's too,
+// reports a later call's failure for memory with that call's name. A room
+// already made is left as it is: its words may be what is being reported.
+void MakeFallbackRoom() noexcept;
+
 // "<operation>: <reason>", the line a failure sends to the diagnostics sink.
 // It is put together in one step, so that memory running out anywhere in
 // the words makes the whole failure one of memory: the line, the error

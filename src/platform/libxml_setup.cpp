@@ -1,11 +1,10 @@
 #include "platform/libxml_setup.h"
 
+#include <dlfcn.h>
 #include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/threads.h>
 #include <libxml/xmlversion.h>
-
-#include <dlfcn.h>
 #include <pthread.h>
 #include <sys/mman.h>
 
@@ -17,6 +16,7 @@
 #include <exception>
 #include <mutex>
 
+#include "platform/failure_reason.h"
 #include "platform/process_wide.h"
 
 // libxml2 keeps a state of its own for each thread (its error handlers among
@@ -73,28 +73,154 @@ bool RoomToSetUp() noexcept {
   return true;
 }
 
+using LibxmlFunction = int (*)();
+
+#if QVR_LIBXML_THREADS != 0
+
+constexpr long kNoKey = -1;
+
+// glibc keeps a thread's values of the first 32 keys in the thread itself,
+// and allocates a block for each further range of 32 keys at the thread's
+// first store of a key in that range.
+constexpr pthread_key_t kKeysKeptInThread = 32;
+
+// The function `name` of the libxml2 the process runs: looked up in the
+// object that holds xmlInitParser, wherever the loader put it (a plugin's
+// libraries are not in the global scope), else in the global scope. Null
+// where that libxml2 has none.
+LibxmlFunction FindLibxmlFunction(const char* name) noexcept {
+  void* found = nullptr;
+  Dl_info object{};
+  if (dladdr(reinterpret_cast<void*>(&xmlInitParser), &object) != 0 &&
+      object.dli_fname != nullptr) {
+    if (void* libxml = dlopen(object.dli_fname, RTLD_LAZY | RTLD_NOLOAD)) {
+      found = dlsym(libxml, name);
+      // The process still holds libxml2: this only gives back the reference
+      // the lookup took.
+      dlclose(libxml);
+    }
+  }
+  if (found == nullptr) found = dlsym(RTLD_DEFAULT, name);
+  return reinterpret_cast<LibxmlFunction>(found);
+}
+
+// The keys that hold a value on this thread. glibc's pthread_getspecific
+// reads any key number safely.
+using HeldKeys = std::bitset<PTHREAD_KEYS_MAX>;
+HeldKeys KeysHeld() noexcept {
+  HeldKeys held;
+  for (pthread_key_t key = 0; key < PTHREAD_KEYS_MAX; ++key) {
+    held[key] = pthread_getspecific(key) != nullptr;
+  }
+  return held;
+}
+
+// ---- libxml2 from 2.12 on ----------------------------------------------------
+//
+// xmlCheckThreadLocalStorage makes the thread's state or says it cannot;
+// libxml2 stores the state under its key and does not look at whether the
+// store succeeded. Where libxml2's key lies past glibc's first 32 (a host
+// made keys of its own before libxml2 was set up) and glibc cannot allocate
+// the key's block, the check succeeds all the same, libxml2 finds no state
+// at its next use, makes another, and ends the process when that fails. So
+// the library learns libxml2's key, as the key that a thread's first check
+// filled, and before each later thread's first check stores a placeholder
+// under it and takes it back: glibc allocates the block then, or the call
+// fails as memory.
+
+constinit std::atomic<LibxmlFunction> check_storage{nullptr};
+// Null from 2.14 on, where every thread keeps a state of its own.
+constinit std::atomic<LibxmlFunction> is_main_thread{nullptr};
+// libxml2's key once learnt. A clean-up (xmlCleanupParser) deletes it, and
+// libxml2 makes a new one at its next use, maybe under another number.
+constinit std::atomic<long> checked_key{kNoKey};
+
+void FindCheckFunctions() noexcept {
+#if QVR_LIBXML_THREADS == 12
+  check_storage.store(&xmlCheckThreadLocalStorage, std::memory_order_relaxed);
+#else
+  check_storage.store(FindLibxmlFunction("xmlCheckThreadLocalStorage"), std::memory_order_relaxed);
+#endif
+  is_main_thread.store(FindLibxmlFunction("xmlIsMainThread"), std::memory_order_relaxed);
+}
+
+// Makes glibc's block for `key`'s range on this thread, where the key holds
+// nothing, which it then holds again. False where the block cannot be
+// allocated (a key that no longer exists is learnt anew by the caller).
+bool MakeBlockFor(pthread_key_t key) noexcept {
+  static constexpr char kPlaceholder = 0;
+  const int stored = pthread_setspecific(key, &kPlaceholder);
+  if (stored == 0) pthread_setspecific(key, nullptr);
+  return stored != ENOMEM;
+}
+
+// The one key that holds a value now and held none in `before`; kNoKey where
+// none does, or more than one.
+long OnlyKeyFilled(const HeldKeys& before) noexcept {
+  long found = kNoKey;
+  for (pthread_key_t key = 0; key < PTHREAD_KEYS_MAX; ++key) {
+    if (before[key] || pthread_getspecific(key) == nullptr) continue;
+    if (found != kNoKey) return kNoKey;
+    found = static_cast<long>(key);
+  }
+  return found;
+}
+
+// Has libxml2 make this thread's state where it finds none under `key`
+// (kNoKey: not learnt yet), and learns the key it is stored under. Runs at a
+// thread's first call, and again after a clean-up.
+[[gnu::noinline]] bool CheckThisThread(long key) noexcept {
+  const LibxmlFunction check = check_storage.load(std::memory_order_relaxed);
+  // libxml2's main thread (before 2.14) keeps no state of its own. Asked at
+  // every call: after a clean-up, libxml2 takes whichever thread sets it up
+  // again for its main thread.
+  const LibxmlFunction is_main = is_main_thread.load(std::memory_order_relaxed);
+  if (is_main != nullptr && is_main() != 0) return check() == 0;
+  if (key != kNoKey && static_cast<pthread_key_t>(key) >= kKeysKeptInThread &&
+      !MakeBlockFor(static_cast<pthread_key_t>(key))) {
+    return false;
+  }
+  // Where the key is not known yet, or a clean-up gave it another number,
+  // nothing made its block: the check is made only with room to spare.
+  if (!RoomToSetUp()) return false;
+  const HeldKeys before = KeysHeld();
+  if (check() != 0) return false;
+  const long filled = OnlyKeyFilled(before);
+  if (filled != kNoKey && filled != key) checked_key.store(filled, std::memory_order_release);
+  // Where no key was filled, libxml2 held a state for this thread already,
+  // made outside the library's calls.
+  return true;
+}
+
+bool CheckedThreadReady() noexcept {
+  const long key = checked_key.load(std::memory_order_acquire);
+  // Read at every call: a clean-up deletes the key, which then holds nothing.
+  if (key != kNoKey && pthread_getspecific(static_cast<pthread_key_t>(key)) != nullptr) return true;
+  return CheckThisThread(key);
+}
+
+#endif
+
 #if QVR_LIBXML_THREADS == 12
 
 // The headers are of 2.12 or later, and so is the release that runs.
-void LearnHowLibxmlKeepsThreads() noexcept {}
-bool LibxmlThreadReady() noexcept { return xmlCheckThreadLocalStorage() == 0; }
+void LearnHowLibxmlKeepsThreads() noexcept { FindCheckFunctions(); }
+bool LibxmlThreadReady() noexcept { return CheckedThreadReady(); }
 
 #elif QVR_LIBXML_THREADS == 9
 
+// ---- libxml2 before 2.12 -----------------------------------------------------
+
 enum class Keeping {
-  kUnknown,          // not set up yet
-  kMadeByLibrary,    // before 2.12: the library makes the state, under the learnt key
-  kCheckedFirst,     // 2.12 or later: xmlCheckThreadLocalStorage makes it first
-  kLeftToLibxml,     // no single key holds the state: libxml2 makes it as it always did
+  kUnknown,        // not set up yet
+  kMadeByLibrary,  // before 2.12: the library makes the state, under the learnt key
+  kCheckedFirst,   // 2.12 or later: xmlCheckThreadLocalStorage makes it first
+  kLeftToLibxml,   // no single key holds the state: libxml2 makes it as it always did
 };
 constinit std::atomic<Keeping> keeping{Keeping::kUnknown};
 
-using CheckFunction = int (*)();
-constinit std::atomic<CheckFunction> check_thread_local_storage{nullptr};
-
 // libxml2's key, once learnt. A clean-up (xmlCleanupParser) deletes it, and
 // libxml2 makes a new one at its next use, maybe under another number.
-constexpr long kNoKey = -1;
 constinit std::atomic<long> libxml_state_key{kNoKey};
 
 // The state this thread saw libxml2 take as its own under the key; null
@@ -106,9 +232,9 @@ thread_local const void* thread_state = nullptr;
 // state of its own: a thread that stops being so saw libxml2 set up anew.
 thread_local bool thread_was_main = false;
 
-// The keys that hold `state` on this thread: the one, or kNoKey when none
+// The key that holds `state` on this thread: the one, or kNoKey when none
 // or more than one does (a C library that keeps thread-specific data
-// otherwise). glibc's pthread_getspecific reads any key number safely.
+// otherwise).
 long OnlyKeyHolding(const void* state) noexcept {
   long found = kNoKey;
   for (pthread_key_t key = 0; key < PTHREAD_KEYS_MAX; ++key) {
@@ -119,54 +245,39 @@ long OnlyKeyHolding(const void* state) noexcept {
   return found;
 }
 
+// Learns libxml2's key as the one that holds `state`, which libxml2 just
+// handed out on this thread: kNoKey where no single key does, and libxml2
+// is then left to make its states as it always did.
+long LearnKeyHolding(const xmlGlobalState* state) noexcept {
+  const long found = OnlyKeyHolding(state);
+  if (found == kNoKey) {
+    keeping.store(Keeping::kLeftToLibxml, std::memory_order_release);
+  } else {
+    libxml_state_key.store(found, std::memory_order_release);
+  }
+  return found;
+}
+
 // Learns libxml2's key on this thread by letting libxml2 make (or hand out)
 // the thread's state: libxml2 does not survive that allocation failing off
 // its main thread, so only with room for it. False when memory is short.
 bool LearnKeyOnThisThread() noexcept {
   if (!RoomToSetUp()) return false;
-  // Keys that already held a value before: on libxml2's main thread, a
-  // state found under one of them was not made here.
-  std::bitset<PTHREAD_KEYS_MAX> held_before;
   const bool main_thread = xmlIsMainThread() != 0;
-  if (main_thread) {
-    for (pthread_key_t key = 0; key < PTHREAD_KEYS_MAX; ++key) {
-      held_before[key] = pthread_getspecific(key) != nullptr;
-    }
-  }
+  // On libxml2's main thread, which uses process-wide state, a state found
+  // under a key that held nothing before was made only for the asking.
+  const HeldKeys held_before = main_thread ? KeysHeld() : HeldKeys();
   xmlGlobalState* const state = xmlGetGlobalState();
   if (state == nullptr) return false;
-  const long found = OnlyKeyHolding(state);
-  if (found == kNoKey) {
-    keeping.store(Keeping::kLeftToLibxml, std::memory_order_release);
-    return true;
-  }
-  const auto key = static_cast<pthread_key_t>(found);
+  const long key = LearnKeyHolding(state);
+  if (key == kNoKey) return true;
   if (!main_thread) {
     thread_state = state;
-  } else if (!held_before[key]) {
-    // The main thread never uses a state of its own: one made just now for
-    // learning is given back.
-    pthread_setspecific(key, nullptr);
+  } else if (!held_before[static_cast<std::size_t>(key)]) {
+    pthread_setspecific(static_cast<pthread_key_t>(key), nullptr);
     std::free(state);
   }
-  libxml_state_key.store(found, std::memory_order_release);
   return true;
-}
-
-// xmlCheckThreadLocalStorage of the libxml2 the process runs, which the
-// headers do not declare: looked up under the soname the library was linked
-// with, wherever the loader put it (a plugin's libraries are not in the
-// global scope), else in the global scope.
-CheckFunction FindCheckFunction() noexcept {
-  void* found = nullptr;
-  if (void* libxml = dlopen("libxml2.so.2", RTLD_LAZY | RTLD_NOLOAD)) {
-    found = dlsym(libxml, "xmlCheckThreadLocalStorage");
-    // The process still holds libxml2: this only gives back the reference
-    // the lookup took.
-    dlclose(libxml);
-  }
-  if (found == nullptr) found = dlsym(RTLD_DEFAULT, "xmlCheckThreadLocalStorage");
-  return reinterpret_cast<CheckFunction>(found);
 }
 
 // Part of the set-up, with its room: which way the release that runs keeps
@@ -174,9 +285,9 @@ CheckFunction FindCheckFunction() noexcept {
 void LearnHowLibxmlKeepsThreads() noexcept {
   if (keeping.load(std::memory_order_acquire) != Keeping::kUnknown) return;
   if (std::atoi(xmlParserVersion) >= 21200) {
-    const CheckFunction check = FindCheckFunction();
-    check_thread_local_storage.store(check, std::memory_order_relaxed);
-    keeping.store(check != nullptr ? Keeping::kCheckedFirst : Keeping::kLeftToLibxml,
+    FindCheckFunctions();
+    const bool found = check_storage.load(std::memory_order_relaxed) != nullptr;
+    keeping.store(found ? Keeping::kCheckedFirst : Keeping::kLeftToLibxml,
                   std::memory_order_release);
     return;
   }
@@ -192,52 +303,45 @@ void LearnHowLibxmlKeepsThreads() noexcept {
   // A thread whose state libxml2 had taken, or that libxml2 took for its
   // main thread, finds it gone: libxml2 was cleaned up and set up anew
   // (maybe under another key), or the thread is ending and libxml2 freed
-  // the state already. The key is learnt again, here.
+  // the state already. A value under the key that this thread never saw
+  // libxml2 take is a host's, under a number a clean-up gave up, or a state
+  // libxml2 made outside the library's calls. Either way the key is learnt
+  // again, here.
   if (key == kNoKey || thread_state != nullptr || thread_was_main) return LearnKeyOnThisThread();
   const auto libxml_key = static_cast<pthread_key_t>(key);
-  const void* held = pthread_getspecific(libxml_key);
-  bool made_here = false;
-  if (held == nullptr) {
-    // libxml2 frees the state with free() when the thread ends.
-    auto* state = static_cast<xmlGlobalState*>(std::calloc(1, sizeof(xmlGlobalState)));
-    if (state == nullptr) return false;
-    xmlInitializeGlobalState(state);
-    const int set = pthread_setspecific(libxml_key, state);
-    if (set != 0) {
-      std::free(state);
-      // No such key any more: libxml2 was cleaned up.
-      return set == EINVAL && LearnKeyOnThisThread();
-    }
-    held = state;
-    made_here = true;
+  if (pthread_getspecific(libxml_key) != nullptr) return LearnKeyOnThisThread();
+  // Where a clean-up gave libxml2's key another number, libxml2 makes a
+  // state of its own below, when asked for it.
+  if (!RoomToSetUp()) return false;
+  // libxml2 frees the state with free() when the thread ends.
+  auto* state = static_cast<xmlGlobalState*>(std::calloc(1, sizeof(xmlGlobalState)));
+  if (state == nullptr) return false;
+  xmlInitializeGlobalState(state);
+  const int set = pthread_setspecific(libxml_key, state);
+  if (set != 0) {
+    std::free(state);
+    // No such key any more: libxml2 was cleaned up.
+    return set == EINVAL && LearnKeyOnThisThread();
   }
   // libxml2 hands back what it finds under its key, allocating nothing,
   // unless a clean-up gave its key another number and this one is now a
-  // host's key.
+  // host's key, whose value on this thread is put back as it was.
   const xmlGlobalState* libxml_state = xmlGetGlobalState();
-  if (libxml_state == held) {
-    thread_state = held;
+  if (libxml_state == state) {
+    thread_state = state;
     return true;
   }
-  if (made_here) {
-    pthread_setspecific(libxml_key, nullptr);
-    std::free(const_cast<void*>(held));
-  }
+  pthread_setspecific(libxml_key, nullptr);
+  std::free(state);
   if (libxml_state == nullptr) return false;
-  const long found = OnlyKeyHolding(libxml_state);
-  if (found == kNoKey) {
-    keeping.store(Keeping::kLeftToLibxml, std::memory_order_release);
-    return true;
-  }
-  libxml_state_key.store(found, std::memory_order_release);
-  thread_state = libxml_state;
+  if (LearnKeyHolding(libxml_state) != kNoKey) thread_state = libxml_state;
   return true;
 }
 
 bool LibxmlThreadReady() noexcept {
   switch (keeping.load(std::memory_order_acquire)) {
     case Keeping::kCheckedFirst:
-      return check_thread_local_storage.load(std::memory_order_relaxed)() == 0;
+      return CheckedThreadReady();
     case Keeping::kMadeByLibrary:
       break;
     default:
@@ -287,9 +391,8 @@ bool SetUpLibxml() noexcept {
 // it set up only once memory allows (the call fails until then).
 QVR_SET_UP_AT_LOAD(kLibxmlSetUpAtLoad, SetUpLibxml());
 
-}  // namespace
-
-bool PrepareThread() noexcept {
+// What the library and the C++ run-time keep for this thread.
+void PrepareLibraryState() noexcept {
   if (!thread_prepared) {
     // libstdc++ makes its per-thread exception state at a thread's first
     // throw: where libstdc++ was loaded with dlopen, that state is
@@ -300,7 +403,22 @@ bool PrepareThread() noexcept {
     (void)touched;
     thread_prepared = true;
   }
-  return SetUpLibxml() && LibxmlThreadReady();
+  MakeFallbackRoom();
+}
+
+bool LibxmlPartReady() noexcept { return SetUpLibxml() && LibxmlThreadReady(); }
+
+}  // namespace
+
+void PrepareThread() noexcept {
+  PrepareLibraryState();
+  // Where memory is short now, a later call that needs libxml2 tries again.
+  static_cast<void>(LibxmlPartReady());
+}
+
+bool LibxmlReady() noexcept {
+  PrepareLibraryState();
+  return LibxmlPartReady();
 }
 
 }  // namespace qvr::xml

@@ -125,7 +125,7 @@ void LibxmlMessages::Add(std::string message) {
 
 CallMessages::CallMessages() noexcept : messages_(nullptr) {
   if (call_messages == nullptr) {
-    if (!PrepareThread()) return;
+    if (!LibxmlReady()) return;
     own_.emplace();
     call_messages = &*own_;
   }

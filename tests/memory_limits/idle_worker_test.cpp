@@ -7,9 +7,8 @@
 // with its one reason; the process never ends. Each run is a program of its
 // own (fresh_process/idle_workers.cpp), so that the allocator's settings
 // apply as a host makes them.
-#include <gtest/gtest.h>
-
 #include <glob.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -71,6 +70,16 @@ std::vector<std::size_t> Headrooms() {
   std::vector<std::size_t> sizes;
   for (std::size_t left = 0; left < 2048; left += 128) sizes.push_back(left);
   for (std::size_t left = 4096; left <= 64 * 1024; left += 4096) sizes.push_back(left);
+  return sizes;
+}
+
+// Every kB up to 64 kB, then every 32 kB up to 1 MB: where the first
+// workers' calls fail and the last ones' succeed, each worker's first store
+// under a key past the first 32 is met at some level.
+std::vector<std::size_t> KeyBlockHeadrooms() {
+  std::vector<std::size_t> sizes;
+  for (std::size_t left = 0; left <= 64 * 1024; left += 1024) sizes.push_back(left);
+  for (std::size_t left = 96 * 1024; left <= 1024 * 1024; left += 32 * 1024) sizes.push_back(left);
   return sizes;
 }
 
@@ -158,8 +167,7 @@ std::string Wrong(const CallRun& call, const CallRun& clean) {
     return "";
   }
   const std::string method = call.operation.substr(0, call.operation.find(' '));
-  const bool failed =
-      call.raises ? call.result == "raised overflow" : call.result == "false";
+  const bool failed = call.raises ? call.result == "raised overflow" : call.result == "false";
   std::string wrong;
   if (!failed) {
     wrong = call.result.empty() ? "no result" : "\"" + call.result + "\", not as without a limit";
@@ -183,9 +191,9 @@ std::string Wrong(const ProgramRun& run, const ProgramRun& clean) {
   std::string wrong;
   for (const long index : clean.order) {
     const auto found = run.calls.find(index);
-    const std::string verdict =
-        found == run.calls.end() ? "call " + std::to_string(index) + " was not made"
-                                 : Wrong(found->second, clean.calls.at(index));
+    const std::string verdict = found == run.calls.end()
+                                    ? "call " + std::to_string(index) + " was not made"
+                                    : Wrong(found->second, clean.calls.at(index));
     if (!verdict.empty()) wrong += (wrong.empty() ? "" : "; ") + verdict;
   }
   return wrong;
@@ -194,9 +202,10 @@ std::string Wrong(const ProgramRun& run, const ProgramRun& clean) {
 // The levels at which a worker that only allocates ends the process under
 // `environment`: there no library can help, and its cases are not run.
 std::vector<std::size_t> AllocatorFailsAlone(const std::vector<std::string>& environment,
-                                             LimitKind kind) {
+                                             LimitKind kind,
+                                             const std::vector<std::size_t>& headrooms) {
   std::vector<std::size_t> failing;
-  for (const std::size_t headroom : Headrooms()) {
+  for (const std::size_t headroom : headrooms) {
     const ProgramRun control = RunIdleWorkers(
         {test_support::LimitName(kind), std::to_string(headroom), "0", "2", "control"},
         environment);
@@ -222,39 +231,42 @@ long CallCount() {
 }
 
 // Runs `count` calls from `first` on idle workers at every headroom under
-// `kind`, beside a run without a limit, and judges each level.
-void SweepHeadrooms(const Allocator& allocator, LimitKind kind, long first, long count) {
+// `kind`, beside a run without a limit, and judges each level. `host` adds
+// to the allocator's environment.
+void SweepHeadrooms(const Allocator& allocator, LimitKind kind, long first, long count,
+                    const std::vector<std::size_t>& headrooms = Headrooms(),
+                    const std::vector<std::string>& host = {}) {
   if (test_support::kShadowMemoryBuild) GTEST_SKIP() << "shadow memory cannot live under a limit";
   std::string missing;
-  const std::vector<std::string> environment = EnvironmentOf(allocator, missing);
+  std::vector<std::string> environment = EnvironmentOf(allocator, missing);
   if (!missing.empty()) GTEST_SKIP() << missing;
+  environment.insert(environment.end(), host.begin(), host.end());
   ASSERT_GE(first, 0) << "no such public call";
   std::vector<std::size_t> skipped;
-  if (allocator.preloaded != nullptr) skipped = AllocatorFailsAlone(environment, kind);
+  if (allocator.preloaded != nullptr) skipped = AllocatorFailsAlone(environment, kind, headrooms);
   if (!skipped.empty()) {
     std::printf("%zu levels left out: there a thread that only allocates ends the process\n",
                 skipped.size());
   }
   // A sweep that left out most of its levels tested too little to pass.
-  EXPECT_LE(2 * skipped.size(), Headrooms().size())
-      << skipped.size() << " of " << Headrooms().size() << " levels left out under "
-      << allocator.name << " and " << test_support::LimitName(kind)
+  EXPECT_LE(2 * skipped.size(), headrooms.size())
+      << skipped.size() << " of " << headrooms.size() << " levels left out under " << allocator.name
+      << " and " << test_support::LimitName(kind)
       << ": there a thread that only allocates ends the process";
-  if (skipped.size() == Headrooms().size()) return;
-  const ProgramRun clean = RunIdleWorkers(
-      {"none", "0", std::to_string(first), std::to_string(count)}, environment);
+  if (skipped.size() == headrooms.size()) return;
+  const ProgramRun clean =
+      RunIdleWorkers({"none", "0", std::to_string(first), std::to_string(count)}, environment);
   ASSERT_EQ(clean.problem, "");
   ASSERT_EQ(clean.order.size(), static_cast<std::size_t>(count));
   test_support::SweepFindings wrong;
   long turn = 0;
-  for (const std::size_t headroom : Headrooms()) {
+  for (const std::size_t headroom : headrooms) {
     if (std::find(skipped.begin(), skipped.end(), headroom) != skipped.end()) continue;
     // A pool starts at another call at each level, so that each comes
     // first, where the most memory is left, at some level.
     const long start = count == 1 ? first : (first + 7 * turn++) % CallCount();
-    const ProgramRun run = RunIdleWorkers({test_support::LimitName(kind),
-                                           std::to_string(headroom), std::to_string(start),
-                                           std::to_string(count)},
+    const ProgramRun run = RunIdleWorkers({test_support::LimitName(kind), std::to_string(headroom),
+                                           std::to_string(start), std::to_string(count)},
                                           environment);
     wrong.Add(headroom, Wrong(run, clean));
   }
@@ -275,13 +287,39 @@ TEST_P(IdleWorkerPoolTest, EachFirstCallWholeOrFailedWithItsReason) {
   SweepHeadrooms(allocator, kind, 0, CallCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryPublicCall, IdleWorkerPoolTest,
-    ::testing::Combine(::testing::ValuesIn(kAllocators),
-                       ::testing::Values(LimitKind::kAddressSpace, LimitKind::kData)),
-    [](const ::testing::TestParamInfo<PoolCase>& info) {
-      return std::string(std::get<0>(info.param).name) + LimitPart(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(EveryPublicCall, IdleWorkerPoolTest,
+                         ::testing::Combine(::testing::ValuesIn(kAllocators),
+                                            ::testing::Values(LimitKind::kAddressSpace,
+                                                              LimitKind::kData)),
+                         [](const ::testing::TestParamInfo<PoolCase>& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  LimitPart(std::get<1>(info.param));
+                         });
+
+// ---- A pool whose host made keys before loading the library --------------
+
+// The host made this many keys before the library and libxml2 were set up,
+// which puts libxml2's key at either edge of a range of 32 keys, or inside
+// one: glibc allocates a thread's block for a range at its first store of a
+// key there.
+using HostKeysCase = std::tuple<int, LimitKind>;
+
+class HostKeysPoolTest : public ::testing::TestWithParam<HostKeysCase> {};
+
+TEST_P(HostKeysPoolTest, EachFirstCallWholeOrFailedWithItsReason) {
+  const auto& [keys, kind] = GetParam();
+  SweepHeadrooms(kAllocators[0], kind, 0, 8, KeyBlockHeadrooms(),
+                 {"QVR_HOST_KEYS_BEFORE_LOAD=" + std::to_string(keys)});
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysBeforeLoad, HostKeysPoolTest,
+                         ::testing::Combine(::testing::Values(0, 30, 31, 32, 40, 62, 63, 64),
+                                            ::testing::Values(LimitKind::kAddressSpace,
+                                                              LimitKind::kData)),
+                         [](const ::testing::TestParamInfo<HostKeysCase>& info) {
+                           return "Keys" + std::to_string(std::get<0>(info.param)) +
+                                  LimitPart(std::get<1>(info.param));
+                         });
 
 // ---- One worker alone ------------------------------------------------------
 
@@ -296,7 +334,8 @@ TEST_P(IdleWorkerAloneTest, FirstCallWholeOrFailedWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, IdleWorkerAloneTest,
-    ::testing::Combine(::testing::Values(std::string("AnalyseDebt"), std::string("StrToXml"), std::string("lobjCxml")),
+    ::testing::Combine(::testing::Values(std::string("AnalyseDebt"), std::string("StrToXml"),
+                                         std::string("lobjCxml")),
                        ::testing::ValuesIn(kAllocators),
                        ::testing::Values(LimitKind::kAddressSpace, LimitKind::kData)),
     [](const ::testing::TestParamInfo<AloneCase>& info) {
@@ -316,8 +355,7 @@ TEST(IdleWorkerWithRoomTest, EveryAllocationSucceedsAndTheCallIsWhole) {
     const long index = CallIndex(name);
     ASSERT_GE(index, 0) << name;
     const std::vector<std::string> environment = {"MALLOC_ARENA_MAX", "LD_PRELOAD"};
-    const ProgramRun clean =
-        RunIdleWorkers({"none", "0", std::to_string(index), "1"}, environment);
+    const ProgramRun clean = RunIdleWorkers({"none", "0", std::to_string(index), "1"}, environment);
     ASSERT_EQ(clean.problem, "");
     const ProgramRun run = RunIdleWorkers(
         {"RLIMIT_AS", std::to_string(16u << 20), std::to_string(index), "1"}, environment);
