@@ -147,6 +147,9 @@ struct MemoryGoneCase {
   // thread and the worker needs a state of its own; else the worker is the
   // first to use libxml2 after the clean-up and is taken for the main one.
   bool main_writes_first;
+  // The worker wrote before the clean-up; else its first call ever comes
+  // after it, a load.
+  bool worker_wrote_before = true;
 };
 void PrintTo(const MemoryGoneCase& tested, std::ostream* out) { *out << tested.name; }
 
@@ -155,17 +158,20 @@ const MemoryGoneCase kMemoryGoneCases[] = {
     {"HostKeyHoldingAValue_WorkerFirst", HostKey::kMadeHoldingAValue, false},
     {"HostKeyEmpty_MainFirst", HostKey::kMadeEmpty, true},
     {"HostKeyHoldingAValue_MainFirst", HostKey::kMadeHoldingAValue, true},
+    {"HostKeyEmpty_MainFirst_WorkersFirstCall", HostKey::kMadeEmpty, true, false},
+    {"HostKeyHoldingAValue_MainFirst_WorkersFirstCall", HostKey::kMadeHoldingAValue, true, false},
+    {"HostKeyHoldingAValue_WorkersFirstCall", HostKey::kMadeHoldingAValue, false, false},
 };
 
 class CleanupWithMemoryGoneTest : public ::testing::TestWithParam<MemoryGoneCase> {};
 
 // As above, the host making its key right after the clean-up (and storing
 // its value on the worker); then memory runs out and the worker, left
-// `left` bytes, makes its first call after the clean-up: whole or failed
-// with its one reason, the host's key as the host left it. The worker has a
-// malloc arena from its earlier call, inside space RLIMIT_AS counts
-// already, so a limit alone would leave it memory: its arena is filled too
-// (as in memory_limits' first-call tests).
+// `left` bytes, makes its first call after the clean-up (or its first call
+// ever, a load): whole or failed with its one reason, the host's key as the
+// host left it. The worker has a malloc arena from its earlier allocation,
+// inside space RLIMIT_AS counts already, so a limit alone would leave it
+// memory: its arena is filled too (as in memory_limits' first-call tests).
 TEST_P(CleanupWithMemoryGoneTest, WorkerWholeOrFailedWithItsReason) {
   if (test_support::kShadowMemoryBuild) GTEST_SKIP() << "shadow memory cannot live under a limit";
   const MemoryGoneCase& tested = GetParam();
@@ -186,7 +192,9 @@ TEST_P(CleanupWithMemoryGoneTest, WorkerWholeOrFailedWithItsReason) {
       std::binary_semaphore memory_gone(0);
       std::thread worker([&] {
         CXml builder;
-        const std::string wrote = test_support::LoadWriteSave(builder, worker_file, "worker1");
+        const std::string wrote = tested.worker_wrote_before
+                                      ? test_support::LoadWriteSave(builder, worker_file, "worker1")
+                                      : "";
         // Taken before the limit, and freed once the arena is full.
         void* const kept = std::malloc(left);
         worker_ready.release();
@@ -195,7 +203,9 @@ TEST_P(CleanupWithMemoryGoneTest, WorkerWholeOrFailedWithItsReason) {
         if (tested.key == HostKey::kMadeHoldingAValue) pthread_setspecific(host_key, &host_value);
         memory_gone.acquire();
         if (!test_support::FillThreadArena(kept)) return Say("the fill did not end");
-        const bool written = builder.StrToXml("SECTION", "A1", "P", "text");
+        const bool written = tested.worker_wrote_before
+                                 ? builder.StrToXml("SECTION", "A1", "P", "text")
+                                 : builder.LoadXml(worker_file);
         const void* const expected = StoredOnWorker(tested.key);
         if (pthread_getspecific(host_key) != expected) {
           return SayHostKey("the worker", host_key, expected);
@@ -215,7 +225,8 @@ TEST_P(CleanupWithMemoryGoneTest, WorkerWholeOrFailedWithItsReason) {
       worker.join();
     });
     wrong.Add(left, test_support::WrongWholeOrFailed(
-                        outcome, test_support::OutOfMemoryReason("StrToXml: ")));
+                        outcome, test_support::OutOfMemoryReason(
+                                     tested.worker_wrote_before ? "StrToXml: " : "LoadXml: ")));
   }
   EXPECT_TRUE(wrong.empty()) << tested.name
                              << ", the worker's call after the clean-up:" << wrong.Text();

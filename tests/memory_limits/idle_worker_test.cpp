@@ -185,11 +185,13 @@ std::string Wrong(const CallRun& call, const CallRun& clean) {
   return call.operation + ": " + wrong + " (reasons:" + (reasons.empty() ? " none" : reasons) + ")";
 }
 
-// What went wrong in `run` beside `clean`, the run without a limit.
-std::string Wrong(const ProgramRun& run, const ProgramRun& clean) {
+// What went wrong in `run` beside `clean`, the run without a limit, for the
+// calls from `first` on that `run` was asked to make.
+std::string Wrong(const ProgramRun& run, const ProgramRun& clean, long first, long count) {
   if (!run.problem.empty()) return run.problem;
   std::string wrong;
-  for (const long index : clean.order) {
+  for (long n = 0; n < count; ++n) {
+    const long index = (first + n) % static_cast<long>(clean.order.size());
     const auto found = run.calls.find(index);
     const std::string verdict = found == run.calls.end()
                                     ? "call " + std::to_string(index) + " was not made"
@@ -254,10 +256,11 @@ void SweepHeadrooms(const Allocator& allocator, LimitKind kind, long first, long
       << " and " << test_support::LimitName(kind)
       << ": there a thread that only allocates ends the process";
   if (skipped.size() == headrooms.size()) return;
+  // Every call without a limit, for the pools' calls to be judged by.
   const ProgramRun clean =
-      RunIdleWorkers({"none", "0", std::to_string(first), std::to_string(count)}, environment);
+      RunIdleWorkers({"none", "0", "0", std::to_string(CallCount())}, environment);
   ASSERT_EQ(clean.problem, "");
-  ASSERT_EQ(clean.order.size(), static_cast<std::size_t>(count));
+  ASSERT_EQ(clean.order.size(), static_cast<std::size_t>(CallCount()));
   test_support::SweepFindings wrong;
   long turn = 0;
   for (const std::size_t headroom : headrooms) {
@@ -268,7 +271,7 @@ void SweepHeadrooms(const Allocator& allocator, LimitKind kind, long first, long
     const ProgramRun run = RunIdleWorkers({test_support::LimitName(kind), std::to_string(headroom),
                                            std::to_string(start), std::to_string(count)},
                                           environment);
-    wrong.Add(headroom, Wrong(run, clean));
+    wrong.Add(headroom, Wrong(run, clean, start, count));
   }
   EXPECT_TRUE(wrong.empty()) << "idle workers' first calls under " << allocator.name << " and "
                              << test_support::LimitName(kind) << ":" << wrong.Text();
