@@ -1,6 +1,7 @@
 #include "memory_limits/exhausted_memory.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -18,6 +19,21 @@ constexpr std::size_t kHeadroom = 4u << 20;
 // The fill's blocks are only ever stored here, so that no compiler takes
 // an allocation whose block goes unused for one it may leave out.
 void* volatile last_block;
+
+// QVR_HOST_KEYS_BEFORE_LOAD=<n> makes n pthread keys before the library and
+// libxml2 are set up, as a host's other libraries do before it loads this
+// one: libxml2's key then lies past the first n, maybe past the 32 whose
+// values glibc keeps in the thread itself. Runs before every initialiser of
+// default priority, the library's set-up among them, in each program that
+// links this file.
+[[gnu::constructor(101)]] void MakeHostKeysBeforeLoad() {
+  const char* count = std::getenv("QVR_HOST_KEYS_BEFORE_LOAD");
+  if (count == nullptr) return;
+  for (long made = std::strtol(count, nullptr, 10); made > 0; --made) {
+    pthread_key_t key;
+    if (pthread_key_create(&key, nullptr) != 0) _exit(4);
+  }
+}
 
 }  // namespace
 

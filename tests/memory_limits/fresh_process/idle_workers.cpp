@@ -24,10 +24,8 @@
 // The last lines come after the limit's room is given back. "no limit set"
 // or "no worker" instead tell that the run could not be made. `list` writes
 // the name of every public call, one a line, in the list's order.
-//
-// QVR_HOST_KEYS_BEFORE_LOAD=<n> makes n pthread keys before the library and
-// libxml2 are set up, as a host's other libraries do before it loads this
-// one: libxml2's key then lies past the first n.
+// QVR_HOST_KEYS_BEFORE_LOAD (exhausted_memory.cpp) puts libxml2's key past
+// a host's keys.
 #include <pthread.h>
 #include <semaphore.h>
 #include <sys/uio.h>
@@ -53,17 +51,6 @@ namespace {
 
 using qvr::test_support::LimitKind;
 using qvr::test_support::PreparedCall;
-
-// Runs before every initialiser of default priority, the library's set-up
-// among them.
-[[gnu::constructor(101)]] void MakeHostKeysBeforeLoad() {
-  const char* count = std::getenv("QVR_HOST_KEYS_BEFORE_LOAD");
-  if (count == nullptr) return;
-  for (long made = std::strtol(count, nullptr, 10); made > 0; --made) {
-    pthread_key_t key;
-    if (pthread_key_create(&key, nullptr) != 0) _exit(4);
-  }
-}
 
 // The call the current thread makes, for the reasons the sink gets.
 thread_local long current_call = -1;
