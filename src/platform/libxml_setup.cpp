@@ -115,6 +115,13 @@ HeldKeys KeysHeld() noexcept {
   return held;
 }
 
+// The state this thread saw libxml2 take as its own under its key; null
+// before. The value under a key is this thread's alone, and a key deleted
+// and made again holds nothing: finding this pointer under the key proves
+// the key is still the one libxml2 took it under (a clean-up may have given
+// its number to a host's key).
+thread_local const void* thread_state = nullptr;
+
 // ---- libxml2 from 2.12 on ----------------------------------------------------
 //
 // xmlCheckThreadLocalStorage makes the thread's state or says it cannot;
@@ -166,9 +173,9 @@ long OnlyKeyFilled(const HeldKeys& before) noexcept {
   return found;
 }
 
-// Has libxml2 make this thread's state where it finds none under `key`
-// (kNoKey: not learnt yet), and learns the key it is stored under. Runs at a
-// thread's first call, and again after a clean-up.
+// Has libxml2 make this thread's state where it finds none of its own under
+// `key` (kNoKey: not learnt yet), and learns the key it is stored under.
+// Runs at a thread's first call, and again after a clean-up.
 [[gnu::noinline]] bool CheckThisThread(long key) noexcept {
   const LibxmlFunction check = check_storage.load(std::memory_order_relaxed);
   // libxml2's main thread (before 2.14) keeps no state of its own. Asked at
@@ -176,7 +183,9 @@ long OnlyKeyFilled(const HeldKeys& before) noexcept {
   // again for its main thread.
   const LibxmlFunction is_main = is_main_thread.load(std::memory_order_relaxed);
   if (is_main != nullptr && is_main() != 0) return check() == 0;
+  // A key that holds a value has its block already.
   if (key != kNoKey && static_cast<pthread_key_t>(key) >= kKeysKeptInThread &&
+      pthread_getspecific(static_cast<pthread_key_t>(key)) == nullptr &&
       !MakeBlockFor(static_cast<pthread_key_t>(key))) {
     return false;
   }
@@ -186,7 +195,10 @@ long OnlyKeyFilled(const HeldKeys& before) noexcept {
   const HeldKeys before = KeysHeld();
   if (check() != 0) return false;
   const long filled = OnlyKeyFilled(before);
-  if (filled != kNoKey && filled != key) checked_key.store(filled, std::memory_order_release);
+  if (filled != kNoKey) {
+    thread_state = pthread_getspecific(static_cast<pthread_key_t>(filled));
+    if (filled != key) checked_key.store(filled, std::memory_order_release);
+  }
   // Where no key was filled, libxml2 held a state for this thread already,
   // made outside the library's calls.
   return true;
@@ -195,7 +207,10 @@ long OnlyKeyFilled(const HeldKeys& before) noexcept {
 bool CheckedThreadReady() noexcept {
   const long key = checked_key.load(std::memory_order_acquire);
   // Read at every call: a clean-up deletes the key, which then holds nothing.
-  if (key != kNoKey && pthread_getspecific(static_cast<pthread_key_t>(key)) != nullptr) return true;
+  if (key != kNoKey && thread_state != nullptr &&
+      pthread_getspecific(static_cast<pthread_key_t>(key)) == thread_state) {
+    return true;
+  }
   return CheckThisThread(key);
 }
 
@@ -223,11 +238,6 @@ constinit std::atomic<Keeping> keeping{Keeping::kUnknown};
 // libxml2 makes a new one at its next use, maybe under another number.
 constinit std::atomic<long> libxml_state_key{kNoKey};
 
-// The state this thread saw libxml2 take as its own under the key; null
-// before. The value under a key is this thread's alone, and a key deleted
-// and made again gives null for it: finding this pointer under the key
-// proves the key is still the one libxml2 took it under.
-thread_local const void* thread_state = nullptr;
 // True once libxml2 took this thread for its main thread, which needs no
 // state of its own: a thread that stops being so saw libxml2 set up anew.
 thread_local bool thread_was_main = false;
