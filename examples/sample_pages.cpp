@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/xml_libxml.h"
 #include "support/fixtures.h"
 
 namespace qvr::sample_test {
@@ -19,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void NoteError(void* errors, xmlError* error) {
+void NoteError(void* errors, xml::internal::LibxmlError error) {
   static_cast<std::vector<std::string>*>(errors)->push_back(error->message);
 }
 

@@ -10,8 +10,10 @@
 //
 // The fault window is the whole call, reasons and their delivery included;
 // only the test's own diagnostics sink, which records them, runs with the
-// counters paused. CI runs a sample of k; QVR_EVERY_ALLOCATION=1 runs every k
-// (the target memory_fault_sweep does so).
+// counters paused. CI runs a sample of k, and every k of the small calls
+// that ask for it; QVR_EVERY_ALLOCATION=1 runs every k of every call (the
+// target memory_fault_sweep does so), QVR_EVERY_ALLOCATION=0 a sample of
+// every call.
 //
 // libxml2's messages are the call's own: none reaches the child's standard
 // error (every other child runs with a host's handler of its own on the

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <libxml/xmlerror.h>
@@ -53,11 +54,30 @@ class CapturedStandardError {
 int other_user_calls = 0;
 void OtherUsersHandler(void*, internal::LibxmlError) { ++other_user_calls; }
 
+// The first message libxml2 itself gives for a parse of `bytes`, whose words
+// differ from release to release.
+std::string LibxmlsFirstMessage(const std::string& bytes) {
+  std::vector<std::string> messages;
+  xmlSetStructuredErrorFunc(&messages, [](void* context, internal::LibxmlError error) {
+    if (error->message == nullptr) return;
+    static_cast<std::vector<std::string>*>(context)->push_back(error->message);
+  });
+  xmlFreeDoc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                           XML_PARSE_NONET));
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
+  std::string first = messages.empty() ? "" : messages.front();
+  while (!first.empty() && (first.back() == '\n' || first.back() == ' ')) first.pop_back();
+  return first;
+}
+
 TEST(LibxmlMessagesTest, ALoadFailureCarriesLibxmlsMessagesAndPrintsNothing) {
   ScratchDirectory dir;
   const std::string path = dir.File("bad.xml");
   // 0xFF 0xFE is no GB2312 character: libxml2 cannot convert the input.
-  WriteFileBytes(path, "<?xml version=\"1.0\" encoding=\"GB2312\"?><r>ab\xff\xfe</r>");
+  const std::string bytes = "<?xml version=\"1.0\" encoding=\"GB2312\"?><r>ab\xff\xfe</r>";
+  WriteFileBytes(path, bytes);
+  const std::string said = LibxmlsFirstMessage(bytes);
+  ASSERT_NE(said, "");
   xmlSetStructuredErrorFunc(nullptr, &OtherUsersHandler);
 
   CapturedStandardError standard_error;
@@ -69,7 +89,7 @@ TEST(LibxmlMessagesTest, ALoadFailureCarriesLibxmlsMessagesAndPrintsNothing) {
   }
   EXPECT_EQ(standard_error.Text(), "");
   EXPECT_NE(reason.find("Not a well-formed XML document: " + path + ": "), std::string::npos);
-  EXPECT_NE(reason.find("input conversion failed"), std::string::npos) << reason;
+  EXPECT_NE(reason.find(said), std::string::npos) << reason << "\nlacks libxml2's: " << said;
 
   // The other user's handler was neither called nor replaced.
   EXPECT_EQ(other_user_calls, 0);

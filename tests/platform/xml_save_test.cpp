@@ -173,14 +173,22 @@ TEST(XmlSaveBytesTest, WhatTheEncodingCannotCarryIsRefused) {
     const char* element;
     const char* attribute;
     bool saved;
+    // The file may be refused at load already, with a file error.
+    bool load_may_refuse = false;
   };
   const Case cases[] = {
-      {"GB2312", "한", "a", false},       {"GB2312", "a", "한", false},
-      {"GB2312", "a", "p:한", false},     {"ISO-8859-1", "中", "a", false},
-      {"GB2312", "中文", "属性", true},   {"ISO-8859-1", "é", "ü", true},
-      {"UTF-16", "中", "한", true},       {"UTF-7", "a", "b", false},
-      // iconv takes this name but stops at the first character it lacks.
-      {"ISO8-859-1", "a", "b", false},
+      {"GB2312", "한", "a", false},
+      {"GB2312", "a", "한", false},
+      {"GB2312", "a", "p:한", false},
+      {"ISO-8859-1", "中", "a", false},
+      {"GB2312", "中文", "属性", true},
+      {"ISO-8859-1", "é", "ü", true},
+      {"UTF-16", "中", "한", true},
+      {"UTF-7", "a", "b", false},
+      // iconv takes this name but stops at the first character it lacks;
+      // a libxml2 that looks encoding names up otherwise does not take it
+      // and refuses the file.
+      {"ISO8-859-1", "a", "b", false, true},
   };
   ScratchDirectory dir;
   for (const Case& c : cases) {
@@ -191,7 +199,10 @@ TEST(XmlSaveBytesTest, WhatTheEncodingCannotCarryIsRefused) {
     std::string bytes = original;
     if (std::string(c.encoding) == "UTF-16") bytes = "\xff\xfe" + Utf16LittleEndian(original);
     test_support::WriteFileBytes(path, bytes);
-    auto doc = Document::Load(path);
+    std::unique_ptr<Document> doc;
+    const std::optional<ErrorKind> refused = RaisedKind([&] { doc = Document::Load(path); });
+    if (c.load_may_refuse && refused == ErrorKind::kFileError) continue;
+    ASSERT_EQ(refused, std::nullopt);
     Node element = doc->CreateElement(c.element);
     element.SetAttribute(c.attribute, "v");
     doc->Root().AppendChild(element);

@@ -5,12 +5,14 @@
 #   HOST_BINARY_DIR   where the host is built (emptied first)
 #   QVR_SOURCE_DIR    the library's source tree
 #   GENERATOR         the generator of the build that runs the test
+#   LIBXML2_PREFIX    where that build found libxml2, which the host's
+#                     pkg-config then looks in first
 # The build goes through `cmake --build`, so a parallel limit the user set
 # in CMAKE_BUILD_PARALLEL_LEVEL reaches the build tool; ctest's own
 # --build-and-test starts it with no limit.
 cmake_minimum_required(VERSION 3.20)
 
-foreach(variable HOST_SOURCE_DIR HOST_BINARY_DIR QVR_SOURCE_DIR GENERATOR)
+foreach(variable HOST_SOURCE_DIR HOST_BINARY_DIR QVR_SOURCE_DIR GENERATOR LIBXML2_PREFIX)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "build_and_run.cmake needs -D${variable}=...")
   endif()
@@ -29,7 +31,7 @@ file(REMOVE_RECURSE "${HOST_BINARY_DIR}")
 
 run_step("Configuring the host"
   "${CMAKE_COMMAND}" -S "${HOST_SOURCE_DIR}" -B "${HOST_BINARY_DIR}" -G "${GENERATOR}"
-  "-DQVR_SOURCE_DIR=${QVR_SOURCE_DIR}" -DCMAKE_BUILD_TYPE=None
+  "-DQVR_SOURCE_DIR=${QVR_SOURCE_DIR}" "-DCMAKE_PREFIX_PATH=${LIBXML2_PREFIX}" -DCMAKE_BUILD_TYPE=None
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
 run_step("Building the host"
   "${CMAKE_COMMAND}" --build "${HOST_BINARY_DIR}" --config None)
