@@ -1,5 +1,3 @@
-#include <libxml/SAX2.h>
-
 #include <algorithm>
 #include <new>
 #include <string>
@@ -9,6 +7,7 @@
 #include "platform/xml_file.h"
 #include "platform/xml_libxml.h"
 #include "platform/xml_messages.h"
+#include "platform/xml_parse_kept.h"
 #include "platform/xml_wellformed.h"
 #include "platform/xml_whitespace.h"
 #include "qvr/error.h"
@@ -38,68 +37,21 @@ int ReadPending(void* context, char* buffer, int length) {
   return static_cast<int>(count);
 }
 
-// True when `element`, just made by libxml2, is named as the file names it
-// wherever the file gives a prefix that no declaration binds: libxml2 then
-// names the node "prefix:local". `attributes` is the parser's list of the
-// element's attributes, five pointers each (local name, prefix, namespace,
-// value, value end), the `parsed` ones that stand in the file first: libxml2
-// makes these in that order, before any default of a document type.
-bool KeepsUnboundPrefixes(const xmlNode* element, const xmlChar* local_name, const xmlChar* prefix,
-                          const xmlChar* uri, int parsed, const xmlChar** attributes) {
-  if (prefix != nullptr && uri == nullptr && !xmlStrQEqual(prefix, local_name, element->name)) {
-    return false;
-  }
-  const xmlAttr* attribute = element->properties;
-  for (int i = 0; i < parsed; ++i, attribute = attribute->next) {
-    if (attribute == nullptr) return false;
-    const xmlChar** name = attributes + 5 * i;
-    if (name[1] != nullptr && name[2] == nullptr &&
-        !xmlStrQEqual(name[1], name[0], attribute->name)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// libxml2's handler of a start tag, and a check of what it made. libxml2
-// (before 2.13) puts the prefixed name of an unbound prefix together in its
-// dictionary and, where that allocation fails, names the node by its local
-// name alone without a word, so the load would hold `P` for the file's
-// `x:P`. A name that lost its prefix stops the parse and marks the load as
-// one that ran out of memory. Where libxml2 made no element, it said why.
-void StartElement(void* context, const xmlChar* local_name, const xmlChar* prefix,
-                  const xmlChar* uri, int namespace_count, const xmlChar** namespaces,
-                  int attribute_count, int defaulted_count, const xmlChar** attributes) {
-  auto* parser = static_cast<xmlParserCtxt*>(context);
-  const xmlNode* parent = parser->node;
-  xmlSAX2StartElementNs(context, local_name, prefix, uri, namespace_count, namespaces,
-                        attribute_count, defaulted_count, attributes);
-  const xmlNode* element = parser->node;
-  if (element == nullptr || element == parent ||
-      KeepsUnboundPrefixes(element, local_name, prefix, uri, attribute_count - defaulted_count,
-                           attributes)) {
-    return;
-  }
-  *static_cast<bool*>(parser->_private) = true;
-  xmlStopParser(parser);
-}
-
 // The document the bytes hold; null where libxml2 refused it, or where the
 // library's own check did, which sets `fault` to why. Raises std::bad_alloc
 // where memory ran out in a way libxml2 does not report.
 xmlDoc* Parse(std::string_view bytes, const std::string& path, std::string& fault) {
   xmlParserCtxt* parser = xmlNewParserCtxt();
   if (parser == nullptr) throw std::bad_alloc();
-  // The parser's handlers are its own copy of libxml2's.
-  bool prefix_lost = false;
-  parser->_private = &prefix_lost;
-  parser->sax->startElementNs = StartElement;
+  // The parser's handlers are its own copy of libxml2's; the well-formedness
+  // check runs before the check of what libxml2 kept.
+  KeptCheck kept(parser);
   PendingBytes pending{bytes};
   WellFormedCheck well_formed(parser, pending.left);
   xmlDoc* doc =
       xmlCtxtReadIO(parser, ReadPending, nullptr, &pending, path.c_str(), nullptr, kParseOptions);
   xmlFreeParserCtxt(parser);
-  if (prefix_lost) {
+  if (kept.Lost()) {
     xmlFreeDoc(doc);
     throw std::bad_alloc();
   }
@@ -137,7 +89,8 @@ std::unique_ptr<Document> Document::Load(const std::string& path) {
     std::string fault;
     xmlDoc* doc = Parse(bytes, path, fault);
     // libxml2 stops where memory runs out: the file is not to blame.
-    if (messages.RanOutOfMemory()) {
+    if (messages.RanOutOfMemory() ||
+        (doc != nullptr && messages.RefusedEmptyNamespace() && LostAsEmptyNamespace(doc))) {
       xmlFreeDoc(doc);
       throw std::bad_alloc();
     }

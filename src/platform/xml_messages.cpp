@@ -34,6 +34,11 @@ struct LibxmlMessages::Handlers {
     auto* messages = static_cast<LibxmlMessages*>(self);
     if (error->level >= XML_ERR_ERROR) messages->has_error_ = true;
     if (error->code == XML_ERR_NO_MEMORY) messages->ran_out_of_memory_ = true;
+    // Of the errors of its code, only this refusal names the prefix.
+    if (error->domain == XML_FROM_NAMESPACE && error->code == XML_NS_ERR_XML_NAMESPACE &&
+        error->str1 != nullptr) {
+      messages->refused_empty_namespace_ = true;
+    }
     // An allocation that failed just before the error may be its cause;
     // errno is read now, before later calls can overwrite it. It counts only
     // for a call that failed: glibc also leaves ENOMEM after an allocation

@@ -25,6 +25,10 @@ class LibxmlMessages {
   bool HasError() const { return has_error_; }
   // True when libxml2 reported that memory ran out.
   bool RanOutOfMemory() const { return ran_out_of_memory_; }
+  // True when libxml2 refused a prefixed namespace declaration as empty
+  // ("xmlns:p: Empty XML namespace is not allowed"), which it also says,
+  // before 2.12, where its dictionary could not keep the declaration's URI.
+  bool RefusedEmptyNamespace() const { return refused_empty_namespace_; }
   // For a libxml2 call that failed: true when memory ran out since these
   // messages began, reported or not. libxml2 does not always report the
   // failure as such: it calls a name its dictionary could not keep
@@ -61,6 +65,7 @@ class LibxmlMessages {
   int dropped_ = 0;
   bool has_error_ = false;
   bool ran_out_of_memory_ = false;
+  bool refused_empty_namespace_ = false;
   bool enomem_at_an_error_ = false;
 };
 

@@ -344,53 +344,69 @@ std::optional<ChildReport> Decode(const std::string& text) {
                      std::vector<std::string>(fields.begin() + 3, fields.end())};
 }
 
-// The whole of a file.
-std::string ReadAll(std::FILE* file) {
+// What `file` got from `offset` on; moves `offset` past it.
+std::string ReadFrom(std::FILE* file, long& offset) {
   std::fflush(file);
-  std::rewind(file);
+  std::fseek(file, offset, SEEK_SET);
   std::string text;
   char buffer[4096];
   for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
     text.append(buffer, got);
   }
+  offset = std::ftell(file);
   return text;
 }
 
-// Forks a child that runs the call with the `fail_at`-th allocation failing
-// (none for 0) and judges it against `clean` (unless it is the clean run);
-// returns what the child reported, or a report whose verdict says how it
-// ended.
-ChildReport ForkRun(PreparedCall& prepared, const DocumentBytes& before, const CleanRun* clean,
-                    FaultCounter& counter, long fail_at, FaultMode mode) {
+// Runs the call, in a child, with the `fail_at`-th allocation failing (none
+// for 0) and judges it against `clean` (unless it is the clean run). What
+// the run printed, in `standard_error` from `printed_from` on, is wrong too.
+ChildReport RunInChild(PreparedCall& prepared, const DocumentBytes& before, const CleanRun* clean,
+                       FaultCounter& counter, long fail_at, FaultMode mode,
+                       std::FILE* standard_error, long& printed_from) {
+  ChildReport report;
+  try {
+    const FaultRun run = RunWithFault(prepared, before, counter, fail_at, mode, report.counted);
+    report.result = run.result;
+    report.reasons = run.reasons;
+    if (clean != nullptr) {
+      report.verdict = Judge(prepared, run, before, *clean);
+    } else if (run.raised) {
+      report.verdict = std::string("raised without a fault: ") + run.raised->what();
+    }
+  } catch (const std::exception& error) {
+    report.verdict = std::string("raised ") + typeid(error).name() + ": " + error.what();
+  } catch (...) {
+    report.verdict = "raised something that is no std::exception";
+  }
+  std::fflush(stderr);
+  const std::string printed = ReadFrom(standard_error, printed_from);
+  if (report.verdict.empty() && !printed.empty()) {
+    report.verdict = "printed on standard error: " + printed;
+  }
+  return report;
+}
+
+// Forks a child that makes the runs `fail_at` in turn. Returns what it
+// reported of each, up to the first it did not report, whose report says
+// how the child ended.
+std::vector<ChildReport> ForkRuns(PreparedCall& prepared, const DocumentBytes& before,
+                                  const CleanRun* clean, FaultCounter& counter,
+                                  const std::vector<long>& fail_at, FaultMode mode) {
   int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return {0, false, "no pipe", {}};
+  if (pipe(pipe_ends) != 0) return {{0, false, "no pipe", {}}};
   const pid_t child = fork();
   if (child == 0) {
     close(pipe_ends[0]);
     std::FILE* standard_error = std::tmpfile();
     if (standard_error == nullptr || dup2(fileno(standard_error), 2) < 0) _exit(3);
-    ChildReport report;
-    try {
-      const FaultRun run = RunWithFault(prepared, before, counter, fail_at, mode, report.counted);
-      report.result = run.result;
-      report.reasons = run.reasons;
-      if (clean != nullptr) {
-        report.verdict = Judge(prepared, run, before, *clean);
-      } else if (run.raised) {
-        report.verdict = std::string("raised without a fault: ") + run.raised->what();
-      }
-    } catch (const std::exception& error) {
-      report.verdict = std::string("raised ") + typeid(error).name() + ": " + error.what();
-    } catch (...) {
-      report.verdict = "raised something that is no std::exception";
+    long printed_from = 0;
+    for (long k : fail_at) {
+      const std::string report = Encode(
+          RunInChild(prepared, before, clean, counter, k, mode, standard_error, printed_from));
+      // Each report after its length: reports hold NUL characters.
+      const std::string record = std::to_string(report.size()) + '\n' + report;
+      if (write(pipe_ends[1], record.data(), record.size()) < 0) _exit(2);
     }
-    std::fflush(stderr);
-    const std::string printed = ReadAll(standard_error);
-    if (report.verdict.empty() && !printed.empty()) {
-      report.verdict = "printed on standard error: " + printed;
-    }
-    const std::string message = Encode(report);
-    if (write(pipe_ends[1], message.data(), message.size()) < 0) _exit(2);
     _exit(0);
   }
   close(pipe_ends[1]);
@@ -402,11 +418,23 @@ ChildReport ForkRun(PreparedCall& prepared, const DocumentBytes& before, const C
   close(pipe_ends[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return {0, false, "crashed (status " + std::to_string(status) + ")", {}};
+  std::vector<ChildReport> reports;
+  for (std::size_t at = 0; reports.size() < fail_at.size();) {
+    const std::size_t length_end = message.find('\n', at);
+    if (length_end == std::string::npos) break;
+    const std::size_t length = std::stoul(message.substr(at, length_end - at));
+    if (length_end + 1 + length > message.size()) break;
+    std::optional<ChildReport> report = Decode(message.substr(length_end + 1, length));
+    reports.push_back(report ? *report : ChildReport{0, false, "no answer", {}});
+    at = length_end + 1 + length;
   }
-  std::optional<ChildReport> report = Decode(message);
-  return report ? *report : ChildReport{0, false, "no answer", {}};
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (reports.size() == fail_at.size()) reports.pop_back();
+    reports.push_back({0, false, "crashed (status " + std::to_string(status) + ")", {}});
+  } else if (reports.size() < fail_at.size()) {
+    reports.push_back({0, false, "no answer", {}});
+  }
+  return reports;
 }
 
 // The k to fail out of `count` allocations: all of them under
@@ -434,7 +462,7 @@ SweepCounts SweepAllocations(PreparedCall& prepared, FaultCounter& counter, Faul
   // The documents as their files hold them, which each call's preparation
   // saved (all but the change a save under test is to write).
   const DocumentBytes before = ReadDocuments(*prepared.session);
-  const ChildReport without_fault = ForkRun(prepared, before, nullptr, counter, 0, mode);
+  const ChildReport without_fault = ForkRuns(prepared, before, nullptr, counter, {0}, mode).front();
   EXPECT_EQ(without_fault.verdict, "") << "without a fault";
   if (!without_fault.verdict.empty()) return counts;
   EXPECT_EQ(without_fault.result, prepared.result_without_fault) << "without a fault";
@@ -447,20 +475,26 @@ SweepCounts SweepAllocations(PreparedCall& prepared, FaultCounter& counter, Faul
       << (prepared.writes ? "the call writes nothing, so the sweep tests nothing"
                           : "the call writes into the documents");
   counts.allocations = without_fault.counted;
+  const std::vector<long> chosen = AllocationsToFail(counts.allocations, prepared.every_allocation);
   int wrong = 0;
-  for (long k : AllocationsToFail(counts.allocations, prepared.every_allocation)) {
-    ChildReport run = ForkRun(prepared, before, &clean, counter, k, mode);
-    ++counts.runs;
-    const bool failed = run.result != clean.result || run.reasons != clean.reasons;
-    if (failed) ++counts.failed_calls;
-    // Where no allocation fails, the call has no cause to.
-    if (failed && run.verdict.empty() && mode == FaultMode::kErrnoLeftFromThenOn) {
-      run.verdict = std::string("failed though every allocation succeeded:") + Quoted(run.reasons);
+  for (std::size_t next = 0; next < chosen.size() && wrong < 5;) {
+    const auto first = chosen.begin() + static_cast<std::ptrdiff_t>(next);
+    const std::vector<long> batch(first, prepared.runs_share_child ? chosen.end() : first + 1);
+    for (ChildReport& run : ForkRuns(prepared, before, &clean, counter, batch, mode)) {
+      const long k = chosen[next++];
+      ++counts.runs;
+      const bool failed = run.result != clean.result || run.reasons != clean.reasons;
+      if (failed) ++counts.failed_calls;
+      // Where no allocation fails, the call has no cause to.
+      if (failed && run.verdict.empty() && mode == FaultMode::kErrnoLeftFromThenOn) {
+        run.verdict =
+            std::string("failed though every allocation succeeded:") + Quoted(run.reasons);
+      }
+      if (run.verdict.empty()) continue;
+      ADD_FAILURE() << "allocation " << k << " of " << counts.allocations << " ("
+                    << ::testing::PrintToString(mode) << "): " << run.verdict;
+      if (++wrong == 5) break;
     }
-    if (run.verdict.empty()) continue;
-    ADD_FAILURE() << "allocation " << k << " of " << counts.allocations << " ("
-                  << ::testing::PrintToString(mode) << "): " << run.verdict;
-    if (++wrong == 5) break;
   }
   return counts;
 }

@@ -2,7 +2,8 @@
 #define QVR_TESTS_MEMORY_FAULTS_ALLOCATION_SWEEP_H_
 
 // Runs one public call of the library again and again, each time in a
-// forked child in which allocations of one allocator fail from the k-th on
+// forked child (or all in one, for a call whose runs change nothing a later
+// run reads) in which allocations of one allocator fail from the k-th on
 // (the k-th alone, or every one from it), and judges what the call gave and
 // what its documents hold afterwards. Where instead none fails but each
 // from the k-th on leaves errno at ENOMEM, the call gives exactly what it
@@ -68,6 +69,10 @@ struct PreparedCall {
   // Small enough to fail every allocation in turn, also where the others
   // fail a sample.
   bool every_allocation = false;
+  // Its runs change nothing a later run reads (a load into a builder of its
+  // own), so they share one forked child, many times faster than a child
+  // each; each is still judged as in a child of its own.
+  bool runs_share_child = false;
   // Run in the child after the call, with nothing failing: what is wrong
   // with the state the call left its objects in ("" when nothing is).
   std::function<std::string(bool result)> check_after;

@@ -561,14 +561,13 @@ PublicCall Load() {
           }};
 }
 
-// A builder of its own loads a small document made of `bytes` in place of
-// the data document. Small enough for every allocation to fail in turn, also in
-// CI. A load that succeeds holds exactly what a load without a fault holds.
-PublicCall LoadOf(const std::string& name, std::string bytes) {
+}  // namespace
+
+PublicCall LoadOf(const std::string& name, std::function<std::string()> bytes) {
   return {name, [bytes] {
             PreparedCall prepared = Load().prepare();
             const std::string path = prepared.session->data_path();
-            WriteFileBytes(path, bytes);
+            WriteFileBytes(path, bytes());
             // Saved as a load without a fault leaves it, so that a load and a
             // save give the same bytes again; the session's own builder, which
             // the sweep saves after each run, holds it too.
@@ -588,6 +587,8 @@ PublicCall LoadOf(const std::string& name, std::string bytes) {
             return prepared;
           }};
 }
+
+namespace {
 
 // Names enough to make libxml2's dictionary take more room while it reads
 // them. Where it cannot keep a name that is not plain ASCII, libxml2 says
@@ -692,18 +693,22 @@ const std::vector<PublicCall>& PublicCalls() {
       // White space kept under xml:space="preserve", which a load that ran
       // out of memory reading the attribute would remove.
       LoadOf("LoadXml xml:space",
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-             "<r>\n  <a xml:space=\"preserve\"> <b/> </a>\n  <c> <d/> </c>\n</r>\n"),
-      LoadOf("LoadXml names", ManyNames()),
+             [] {
+               return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<r>\n  <a xml:space=\"preserve\"> <b/> </a>\n  <c> <d/> </c>\n</r>\n";
+             }),
+      LoadOf("LoadXml names", ManyNames),
       // libxml2 reads it whole, but raises a namespace error on the way.
       LoadOf("LoadXml with an undeclared prefix",
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><q:a/></r>\n"),
+             [] { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><q:a/></r>\n"; }),
       // libxml2 names an element or attribute whose prefix no declaration
       // binds by the prefixed name, which it puts together in its dictionary.
       LoadOf("LoadXml with undeclared prefixes in sections",
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-             "<REPORT><SECTION id=\"A1\"><x:P>正文</x:P><P y:note=\"注\">第二段</P></SECTION>"
-             "<SECTION id=\"A2\" z:attr=\"1\"/></REPORT>\n"),
+             [] {
+               return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<REPORT><SECTION id=\"A1\"><x:P>正文</x:P><P y:note=\"注\">第二段</P>"
+                      "</SECTION><SECTION id=\"A2\" z:attr=\"1\"/></REPORT>\n";
+             }),
       Save("SaveXml", "UTF-8"),
       Save("SaveXml in GB2312", "GB2312"),
       Layout("AnalyseOrgFormatOrderToXsl", Builder::kStyle, [] {

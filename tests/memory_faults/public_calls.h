@@ -21,6 +21,12 @@ struct PublicCall {
 
 const std::vector<PublicCall>& PublicCalls();
 
+// A builder of its own loads, in place of the data document, a document of
+// the bytes `bytes` gives when the call is prepared; every allocation fails
+// in turn. A load that succeeds holds exactly what a load without a fault
+// holds: its save writes the same bytes.
+PublicCall LoadOf(const std::string& name, std::function<std::string()> bytes);
+
 // The call's name as part of a test's name: letters and digits, anything
 // else '_'.
 std::string TestNameOf(const PublicCall& call);

@@ -148,6 +148,32 @@ TEST_F(XmlDomTest, LoadFailsForWhatIsNotAWellFormedFile) {
   }
 }
 
+// A load compares what libxml2 makes with what its parser read, and fails
+// for memory where they differ. Where libxml2 makes other than it read by
+// design, the file loads as it did: the first of repeated declarations kept,
+// an attribute default that is no value of its type dropped, an empty
+// prefixed namespace refused, an entity's content read apart from the
+// namespaces around its reference.
+TEST_F(XmlDomTest, LoadTakesWhatLibxmlLeavesOutByDesign) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"repeated declarations",
+       "<!DOCTYPE r [<!ELEMENT r ANY><!ELEMENT r EMPTY><!ATTLIST r a CDATA '1'>"
+       "<!ATTLIST r a CDATA '2'><!ENTITY e '1'><!ENTITY e '2'><!ENTITY % p '1'>"
+       "<!ENTITY % p '2'><!NOTATION n SYSTEM 'a'><!NOTATION n SYSTEM 'b'>]><r>&e;</r>"},
+      {"redeclared predefined entities",
+       "<!DOCTYPE r [<!ENTITY lt '&#38;#60;'><!ENTITY amp 'x'>]><r>&lt;&amp;</r>"},
+      {"default that is no value of its type", "<!DOCTYPE r [<!ATTLIST r a NMTOKEN 'x y'>]><r/>"},
+      {"empty prefixed namespace", "<r xmlns:p=''><p:a/></r>"},
+      {"entity content among namespaces",
+       "<!DOCTYPE r [<!ENTITY e '<b>粗</b><q:b q:x=\"1\">体</q:b>'>]>"
+       "<r xmlns='urn:r' xmlns:q='urn:q'><a>&e;</a></r>"},
+  };
+  for (const auto& [label, xml] : cases) {
+    SCOPED_TRACE(label);
+    EXPECT_NO_THROW(LoadText(xml));
+  }
+}
+
 // A file that gives no size ahead (a pipe) is read whole, however often the
 // room it is read into grows.
 TEST_F(XmlDomTest, LoadReadsAFileOfNoKnownSizeWhole) {
