@@ -9,6 +9,7 @@
 #include "platform/xml_file.h"
 #include "platform/xml_libxml.h"
 #include "platform/xml_messages.h"
+#include "platform/xml_wellformed.h"
 #include "platform/xml_whitespace.h"
 #include "qvr/error.h"
 
@@ -83,9 +84,10 @@ void StartElement(void* context, const xmlChar* local_name, const xmlChar* prefi
   xmlStopParser(parser);
 }
 
-// The document the bytes hold; null where libxml2 refused it. Raises
-// std::bad_alloc where memory ran out in a way libxml2 does not report.
-xmlDoc* Parse(std::string_view bytes, const std::string& path) {
+// The document the bytes hold; null where libxml2 refused it, or where the
+// library's own check did, which sets `fault` to why. Raises std::bad_alloc
+// where memory ran out in a way libxml2 does not report.
+xmlDoc* Parse(std::string_view bytes, const std::string& path, std::string& fault) {
   xmlParserCtxt* parser = xmlNewParserCtxt();
   if (parser == nullptr) throw std::bad_alloc();
   // The parser's handlers are its own copy of libxml2's.
@@ -93,12 +95,18 @@ xmlDoc* Parse(std::string_view bytes, const std::string& path) {
   parser->_private = &prefix_lost;
   parser->sax->startElementNs = StartElement;
   PendingBytes pending{bytes};
+  WellFormedCheck well_formed(parser, pending.left);
   xmlDoc* doc =
       xmlCtxtReadIO(parser, ReadPending, nullptr, &pending, path.c_str(), nullptr, kParseOptions);
   xmlFreeParserCtxt(parser);
   if (prefix_lost) {
     xmlFreeDoc(doc);
     throw std::bad_alloc();
+  }
+  if (doc != nullptr && well_formed.Refuses()) {
+    xmlFreeDoc(doc);
+    fault = well_formed.Fault();
+    return nullptr;
   }
   return doc;
 }
@@ -126,7 +134,8 @@ std::unique_ptr<Document> Document::Load(const std::string& path) {
   LibxmlMessages messages;
   try {
     const std::string bytes = ReadWholeFile(path);
-    xmlDoc* doc = Parse(bytes, path);
+    std::string fault;
+    xmlDoc* doc = Parse(bytes, path, fault);
     // libxml2 stops where memory runs out: the file is not to blame.
     if (messages.RanOutOfMemory()) {
       xmlFreeDoc(doc);
@@ -135,8 +144,11 @@ std::unique_ptr<Document> Document::Load(const std::string& path) {
     if (doc == nullptr || xmlDocGetRootElement(doc) == nullptr) {
       xmlFreeDoc(doc);
       if (messages.FailedForMemory()) throw std::bad_alloc();
-      throw Error(ErrorKind::kFileError,
-                  "Not a well-formed XML document: " + path + messages.Reason());
+      // The library's finding and libxml2's messages in one list: after
+      // the finding, the ": " that starts the messages becomes "; ".
+      std::string reason = fault + messages.Reason();
+      if (!fault.empty() && reason.size() > fault.size()) reason[fault.size()] = ';';
+      throw Error(ErrorKind::kFileError, "Not a well-formed XML document: " + path + reason);
     }
     // The document owns the tree from here, also when it cannot be made.
     std::unique_ptr<Document> document(new (std::nothrow) Document(doc));

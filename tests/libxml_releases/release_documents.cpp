@@ -25,8 +25,12 @@ ScratchFolder::~ScratchFolder() {
   fs::remove_all(path_, ignored);
 }
 
+std::string ScratchFolder::File(const std::string& name) const {
+  return (fs::path(path_) / name).string();
+}
+
 std::string ScratchFolder::SectionDocument(const std::string& name) const {
-  const std::string file = (fs::path(path_) / name).string();
+  const std::string file = File(name);
   std::ofstream(file, std::ios::binary | std::ios::trunc) << kSectionDocument;
   return file;
 }

@@ -22,6 +22,8 @@ class ScratchFolder {
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
+  // The path of the file `name` of the folder.
+  std::string File(const std::string& name) const;
   // The file `name` of the folder, (re)written to hold kSectionDocument.
   std::string SectionDocument(const std::string& name) const;
 
