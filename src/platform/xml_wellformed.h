@@ -23,9 +23,10 @@ namespace qvr::xml {
 class WellFormedCheck {
  public:
   // Puts handlers of its own before the parser's handlers of a start tag
-  // and of the end of the document (its own copy, set up before this).
-  // `unread` is what the parser has not yet been handed of the file; it
-  // must outlive the parse, as this object must.
+  // and of the end of the document (its own copy, set up before this), and
+  // itself in the handlers' `_private`, where they find it. `unread` is what
+  // the parser has not yet been handed of the file; it must outlive the
+  // parse, as this object must.
   WellFormedCheck(xmlParserCtxt* parser, const std::string_view& unread);
   WellFormedCheck(const WellFormedCheck&) = delete;
   WellFormedCheck& operator=(const WellFormedCheck&) = delete;
