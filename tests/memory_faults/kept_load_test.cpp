@@ -3,10 +3,11 @@
 // documents that hold what hosts keep in theirs and over the stylesheets the
 // sample host writes. A load that returns true saves the bytes a load without
 // a fault saves; one that returns false says that memory ran out. libxml2
-// 2.11 and 2.12 (swapped in with LD_LIBRARY_PATH) leave out, without a word,
-// what such an allocation should have held: a namespace declaration, the
-// `xml` namespace, a comment, an entity reference, a declaration of the
-// document type, the declared encoding.
+// before 2.13 leaves out, without a word, what such an allocation should have
+// held: a namespace declaration, the `xml` namespace, a comment, an entity
+// reference, a declaration of the document type, the declared encoding (2.11
+// and 2.12 most of all, swapped in with LD_LIBRARY_PATH; 2.9 a parameter
+// entity).
 #include <gtest/gtest.h>
 
 #include <chrono>
