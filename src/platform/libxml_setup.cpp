@@ -122,6 +122,10 @@ HeldKeys KeysHeld() noexcept {
 // its number to a host's key).
 thread_local const void* thread_state = nullptr;
 
+// libxml2's key, once learnt. A clean-up (xmlCleanupParser) deletes it, and
+// libxml2 makes a new one at its next use, maybe under another number.
+constinit std::atomic<long> libxml_key{kNoKey};
+
 // ---- libxml2 from 2.12 on ----------------------------------------------------
 //
 // xmlCheckThreadLocalStorage makes the thread's state or says it cannot;
@@ -138,9 +142,6 @@ thread_local const void* thread_state = nullptr;
 constinit std::atomic<LibxmlFunction> check_storage{nullptr};
 // Null from 2.14 on, where every thread keeps a state of its own.
 constinit std::atomic<LibxmlFunction> is_main_thread{nullptr};
-// libxml2's key once learnt. A clean-up (xmlCleanupParser) deletes it, and
-// libxml2 makes a new one at its next use, maybe under another number.
-constinit std::atomic<long> checked_key{kNoKey};
 
 void FindCheckFunctions() noexcept {
 #if QVR_LIBXML_THREADS == 12
@@ -197,7 +198,7 @@ long OnlyKeyFilled(const HeldKeys& before) noexcept {
   const long filled = OnlyKeyFilled(before);
   if (filled != kNoKey) {
     thread_state = pthread_getspecific(static_cast<pthread_key_t>(filled));
-    if (filled != key) checked_key.store(filled, std::memory_order_release);
+    if (filled != key) libxml_key.store(filled, std::memory_order_release);
   }
   // Where no key was filled, libxml2 held a state for this thread already,
   // made outside the library's calls.
@@ -205,7 +206,7 @@ long OnlyKeyFilled(const HeldKeys& before) noexcept {
 }
 
 bool CheckedThreadReady() noexcept {
-  const long key = checked_key.load(std::memory_order_acquire);
+  const long key = libxml_key.load(std::memory_order_acquire);
   // Read at every call: a clean-up deletes the key, which then holds nothing.
   if (key != kNoKey && thread_state != nullptr &&
       pthread_getspecific(static_cast<pthread_key_t>(key)) == thread_state) {
@@ -234,9 +235,6 @@ enum class Keeping {
 };
 constinit std::atomic<Keeping> keeping{Keeping::kUnknown};
 
-// libxml2's key, once learnt. A clean-up (xmlCleanupParser) deletes it, and
-// libxml2 makes a new one at its next use, maybe under another number.
-constinit std::atomic<long> libxml_state_key{kNoKey};
 
 // True once libxml2 took this thread for its main thread, which needs no
 // state of its own: a thread that stops being so saw libxml2 set up anew.
@@ -263,7 +261,7 @@ long LearnKeyHolding(const xmlGlobalState* state) noexcept {
   if (found == kNoKey) {
     keeping.store(Keeping::kLeftToLibxml, std::memory_order_release);
   } else {
-    libxml_state_key.store(found, std::memory_order_release);
+    libxml_key.store(found, std::memory_order_release);
   }
   return found;
 }
@@ -318,8 +316,8 @@ void LearnHowLibxmlKeepsThreads() noexcept {
   // libxml2 made outside the library's calls. Either way the key is learnt
   // again, here.
   if (key == kNoKey || thread_state != nullptr || thread_was_main) return LearnKeyOnThisThread();
-  const auto libxml_key = static_cast<pthread_key_t>(key);
-  if (pthread_getspecific(libxml_key) != nullptr) return LearnKeyOnThisThread();
+  const auto state_key = static_cast<pthread_key_t>(key);
+  if (pthread_getspecific(state_key) != nullptr) return LearnKeyOnThisThread();
   // Where a clean-up gave libxml2's key another number, libxml2 makes a
   // state of its own below, when asked for it.
   if (!RoomToSetUp()) return false;
@@ -327,7 +325,7 @@ void LearnHowLibxmlKeepsThreads() noexcept {
   auto* state = static_cast<xmlGlobalState*>(std::calloc(1, sizeof(xmlGlobalState)));
   if (state == nullptr) return false;
   xmlInitializeGlobalState(state);
-  const int set = pthread_setspecific(libxml_key, state);
+  const int set = pthread_setspecific(state_key, state);
   if (set != 0) {
     std::free(state);
     // No such key any more: libxml2 was cleaned up.
@@ -341,7 +339,7 @@ void LearnHowLibxmlKeepsThreads() noexcept {
     thread_state = state;
     return true;
   }
-  pthread_setspecific(libxml_key, nullptr);
+  pthread_setspecific(state_key, nullptr);
   std::free(state);
   if (libxml_state == nullptr) return false;
   if (LearnKeyHolding(libxml_state) != kNoKey) thread_state = libxml_state;
@@ -363,7 +361,7 @@ bool LibxmlThreadReady() noexcept {
     thread_was_main = true;
     return true;
   }
-  const long key = libxml_state_key.load(std::memory_order_acquire);
+  const long key = libxml_key.load(std::memory_order_acquire);
   // Read each time: libxml2 frees the state when the thread ends, and a
   // host's own key destructor may call the library after that.
   if (key != kNoKey && thread_state != nullptr &&

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,10 @@ TEST(LibxmlMessagesTest, ManyMessagesAreCutToTheFirstFew) {
     FAIL() << "loaded";
   } catch (const Error& error) {
     EXPECT_LT(error.description().size(), 1000u) << error.description();
-    EXPECT_NE(error.description().find("; and 47 more"), std::string::npos) << error.description();
+    // How many are cut depends on what the loaded libxml2 reports beside the
+    // library's own finding of the missing end tag.
+    EXPECT_TRUE(std::regex_search(error.description(), std::regex("; and [1-9][0-9] more$")))
+        << error.description();
   }
 }
 
