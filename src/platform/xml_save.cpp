@@ -3,6 +3,7 @@
 #include <climits>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -43,7 +44,8 @@ std::vector<std::string> DistinctNames(xmlNode* root) {
     if (node->type == XML_ELEMENT_NODE) {
       add(node->name);
       if (node->ns != nullptr) add(node->ns->prefix);
-      for (xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+      for (xmlAttr* attribute = node->properties; attribute != nullptr;
+           attribute = attribute->next) {
         add(attribute->name);
         if (attribute->ns != nullptr) add(attribute->ns->prefix);
       }
@@ -107,28 +109,44 @@ void RequireNamesWritable(xmlDoc* doc, const std::string& encoding, const std::s
 // A small document in the encoding, with characters from every plane and
 // the ones XML escapes, shows whether the reader gets back what the writer
 // wrote; the document's own texts then fare alike.
-void RequireReadableEncoding(const std::string& encoding, const std::string& path) {
+void RequireReadableEncoding(const std::string& encoding, const std::string& path,
+                             const LibxmlMessages& messages) {
   static constexpr char kProbe[] = "a\u00e9\u4e2d\ud55c\U0001f600&<>\"'\r\n\tz";
-  xmlDoc* probe = xmlNewDoc(BAD_CAST "1.0");
-  xmlNode* root = xmlNewDocNode(probe, nullptr, BAD_CAST "a", nullptr);
-  xmlDocSetRootElement(probe, root);
-  xmlSetProp(root, BAD_CAST "b", BAD_CAST kProbe);
-  xmlAddChild(root, xmlNewDocText(probe, BAD_CAST kProbe));
+  const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> probe(xmlNewDoc(BAD_CAST "1.0"), xmlFreeDoc);
+  if (probe == nullptr) throw std::bad_alloc();
+  xmlNode* root = xmlNewDocNode(probe.get(), nullptr, BAD_CAST "a", nullptr);
+  if (root == nullptr) throw std::bad_alloc();
+  xmlDocSetRootElement(probe.get(), root);
+  xmlNode* text = xmlNewDocText(probe.get(), BAD_CAST kProbe);
+  if (text == nullptr) throw std::bad_alloc();
+  xmlAddChild(root, text);
+  if (xmlSetProp(root, BAD_CAST "b", BAD_CAST kProbe) == nullptr) throw std::bad_alloc();
+  // libxml2 says why it cannot write or read an encoding; from 2.11 on a
+  // step that ran out of memory fails without a word.
+  const bool had_error = messages.HasError();
+  const auto failed_silently = [&] { return !had_error && !messages.HasError(); };
   xmlChar* bytes = nullptr;
   int size = 0;
-  xmlDocDumpMemoryEnc(probe, &bytes, &size, encoding.c_str());
-  xmlFreeDoc(probe);
-  xmlDoc* reread = bytes == nullptr ? nullptr
-                                    : xmlReadMemory(reinterpret_cast<const char*>(bytes), size,
-                                                    nullptr, nullptr, XML_PARSE_NONET);
+  xmlDocDumpMemoryEnc(probe.get(), &bytes, &size, encoding.c_str());
+  if (bytes == nullptr && failed_silently()) throw std::bad_alloc();
+  const bool dumped = bytes != nullptr;
+  xmlDoc* reread = dumped ? xmlReadMemory(reinterpret_cast<const char*>(bytes), size, nullptr,
+                                          nullptr, XML_PARSE_NONET)
+                          : nullptr;
   xmlFree(bytes);
+  const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> held(reread, xmlFreeDoc);
+  if (dumped && reread == nullptr && failed_silently()) throw std::bad_alloc();
   xmlNode* back = reread != nullptr ? xmlDocGetRootElement(reread) : nullptr;
   xmlAttr* attribute = back != nullptr ? xmlHasProp(back, BAD_CAST "b") : nullptr;
-  const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> held(reread, xmlFreeDoc);
   const bool readable = attribute != nullptr && xmlStrEqual(back->name, BAD_CAST "a") &&
                         ContentOf(reinterpret_cast<xmlNode*>(attribute)) == kProbe &&
                         ContentOf(back) == kProbe;
-  if (!readable) RaiseCannotWrite("A document in the encoding " + encoding + " cannot be read back", path);
+  if (readable) return;
+  // An encoding that cannot carry the probe makes libxml2 say so as it
+  // writes or reads it back; a probe that came back otherwise without a
+  // word lost part of itself where memory ran out.
+  if (failed_silently()) throw std::bad_alloc();
+  RaiseCannotWrite("A document in the encoding " + encoding + " cannot be read back", path);
 }
 
 // Where libxml2's serializer sends the document: straight to the file, in
@@ -154,7 +172,7 @@ struct FileOutput {
 void WriteDocument(xmlDoc* doc, const std::string& encoding, const std::string& path,
                    const std::string& named_as, const LibxmlMessages& messages) {
   if (::strcasecmp(encoding.c_str(), "UTF-8") != 0) {
-    RequireReadableEncoding(encoding, named_as);
+    RequireReadableEncoding(encoding, named_as, messages);
     RequireNamesWritable(doc, encoding, named_as);
   }
 
@@ -187,8 +205,7 @@ void Document::Save(const std::string& path, const std::string& named_as) const 
   try {
     // Without a declared encoding libxml2 would write every non-ASCII
     // character as a reference; UTF-8 is what such a document means.
-    WriteDocument(doc_, doc_->encoding != nullptr ? Encoding() : "UTF-8", path, named_as,
-                  messages);
+    WriteDocument(doc_, doc_->encoding != nullptr ? Encoding() : "UTF-8", path, named_as, messages);
     return;
   } catch (const std::bad_alloc&) {
   } catch (const Error&) {
