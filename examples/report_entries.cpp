@@ -252,7 +252,7 @@ SectionRun RegionalRevenueChart() {
     slices(2, 0) = std::to_string(total + 1);
     slices(3, 0) = "地区分部营业收入";
     for (int s = 1; s <= total; ++s) {
-      const std::string key = "S" + std::to_string(s);
+      const std::string key = SegmentKey(static_cast<std::size_t>(s));
       if (s <= listed) {
         slices(0, s) = key;
         slices(1, s) = names[s - 1];
