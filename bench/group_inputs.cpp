@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
 #include "qvr/array.h"
 
 namespace qvr::bench {
@@ -40,7 +41,7 @@ Variant SpreadValue(Spread spread, int member, double base, double scale) {
 }
 
 std::vector<Variant> TierRow(int tier, const std::string& industry, double value) {
-  return {"C" + std::to_string(tier), industry, "行业" + industry, value, value};
+  return {Concat({"C", std::to_string(tier)}), industry, "行业" + industry, value, value};
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ std::vector<Variant> TierRow(int tier, const std::string& industry, double value
 GroupInputs MakeGroup(int industries, Spread spread) {
   std::vector<std::vector<Variant>> standard_rows, member_rows, score_rows;
   for (int i = 0; i < industries; ++i) {
-    const std::string industry = "I" + std::to_string(i);
+    const std::string industry = Concat({"I", std::to_string(i)});
     for (int tier = 1; tier <= 5; ++tier) {
       standard_rows.push_back(TierRow(tier, industry, 0.3 - 0.05 * tier));
     }
@@ -84,7 +85,7 @@ bool AnalyseGroupRatio(CReportBusiness& business, GroupInputs& group,
 ContributionInputs MakeContributionGroup(int industries, Spread spread) {
   std::vector<std::vector<Variant>> standard_rows, income_rows;
   for (int i = 0; i < industries; ++i) {
-    const std::string industry = "I" + std::to_string(i);
+    const std::string industry = Concat({"I", std::to_string(i)});
     for (int tier = 1; tier <= 5; ++tier) standard_rows.push_back(TierRow(tier, industry, 0));
     for (int m = 0; m < kMembersPerIndustry; ++m) {
       const std::string code = industry + "-" + std::to_string(m);
@@ -101,7 +102,9 @@ std::unique_ptr<CXml> LaidOutGroupDocument(const std::string& path) {
                              std::filesystem::copy_options::overwrite_existing);
   auto builder = std::make_unique<CXml>();
   Array<std::string> order(1, 4, 1, 1);
-  order(1, 1) = "A";
+  // Assigned as a std::string: GCC 12 at -O3 takes the copy that assigning
+  // the bare one-letter literal inlines for an overlapping one (-Wrestrict).
+  order(1, 1) = std::string("A");
   order(3, 1) = "集团分析";
   order(4, 1) = "集团比率分布";
   if (!builder->LoadXml(path) || !builder->AnalyseOrgBlankDataToXml(order, "集团")) {

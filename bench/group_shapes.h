@@ -22,6 +22,7 @@
 #include "business/core/section_table.h"
 #include "group_inputs.h"
 #include "libxml_floor.h"
+#include "platform/text.h"
 #include "qvr/report_business.h"
 
 // One call of a group analysis on 1,000 to 32,000 members, as a host makes
@@ -201,10 +202,9 @@ inline void ReportFirstCall(benchmark::State& state, Line line) {
   if (found == measured.end()) {
     std::vector<double> seconds, faults;
     for (int run = 0; run < 3; ++run) {
-      const std::string command = "'" + ThisProgram() + "' " + kFirstCallFlag + " " +
-                                  std::to_string(state.range(0)) + " " +
-                                  std::to_string(MembersOf(state)) +
-                                  (line == Line::kFloor ? " floor" : "");
+      const std::string command =
+          Concat({"'", ThisProgram(), "' ", kFirstCallFlag, " ", std::to_string(state.range(0)),
+                  " ", std::to_string(MembersOf(state)), line == Line::kFloor ? " floor" : ""});
       FILE* child = popen(command.c_str(), "r");
       CallCost cost;
       const bool read = child != nullptr && std::fscanf(child, "%lf %lf %lf", &cost.call_seconds,

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/recordset_index.h"
+#include "platform/text.h"
 #include "qvr/recordset.h"
 
 namespace qvr {
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kTableRows = 100000;
 
-std::string GroupOfSize(long rows) { return "S" + std::to_string(rows); }
+std::string GroupOfSize(long rows) { return Concat({"S", std::to_string(rows)}); }
 
 // Every row has a code and a record class ("B" or "C", alternating). The
 // groups S1, S10, ... S10000 hold that many rows each, scattered over the

@@ -244,11 +244,12 @@ std::string PieChartSvg(const PieChart& chart) {
       } else if (fraction > 0) {
         const auto [x0, y0] = point(start, radius);
         const auto [x1, y1] = point(end, radius);
-        svg.Path("M" + Fixed(cx, 1) + "," + Fixed(cy, 1) + " L" + Fixed(x0, 1) + "," +
-                     Fixed(y0, 1) + " A" + Fixed(radius, 1) + "," + Fixed(radius, 1) + " 0 " +
-                     (fraction > 0.5 ? "1" : "0") + ",1 " + Fixed(x1, 1) + "," + Fixed(y1, 1) +
-                     " Z",
-                 Colour(s));
+        std::ostringstream path;
+        path << "M" << Fixed(cx, 1) << "," << Fixed(cy, 1) << " L" << Fixed(x0, 1) << ","
+             << Fixed(y0, 1) << " A" << Fixed(radius, 1) << "," << Fixed(radius, 1) << " 0 "
+             << (fraction > 0.5 ? "1" : "0") << ",1 " << Fixed(x1, 1) << "," << Fixed(y1, 1)
+             << " Z";
+        svg.Path(path.str(), Colour(s));
       }
       if (fraction >= 0.04) {
         const auto [lx, ly] = point(start + fraction / 2, radius * 0.62);

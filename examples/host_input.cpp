@@ -1,13 +1,17 @@
 #include "host_input.h"
 
+#include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/xmlversion.h>
 #include <libxslt/xsltutils.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <new>
 
 #include "qvr/error.h"
@@ -22,6 +26,14 @@ using LibxmlError = const xmlError*;
 using LibxmlError = xmlError*;
 #endif
 
+// The least room a read adds when the text turns out longer than the room.
+constexpr std::size_t kReadGrowth = 1 << 16;
+
+// Raises qvr::Error of kind file error: "cannot read <path>: <why>".
+[[noreturn]] void FailToRead(const std::filesystem::path& path, int error) {
+  throw Error(ErrorKind::kFileError, "cannot read " + path.string() + ": " + std::strerror(error));
+}
+
 }  // namespace
 
 const char* ReasonOf(const std::exception& error) noexcept {
@@ -34,15 +46,35 @@ void FailForMemory(const std::string& doing) {
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
   try {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw Error(ErrorKind::kFileError, "cannot read " + path.string());
-    const std::streamoff size = in.tellg();
-    // Sized from the file before it is read: memory that runs out raises
-    // here instead of cutting the text short, as a stream copy does.
-    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    if (size < 0 || !in.seekg(0) || !in.read(text.data(), size)) {
-      throw Error(ErrorKind::kFileError, "cannot read " + path.string());
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) FailToRead(path, errno);
+    const struct Closing {
+      int fd;
+      ~Closing() { ::close(fd); }
+    } closing{fd};
+    // Read until the descriptor gives no more, as the library reads its
+    // documents: the size a file states only says how much room to start
+    // with (and one byte more, for the read that finds the end), since a
+    // pipe or a /proc file states none and a directory one that is no
+    // text. The room is had before a byte is read, so memory that runs out
+    // raises instead of cutting the text short.
+    struct stat status;
+    const std::size_t first_room = ::fstat(fd, &status) == 0 && status.st_size > 0
+                                       ? static_cast<std::size_t>(status.st_size) + 1
+                                       : 0;
+    std::string text(first_room, '\0');
+    std::size_t size = 0;
+    for (;;) {
+      if (size == text.size()) text.resize(size + std::max(size, kReadGrowth));
+      const ssize_t count = ::read(fd, text.data() + size, text.size() - size);
+      if (count < 0) {
+        if (errno == EINTR) continue;
+        FailToRead(path, errno);
+      }
+      if (count == 0) break;
+      size += static_cast<std::size_t>(count);
     }
+    text.resize(size);
     return text;
   } catch (const std::bad_alloc&) {
     FailForMemory("reading " + path.string());

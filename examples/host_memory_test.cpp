@@ -7,14 +7,19 @@
 // libxml2's or libxslt's messages on standard error. With memory there, an
 // input at fault is told as such, not as memory.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <latch>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -24,12 +29,16 @@
 #include "html_page.h"
 #include "memory_limits/exhausted_memory.h"
 #include "memory_limits/limited_child.h"
+#include "qvr/diagnostics.h"
+#include "qvr/error.h"
 #include "qvr/recordset.h"
 #include "qvr/sqlite_recordset.h"
 #include "qvr/variant.h"
+#include "report_writer.h"
 #include "sample_database.h"
 #include "sample_pages.h"
 #include "support/fixtures.h"
+#include "whole_report.h"
 
 namespace qvr {
 namespace {
@@ -269,6 +278,207 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HostBadInputTest, ::testing::ValuesIn(kBadInput
                            return std::string(info.param.name);
                          });
 
+// ---- A library call that failed, as the host raises it ---------------------
+
+// The host raises a library call's false with the kind its reason tells:
+// overflow where memory ran out, so that a layout or a load that failed for
+// memory is never told as a fault of the host's files.
+struct FailedCall {
+  const char* name;
+  const char* reason;  // what the library sends the sink
+  ErrorKind kind;
+};
+void PrintTo(const FailedCall& call, std::ostream* out) { *out << call.name; }
+
+const FailedCall kFailedCalls[] = {
+    {"ForMemory", "AnalyseOrgFormatOrderToXsl: out of memory (overflow)", ErrorKind::kOverflow},
+    {"ForItsFile", "LoadXml: Cannot open in.xml: No such file or directory (file error)",
+     ErrorKind::kFileError},
+};
+
+class RequireCallTest : public ::testing::TestWithParam<FailedCall> {};
+
+TEST_P(RequireCallTest, RaisesTheKindItsReasonTells) {
+  const FailedCall& failed = GetParam();
+  try {
+    sample::RequireCall(
+        [&] {
+          ReportDiagnostic(failed.reason);
+          return false;
+        },
+        "cannot lay out");
+    ADD_FAILURE() << "nothing raised";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.kind(), failed.kind);
+    EXPECT_EQ(std::string(error.what()), std::string("cannot lay out: ") + failed.reason);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, RequireCallTest, ::testing::ValuesIn(kFailedCalls),
+                         [](const ::testing::TestParamInfo<FailedCall>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// ---- Inputs that are no regular file ---------------------------------------
+
+// What the host is given to read may be no regular file. A directory is
+// refused as a file that cannot be read, never taken for memory that ran
+// out; a pipe and a /proc file, which state no size, are read whole, as
+// the library reads its documents.
+struct SpecialInput {
+  const char* name;
+  // The input, made in `scratch`: its path.
+  std::string (*make)(const test_support::ScratchDirectory& scratch);
+  void (*read)(const std::string& path);  // raises as the host's code does
+  const char* said;                       // the start of what the child says
+  // What a pipe carries: a file's bytes, the written report's data document
+  // without one.
+  const char* carried = nullptr;
+};
+void PrintTo(const SpecialInput& input, std::ostream* out) { *out << input.name; }
+
+std::string Directory(const test_support::ScratchDirectory& scratch) {
+  const std::string path = scratch.File("input");
+  std::filesystem::create_directory(path);
+  return path;
+}
+std::string Pipe(const test_support::ScratchDirectory& scratch) {
+  const std::string path = scratch.File("input");
+  if (mkfifo(path.c_str(), 0600) != 0) return "";
+  return path;
+}
+std::string ProcFile(const test_support::ScratchDirectory&) { return "/proc/self/status"; }
+
+// The sample's figures read from `path`, after its schema.
+void ReadFigures(const std::string& path) {
+  const std::filesystem::path file = path;
+  const std::string schema = std::string(QVR_SAMPLE_DIR) + "/" + sample::kCompanyScripts.schema;
+  const std::string figures = file.filename().string();
+  sample::OpenReportDatabase(std::nullopt, file.parent_path(), {schema.c_str(), figures.c_str()});
+}
+
+const SpecialInput kSpecialInputs[] = {
+    {"DirectoryAsScript", Directory, ReadScript, "failed: cannot read "},
+    {"DirectoryAsChartData", Directory, ReadChart, "failed: cannot parse "},
+    {"PipeAsFigures", Pipe, ReadFigures, "whole", QVR_SAMPLE_DIR "/figures.sql"},
+    {"PipeAsChartData", Pipe, ReadChart, "whole"},
+    // Read whole, and so given to SQLite, which finds no SQL in it.
+    {"ProcFileAsScript", ProcFile, ReadScript, "failed: SQL error"},
+};
+
+class HostSpecialInputTest : public ::testing::TestWithParam<SpecialInput> {};
+
+TEST_P(HostSpecialInputTest, ReadWholeOrRefusedAsUnreadable) {
+  const SpecialInput& input = GetParam();
+  const test_support::ScratchDirectory scratch;
+  const std::string path = input.make(scratch);
+  ASSERT_FALSE(path.empty()) << "no pipe made";
+  const bool pipe = std::filesystem::is_fifo(path);
+  const std::string carried =
+      test_support::ReadFileBytes(input.carried != nullptr ? input.carried : Report().data);
+  const ChildOutcome outcome = test_support::RunInChild([&] {
+    // A pipe's writer blocks until the read opens it.
+    std::thread writer([&] {
+      if (pipe) std::ofstream(path, std::ios::binary) << carried;
+    });
+    try {
+      input.read(path);
+      test_support::Say("whole");
+    } catch (const std::exception& error) {
+      test_support::Say("failed: %s", sample::ReasonOf(error));
+    }
+    writer.join();
+  });
+  ASSERT_EQ(outcome.said.size(), 1u) << outcome.Describe();
+  EXPECT_TRUE(outcome.said[0].starts_with(input.said)) << outcome.Describe();
+  EXPECT_EQ(outcome.said[0].find("out of memory"), std::string::npos) << outcome.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, HostSpecialInputTest, ::testing::ValuesIn(kSpecialInputs),
+                         [](const ::testing::TestParamInfo<SpecialInput>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// ---- The whole report on a worker of a pool --------------------------------
+
+// A service writes its reports on the threads of a pool, started before
+// memory ran short. The sample host's whole report, so written under an
+// address-space limit, is written, or fails with one reason of memory,
+// at every 16 kB from 256 kB below the least headroom it is written with;
+// the process never ends for it (the host's guards put the previous
+// diagnostics sink back without allocating).
+
+// The company report written on a worker started before the limit, which
+// leaves `headroom` bytes above what the process holds: the child says
+// "written", "written, N sections failed" or "failed: <reason>".
+ChildOutcome RunReportOnWorker(std::size_t headroom, const std::string& out_dir) {
+  return test_support::RunInChild([&] {
+    // The pool's threads share the process's heap, as where a service sets
+    // MALLOC_ARENA_MAX=1: an arena of the worker's own would reserve 64 MB
+    // of address space at a time, and under a limit glibc then serves each
+    // allocation by a mapping of its own, too slowly for a report.
+    mallopt(M_ARENA_MAX, 1);
+    std::latch limited(1);
+    std::thread worker([&] {
+      limited.wait();
+      try {
+        const sample::WrittenReport report =
+            sample::WriteWholeReport(std::nullopt, false, QVR_SAMPLE_DIR, out_dir);
+        if (report.failures.empty()) return test_support::Say("written");
+        test_support::Say("written, %zu sections failed", report.failures.size());
+      } catch (const std::exception& error) {
+        test_support::Say("failed: %s", sample::ReasonOf(error));
+      }
+    });
+    if (!test_support::SetLimitAbove(LimitKind::kAddressSpace, headroom)) {
+      test_support::Say("no limit set");
+    }
+    limited.count_down();
+    worker.join();
+  });
+}
+
+// What is wrong with a run of the report on the worker: "" when it was
+// written, or failed for memory, with one line and nothing on standard
+// error.
+std::string WrongReportRun(const ChildOutcome& outcome) {
+  if (!outcome.ended.empty() || outcome.said.size() != 1 || !outcome.standard_error.empty()) {
+    return "not one line: " + outcome.Describe();
+  }
+  const std::string& said = outcome.said[0];
+  if (said.starts_with("written") ||
+      (said.starts_with("failed: ") && said.find("out of memory") != std::string::npos)) {
+    return "";
+  }
+  return "failed, not for memory: " + outcome.Describe();
+}
+
+constexpr std::size_t kReportStep = 16 * 1024;
+
+TEST(SampleReportOnWorkerTest, WrittenOrFailedForMemory) {
+  if (test_support::kShadowMemoryBuild) GTEST_SKIP() << "shadow memory cannot live under a limit";
+  const test_support::ScratchDirectory scratch;
+  const std::string out_dir = scratch.File("report");
+  // The least headroom, in steps, at which the whole report is written.
+  std::size_t low = 0;                           // not written
+  std::size_t high = (64u << 20) / kReportStep;  // written
+  ASSERT_EQ(RunReportOnWorker(high * kReportStep, out_dir).said,
+            std::vector<std::string>{"written"});
+  while (high - low > 1) {
+    const std::size_t middle = (low + high) / 2;
+    const std::vector<std::string> said = RunReportOnWorker(middle * kReportStep, out_dir).said;
+    (said == std::vector<std::string>{"written"} ? high : low) = middle;
+  }
+  test_support::SweepFindings wrong;
+  constexpr std::size_t kBelow = 256 * 1024 / kReportStep;
+  for (std::size_t step = high > kBelow ? high - kBelow : 0; step <= high; ++step) {
+    wrong.Add(step * kReportStep, WrongReportRun(RunReportOnWorker(step * kReportStep, out_dir)));
+  }
+  EXPECT_TRUE(wrong.empty()) << "the sample report on a worker under RLIMIT_AS, written with "
+                             << high * kReportStep << " bytes of headroom (the counts are "
+                             << "bytes of headroom):" << wrong.Text();
+}
+
 // ---- The program under a limit, as a user runs it --------------------------
 
 // qvr-sample-report started under `ulimit <option> <kb>`: the limit holds
@@ -338,6 +548,36 @@ TEST_P(SampleProgramLimitTest, WritesTheReportOrSaysMemoryRanOut) {
   }
   EXPECT_TRUE(wrong.empty()) << "qvr-sample-report under ulimit " << option
                              << " (the counts are kB, not bytes):" << wrong.Text();
+}
+
+// Every 16 kB from the least limit at which the loader starts the program
+// (below it, the loader ends it with status 127 before any code of the
+// program runs) to 256 kB above: there the program has next to no memory
+// from its first instruction on, and still ends with one line that says
+// so, never an abort (a constant made before main, or the C++ run-time's
+// raise without its reserve, used to end it so).
+TEST_P(SampleProgramLimitTest, OneLineFromTheLeastLimitThatLoadsIt) {
+  if (test_support::kShadowMemoryBuild) GTEST_SKIP() << "shadow memory cannot live under a limit";
+  const char* option = GetParam();
+  const test_support::ScratchDirectory scratch;
+  const std::string out_dir = scratch.File("report");
+  constexpr std::size_t kFineStepKb = 16;
+  std::size_t low = 0;                             // in steps: the loader fails at it
+  std::size_t high = (1024 * 1024) / kFineStepKb;  // in steps: loaded at it
+  while (high - low > 1) {
+    const std::size_t middle = (low + high) / 2;
+    const bool loaded = RunLimitedProgram(option, middle * kFineStepKb, {out_dir}).ended !=
+                        "exited with status 127";
+    (loaded ? high : low) = middle;
+  }
+  test_support::SweepFindings wrong;
+  for (std::size_t kb = high * kFineStepKb; kb <= high * kFineStepKb + 256; kb += kFineStepKb) {
+    wrong.Add(kb, WrongProgramRun(RunLimitedProgram(option, kb, {out_dir})));
+  }
+  EXPECT_TRUE(wrong.empty()) << "qvr-sample-report under ulimit " << option << " from "
+                             << high * kFineStepKb
+                             << " kB, the least that loads it (the counts are kB, not bytes):"
+                             << wrong.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, SampleProgramLimitTest, ::testing::Values("-d", "-v"),

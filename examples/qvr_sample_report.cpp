@@ -9,23 +9,18 @@
 // data document), report.xsl (the stylesheet), report.html (the page) and
 // the pictures of its charts (chart-ID.svg).
 
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "html_page.h"
-#include "qvr/cxml.h"
-#include "qvr/sqlite_recordset.h"
-#include "group_entries.h"
 #include "host_input.h"
-#include "report_entries.h"
-#include "report_writer.h"
-#include "sample_database.h"
+#include "whole_report.h"
 
 namespace {
 
@@ -79,84 +74,49 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args) {
   return options;
 }
 
-struct ReportFiles {
-  fs::path data;
-  fs::path style;
-  fs::path page;
-};
-
-// Fresh copies of the template documents, named as the report's files.
-ReportFiles CopyTemplates(const fs::path& sample_dir, const fs::path& out_dir) {
-  ReportFiles files{out_dir / "report.xml", out_dir / "report.xsl", out_dir / "report.html"};
-  fs::create_directories(out_dir);
-  fs::copy_file(sample_dir / "report_template.xml", files.data,
-                fs::copy_options::overwrite_existing);
-  fs::copy_file(sample_dir / "report_template.xsl", files.style,
-                fs::copy_options::overwrite_existing);
-  return files;
-}
-
-std::shared_ptr<qvr::CXml> LoadBuilder(const fs::path& file) {
-  auto builder = std::make_shared<qvr::CXml>();
-  RequireCall([&] { return builder->LoadXml(file.string()); }, "cannot load " + file.string());
-  return builder;
-}
-
-void SaveBuilder(qvr::CXml& builder, const fs::path& file) {
-  RequireCall([&] { return builder.SaveXml(); }, "cannot save " + file.string());
-}
-
-void PrintSummary(const ReportHeader& header, const ReportFiles& files,
-                  const std::vector<SectionFailure>& failures, std::size_t section_count) {
+void PrintSummary(const WrittenReport& report) {
+  const ReportHeader& header = report.header;
   std::cout << "Report of " << header.company << ", " << header.period << " against "
             << header.compare_period << ":\n"
-            << "  data document  " << files.data.string() << "\n"
-            << "  stylesheet     " << files.style.string() << "\n"
-            << "  page           " << files.page.string() << "\n";
-  if (failures.empty()) {
-    std::cout << "All " << section_count << " sections written.\n";
+            << "  data document  " << report.files.data.string() << "\n"
+            << "  stylesheet     " << report.files.style.string() << "\n"
+            << "  page           " << report.files.page.string() << "\n";
+  if (report.failures.empty()) {
+    std::cout << "All " << report.section_count << " sections written.\n";
     return;
   }
-  std::cout << failures.size() << " of " << section_count << " sections failed:\n";
-  for (const SectionFailure& failure : failures) {
+  std::cout << report.failures.size() << " of " << report.section_count << " sections failed:\n";
+  for (const SectionFailure& failure : report.failures) {
     std::cout << "  " << failure.id << " " << failure.name << ": " << failure.reason << "\n";
     for (const std::string& reason : failure.library_reasons) std::cout << "      " << reason << "\n";
   }
 }
 
-int Run(const Options& options) {
-  const fs::path sample_dir = QVR_SAMPLE_DIR;  // the sample SQL and the document templates
-  qvr::SqliteDatabase db = OpenReportDatabase(options.db_path, sample_dir,
-                                              options.group ? kGroupScripts : kCompanyScripts);
-  const ReportHeader header = ReadReportHeader(db);
-  const ReportFiles files = CopyTemplates(sample_dir, options.out_dir);
-  std::shared_ptr<qvr::CXml> data = LoadBuilder(files.data);
-  std::shared_ptr<qvr::CXml> style = LoadBuilder(files.style);
-
-  const std::vector<ReportEntry>& entries =
-      options.group ? GroupReportEntries() : SampleReportEntries();
-  LayOutReport(entries, header, *data, *style);
-  std::vector<SectionFailure> failures = FillSections(entries, db, header, data, style);
-  SaveBuilder(*data, files.data);
-  SaveBuilder(*style, files.style);
-  for (SectionFailure& failure : DrawCharts(entries, files.data, options.out_dir)) {
-    failures.push_back(std::move(failure));
-  }
-  RenderHtmlPage(files.data.string(), files.style.string(), files.page.string());
-
-  std::size_t section_count = 0;
-  for (const ReportEntry& entry : entries) section_count += entry.sections.size();
-  PrintSummary(header, files, failures, section_count);
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<Options> options = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
-  if (!options) return kBadArgument;
+  // The C++ run-time raises std::bad_alloc in memory it sets aside when the
+  // program starts (about 72 kB, taken as the C library grows its heap by
+  // twice that); where memory was too short for it, the first raise ends
+  // the program without a word. A block larger than that growth is had and
+  // given back first, so where it cannot be had, memory is told short here.
+  constexpr std::size_t kRoomToStart = 256 * 1024;
+  void* const room = std::malloc(kRoomToStart);
+  if (room == nullptr) {
+    std::fputs("qvr-sample-report: out of memory\n", stderr);
+    return kFailed;
+  }
+  std::free(room);
+  // All the program does is inside, its first allocation included: memory
+  // that runs out anywhere ends it with one line that says so.
   try {
-    return Run(*options);
+    std::optional<Options> options =
+        ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options) return kBadArgument;
+    // QVR_SAMPLE_DIR holds the sample SQL and the document templates.
+    PrintSummary(
+        WriteWholeReport(options->db_path, options->group, QVR_SAMPLE_DIR, options->out_dir));
+    return 0;
   } catch (const std::exception& error) {
     std::cerr << "qvr-sample-report: " << ReasonOf(error) << "\n";
     return kFailed;

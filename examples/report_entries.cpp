@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "chart_svg.h"
@@ -11,8 +13,12 @@ namespace qvr::sample {
 
 namespace {
 
+// The constants at namespace scope are made at compile time: a std::string
+// or std::vector there is made before main, where memory that runs out ends
+// the program without a word.
+
 // The record class of the company's actual figures in the report form.
-const std::string kActual = "B";
+constexpr char kActual[] = "B";
 
 // The host's own text at the top of the company report.
 std::string CompanyIntroduction(const ReportHeader& h) {
@@ -127,16 +133,16 @@ SectionRun PerformanceEvaluation() {
 
 // The report sections the host lays out itself. Their sections are found by
 // tag and id, their rows named by the host.
-const std::string kSectionTag = "REPORTCONTENT";
-const std::string kRowTag = "SECONDOFREPORT";
+constexpr char kSectionTag[] = "REPORTCONTENT";
+constexpr char kRowTag[] = "SECONDOFREPORT";
 
 // A row table of the report-form and graph writers: entry (0, i) the row
 // key, entry (1, i) its caption, rows from 1.
 struct RowSpec {
-  std::string key;
-  std::string caption;
+  std::string_view key;
+  std::string_view caption;
 };
-Array<std::string> RowTable(const std::vector<RowSpec>& rows) {
+Array<std::string> RowTable(std::span<const RowSpec> rows) {
   Array<std::string> table(0, 1, 1, static_cast<int>(rows.size()));
   for (int i = 1; i <= static_cast<int>(rows.size()); ++i) {
     table(0, i) = rows[i - 1].key;
@@ -145,14 +151,23 @@ Array<std::string> RowTable(const std::vector<RowSpec>& rows) {
   return table;
 }
 
+// The rows of the two periods, the analysis period first, as in the tables.
+Array<std::string> PeriodRows(const ReportHeader& h) {
+  const RowSpec rows[] = {{kAnalysedKey, h.period}, {kComparedKey, h.compare_period}};
+  return RowTable(rows);
+}
+
 // Report form: the company's main figures of both periods side by side, the
 // change from the comparison period after them.
-const std::vector<RowSpec> kFormRows = {
-    {"Zntsl", "主营业务收入"},       {"zPFPOA", "主营业务利润"},
-    {"zOPPF", "营业利润"},           {"zINATX", "净利润"},
-    {"zNPADNOI", "扣除非经常性损益后的净利润"}, {"zNCFFOA", "经营活动产生的现金流量净额"},
+constexpr RowSpec kFormRows[] = {
+    {"Zntsl", "主营业务收入"},
+    {"zPFPOA", "主营业务利润"},
+    {"zOPPF", "营业利润"},
+    {"zINATX", "净利润"},
+    {"zNPADNOI", "扣除非经常性损益后的净利润"},
+    {"zNCFFOA", "经营活动产生的现金流量净额"},
 };
-const std::string kChangeComparison = "CHANGCOMP";
+constexpr char kChangeComparison[] = "CHANGCOMP";
 
 // Its column table: column 0 captions the row titles (which show only under
 // the caption 项目); each value column has its code, caption pieces, key
@@ -178,7 +193,7 @@ Array<std::string> FormColumns(const ReportHeader& h, const std::string& company
 SectionRun ReportForm() {
   return [](SectionCall& call) {
     std::vector<std::string> items;
-    for (const RowSpec& row : kFormRows) items.push_back(row.key);
+    for (const RowSpec& row : kFormRows) items.emplace_back(row.key);
     Recordset figures = LoadPeriodFigures(call.db, items);
     const Array<std::string> columns = FormColumns(call.header, ReadCompanyCodes(call.db).company);
     const bool written = call.data->TableToXmlForReportForm(
@@ -190,8 +205,8 @@ SectionRun ReportForm() {
 }
 
 // Chart types as the graph writers know them.
-const std::string kBarChart = "B";
-const std::string kPieChart = "P";
+constexpr char kBarChart[] = "B";
+constexpr char kPieChart[] = "P";
 
 // Series chart: the return on equity of both periods, the company's actual
 // and budget figures against the industry average.
@@ -212,9 +227,7 @@ SectionRun ReturnOnEquityChart() {
     series(1, 3) = "预算数";
     series(0, 4) = "g";
     series(1, 4) = kStandardName;
-    // The analysis period first, as in the pie chart and the tables.
-    const Array<std::string> rows =
-        RowTable({{kAnalysedKey, call.header.period}, {kComparedKey, call.header.compare_period}});
+    const Array<std::string> rows = PeriodRows(call.header);
     const bool written = call.data->GraphDataToXml(kSectionTag, call.id, "", "", series, rows,
                                                    kBarChart, figures, "", codes.industry);
     return call.style->AnalysePartGraphToXsl(call.id, "", call.picture) && written;
@@ -239,15 +252,14 @@ SectionRun RegionalRevenueChart() {
     slices(2, 0) = std::to_string(total + 1);
     slices(3, 0) = "地区分部营业收入";
     for (int s = 1; s <= total; ++s) {
-      const std::string key = "S" + std::to_string(s);
+      const std::string key = SegmentKey(static_cast<std::size_t>(s));
       if (s <= listed) {
         slices(0, s) = key;
         slices(1, s) = names[s - 1];
       }
       slices(2, s) = key;
     }
-    const Array<std::string> rows = RowTable(
-        {{kAnalysedKey, call.header.period}, {kComparedKey, call.header.compare_period}});
+    const Array<std::string> rows = PeriodRows(call.header);
     const bool written = call.data->GraphPieDataToXml(kSectionTag, call.id, "", "", slices, rows,
                                                       kPieChart, revenues);
     return call.style->AnalysePartGraphToXsl(call.id, "", call.picture) && written;

@@ -1,7 +1,10 @@
 #include "report_writer.h"
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
+#include <new>
+#include <utility>
 
 #include "host_input.h"
 #include "qvr/array.h"
@@ -28,21 +31,39 @@ Array<std::string> DisplayOrder(const std::vector<ReportEntry>& entries) {
 
 // While it lives, what the library reports to the diagnostics sink is kept
 // for the section being filled, instead of going to standard error apart
-// from it.
+// from it. The sink it installed is put back when it ends, without
+// allocating, also where memory is gone.
 class SectionDiagnostics {
  public:
-  SectionDiagnostics()
-      : previous_(SetDiagnosticsSink(
-            [this](const std::string& message) { messages_.push_back(message); })) {}
-  ~SectionDiagnostics() { SetDiagnosticsSink(std::move(previous_)); }
-  SectionDiagnostics(const SectionDiagnostics&) = delete;
-  SectionDiagnostics& operator=(const SectionDiagnostics&) = delete;
-
-  const std::vector<std::string>& messages() const { return messages_; }
+  // The reasons kept, and a last one where a reason could not be kept for
+  // memory: the program then ends with one line, of memory, rather than
+  // with the library's reason on standard error besides its own.
+  std::vector<std::string> TakeMessages() {
+    if (lost_for_memory_) messages_.emplace_back(kLostReason);
+    return std::move(messages_);
+  }
+  // True when a reason said memory ran out, or could not be kept for it.
+  bool MemoryRanOut() const {
+    return lost_for_memory_ ||
+           std::any_of(messages_.begin(), messages_.end(),
+                       [](const std::string& message) { return message.ends_with(kOverflow); });
+  }
 
  private:
+  static constexpr char kLostReason[] = "out of memory: a reason of the library was lost";
+  static constexpr char kOverflow[] = "(overflow)";
+
   std::vector<std::string> messages_;
-  DiagnosticsSink previous_;
+  bool lost_for_memory_ = false;
+  // Declared last, so that it puts the previous sink back before the
+  // messages it fills go.
+  ScopedDiagnosticsSink sink_{[this](const std::string& message) {
+    try {
+      messages_.push_back(message);
+    } catch (const std::bad_alloc&) {
+      lost_for_memory_ = true;
+    }
+  }};
 };
 
 // Why the section failed, or "" when it was written.
@@ -81,14 +102,16 @@ void WritePicture(const std::filesystem::path& path, const std::string& svg) {
 
 void RequireCall(const std::function<bool()>& call, const std::string& failure) {
   std::vector<std::string> reasons;
+  ErrorKind kind = ErrorKind::kFileError;
   {
     SectionDiagnostics diagnostics;
     if (call()) return;
-    reasons = diagnostics.messages();
+    if (diagnostics.MemoryRanOut()) kind = ErrorKind::kOverflow;
+    reasons = diagnostics.TakeMessages();
   }
   std::string text = failure;
   for (const std::string& reason : reasons) text += ": " + reason;
-  throw Error(ErrorKind::kFileError, text);
+  throw Error(kind, text);
 }
 
 void LayOutReport(const std::vector<ReportEntry>& entries, const ReportHeader& header, CXml& data,
@@ -118,7 +141,7 @@ std::vector<SectionFailure> FillSections(const std::vector<ReportEntry>& entries
                      section.chart ? PictureName(id) : ""};
     SectionDiagnostics diagnostics;
     std::string reason = FillSection(section, call);
-    if (!reason.empty()) failures.push_back({id, section.name, reason, diagnostics.messages()});
+    if (!reason.empty()) failures.push_back({id, section.name, reason, diagnostics.TakeMessages()});
   });
   return failures;
 }

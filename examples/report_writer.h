@@ -17,7 +17,8 @@ namespace qvr::sample {
 // Runs `call`, a library call that reports why it failed on the diagnostics
 // sink. Where it returns false, raises qvr::Error with `failure` and those
 // reasons in one line ("cannot save out/report.xml: SaveXml: out of memory
-// while saving ..."), so memory that ran out is not taken for a bad file.
+// while saving ... (overflow)"), of kind overflow where memory ran out, else
+// of kind file error, so memory that ran out is not taken for a bad file.
 void RequireCall(const std::function<bool()>& call, const std::string& failure);
 
 // Writes the header texts and the empty sections of both loaded documents

@@ -202,11 +202,19 @@ Recordset LoadSegmentRevenues(SqliteDatabase& db, const std::string& kind,
   std::string query = "SELECT RecordClass AS recordclass";
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string revenue = "CASE WHEN fbname = " + Quoted(names[i]) + " THEN ZFBYYWSR END";
-    query += BothPeriods(revenue, "S" + std::to_string(i + 1));
+    query += BothPeriods(revenue, SegmentKey(i + 1));
   }
   return LoadTable(db, query + " FROM segment_data WHERE kind = " + Quoted(kind) +
                            " GROUP BY RecordClass",
                    "segment_data");
+}
+
+std::string SegmentKey(std::size_t i) {
+  // Appended rather than `"S" + ...`, whose copy GCC 12 at -O3 takes for an
+  // overlapping one (-Wrestrict).
+  std::string key = "S";
+  key += std::to_string(i);
+  return key;
 }
 
 EvaluationInput LoadEvaluation(SqliteDatabase& db) {

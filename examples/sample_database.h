@@ -2,6 +2,7 @@
 #define QVR_EXAMPLES_SAMPLE_DATABASE_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -135,6 +136,9 @@ std::vector<std::string> LoadSegmentNames(SqliteDatabase& db, const std::string&
 // the fields Si_BQ and Si_SQ. The recordset the pie-chart writer reads.
 Recordset LoadSegmentRevenues(SqliteDatabase& db, const std::string& kind,
                               const std::vector<std::string>& names);
+
+// "Si": the key of segment i (from 1) in LoadSegmentRevenues's fields.
+std::string SegmentKey(std::size_t i);
 
 // What the performance evaluation reads: the codes of the company and its
 // industry, the full marks of the four aspects, and its four recordsets.

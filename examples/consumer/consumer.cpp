@@ -5,6 +5,7 @@
 // the data document.
 //
 //   qvr-consumer FILE
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,12 +18,10 @@
 
 namespace fs = std::filesystem;
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: qvr-consumer FILE\n";
-    return 2;
-  }
-  const fs::path data_file = argv[1];
+namespace {
+
+// Writes the report into `data_file` and prints it: 0 when all went well.
+int WriteAndPrint(const fs::path& data_file) {
   const fs::path style_file = fs::path(data_file).replace_extension(".xsl");
   const fs::path templates = QVR_TEMPLATE_DIR;
   fs::copy_file(templates / "report_template.xml", data_file, fs::copy_options::overwrite_existing);
@@ -47,7 +46,28 @@ int main(int argc, char** argv) {
   business.setObjCxml(style);
   const bool presented = business.BrowsPstoXsl("T1") && style->SaveXml();
 
+  // A stream that cannot be opened hands out a buffer all the same, and
+  // printing it then prints nothing: both are checked.
   std::ifstream in(data_file);
-  std::cout << in.rdbuf() << "\n";
+  if (!in.is_open() || !(std::cout << in.rdbuf() << "\n")) {
+    std::cerr << "qvr-consumer: cannot print " << data_file.string() << "\n";
+    return 1;
+  }
   return written && presented ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: qvr-consumer FILE\n";
+    return 2;
+  }
+  // The files and the database raise what goes wrong with them.
+  try {
+    return WriteAndPrint(argv[1]);
+  } catch (const std::exception& error) {
+    std::cerr << "qvr-consumer: " << error.what() << "\n";
+    return 1;
+  }
 }

@@ -10,6 +10,9 @@
           td { padding: 2px 8px; text-align: right; }
           td:first-child { text-align: left; }
           .report-header p { margin: 2px 0; }
+          /* A narrative breaks its paragraphs with CR LF; the page shows
+             each on a line of its own. */
+          .narrative { white-space: pre-line; }
         </style>
       </head>
       <body>
@@ -32,34 +35,12 @@
   </xsl:template>
 
   <xsl:template match="THIRDOFREPORT">
-    <p class="narrative">
-      <xsl:call-template name="lines">
-        <xsl:with-param name="text" select="."/>
-      </xsl:call-template>
-    </p>
+    <p class="narrative"><xsl:value-of select="."/></p>
   </xsl:template>
 
   <!-- Every cell element of a table row is one cell of the HTML row. -->
   <xsl:template match="SECONDOFREPORT/*">
     <td><xsl:value-of select="."/></td>
-  </xsl:template>
-
-  <!-- A narrative breaks its paragraphs with CR LF; the page shows each on a
-       line of its own. -->
-  <xsl:template name="lines">
-    <xsl:param name="text"/>
-    <xsl:choose>
-      <xsl:when test="contains($text, '&#10;')">
-        <xsl:value-of select="translate(substring-before($text, '&#10;'), '&#13;', '')"/>
-        <br/>
-        <xsl:call-template name="lines">
-          <xsl:with-param name="text" select="substring-after($text, '&#10;')"/>
-        </xsl:call-template>
-      </xsl:when>
-      <xsl:otherwise>
-        <xsl:value-of select="$text"/>
-      </xsl:otherwise>
-    </xsl:choose>
   </xsl:template>
 
   <!-- A doctype puts browsers in standards mode: a page without one renders

@@ -2,6 +2,7 @@
 #define QVR_CLOCK_H_
 
 #include <functional>
+#include <memory>
 
 namespace qvr {
 
@@ -26,8 +27,26 @@ DateTime Now();
 // called for a moment after it was replaced, by a reading that began before.
 // The clock itself is called on the thread that reads the time, so a clock
 // shared by threads must be safe to call from several at once.
+// Raises std::bad_alloc, replacing nothing, when memory runs out: to put a
+// clock back where memory may be gone (in a destructor), use ScopedClock.
 using ClockFunction = std::function<DateTime()>;
 ClockFunction SetClock(ClockFunction clock);
+
+// Installs a clock for as long as it lives, as SetClock does, and puts back
+// the clock installed before when it ends. Putting back never fails and
+// allocates nothing, so the guard may end while memory is gone.
+class ScopedClock {
+ public:
+  // Raises std::bad_alloc, installing nothing, when memory runs out.
+  explicit ScopedClock(ClockFunction clock);
+  ~ScopedClock();
+  ScopedClock(const ScopedClock&) = delete;
+  ScopedClock& operator=(const ScopedClock&) = delete;
+
+ private:
+  // The clock installed before, as the library holds it.
+  std::shared_ptr<const ClockFunction> previous_;
+};
 
 }  // namespace qvr
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text.h"
 #include "qvr/array.h"
 #include "qvr/error.h"
 
@@ -13,16 +14,21 @@
 // cell it lacks.
 namespace qvr::document {
 
+// "0 To 4": the bounds of one dimension of `array`.
+template <typename T>
+std::string DimensionBounds(const Array<T>& array, int dimension) {
+  return Concat(
+      {std::to_string(array.LBound(dimension)), " To ", std::to_string(array.UBound(dimension))});
+}
+
 // The bounds of `array` as a host declares them: "(0 To 4)", "(0 To 4, 1 To 3)".
+// Put together with Concat, not with `+` onto a literal: GCC 12 at -O3 warns
+// (-Wrestrict) about the copy such a `+` inlines, which cannot overlap.
 template <typename T>
 std::string DeclaredBounds(const Array<T>& array) {
   if (array.Dimensions() == 0) return "no dimensions";
-  std::string bounds =
-      "(" + std::to_string(array.LBound(1)) + " To " + std::to_string(array.UBound(1));
-  if (array.Dimensions() == 2) {
-    bounds += ", " + std::to_string(array.LBound(2)) + " To " + std::to_string(array.UBound(2));
-  }
-  return bounds + ")";
+  if (array.Dimensions() == 1) return Concat({"(", DimensionBounds(array, 1), ")"});
+  return Concat({"(", DimensionBounds(array, 1), ", ", DimensionBounds(array, 2), ")"});
 }
 
 // Raises subscript out of range: "`argument` must be `shape`; it has (0 To 4)".

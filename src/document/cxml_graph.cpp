@@ -284,7 +284,7 @@ bool CXml::AnalysePartGraphToXsl(const std::string& ParentTagID, const std::stri
     // The picture's text is its chart's title, read from the graph data when
     // the page is rendered.
     const std::string title =
-        "{" + document::SectionSelect(document::NormalisedId(ParentTagID)) + "/@Title}";
+        Concat({"{", document::SectionSelect(document::NormalisedId(ParentTagID)), "/@Title}"});
     for (xml::Node division : divisions) {
       xml::Node paragraph = document::AppendElement(doc, division, "p");
       document::AppendElement(doc, paragraph, "img",

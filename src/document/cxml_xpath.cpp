@@ -9,8 +9,8 @@
 namespace qvr::document {
 
 std::string XPathLiteral(std::string_view text) {
-  if (text.find('\'') == std::string_view::npos) return "'" + std::string(text) + "'";
-  if (text.find('"') == std::string_view::npos) return "\"" + std::string(text) + "\"";
+  if (text.find('\'') == std::string_view::npos) return Concat({"'", text, "'"});
+  if (text.find('"') == std::string_view::npos) return Concat({"\"", text, "\""});
   // XPath 1.0 has no escape inside a literal: the apostrophes go between
   // quotation marks of their own.
   std::string joined = "concat(";

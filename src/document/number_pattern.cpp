@@ -74,16 +74,12 @@ NumberPattern ParsePattern(std::string_view pattern) {
   return result;
 }
 
-// A pattern read once and kept, in thread-local storage that needs no
-// destructor: a thread_local object with one registers it with the C library
-// at its first use on a thread, which ends the process when memory is gone,
-// and is destroyed before a host's own thread_local destructors may call the
-// library.
+// A pattern read once and kept.
 struct KeptPattern {
   // Longer patterns are read each time; a report's are a few bytes.
   static constexpr std::size_t kMaxBytes = 31;
-  std::size_t size;
-  char text[kMaxBytes];
+  std::size_t size = 0;
+  char text[kMaxBytes] = {};
   NumberPattern parsed;
 
   bool Holds(std::string_view pattern) const {
@@ -91,25 +87,38 @@ struct KeptPattern {
   }
 };
 
+// The patterns a thread read last, in thread-local storage that is made at
+// compile time and needs no destructor: a thread_local object with one
+// registers it with the C library at its first use on a thread, which ends
+// the process when memory is gone, and is destroyed before a host's own
+// thread_local destructors may call the library; one made at run time is
+// guarded, and in a shared library each use then looks the storage up
+// twice.
+struct KeptPatterns {
+  static constexpr std::size_t kKept = 16;
+  KeptPattern patterns[kKept];
+  std::size_t count = 0;
+};
+constinit thread_local KeptPatterns kept_patterns;
+
 // The pattern read once per thread and kept: a report formats thousands of
 // figures with a handful of patterns. A bad pattern is never kept, so it
 // raises each time. Handed out as a copy (a few numbers), which no later
 // call can change as the kept patterns are replaced.
 NumberPattern ParsedPattern(std::string_view pattern) {
-  constexpr std::size_t kKept = 16;
-  thread_local KeptPattern kept[kKept];
-  thread_local std::size_t kept_count = 0;
-  for (const KeptPattern *entry = kept, *end = kept + kept_count; entry != end; ++entry) {
+  KeptPatterns& kept = kept_patterns;
+  for (const KeptPattern *entry = kept.patterns, *end = kept.patterns + kept.count; entry != end;
+       ++entry) {
     if (entry->Holds(pattern)) return entry->parsed;
   }
   const NumberPattern parsed = ParsePattern(pattern);
   if (pattern.size() <= KeptPattern::kMaxBytes) {
-    if (kept_count == kKept) kept_count = 0;
-    KeptPattern& entry = kept[kept_count];
+    if (kept.count == KeptPatterns::kKept) kept.count = 0;
+    KeptPattern& entry = kept.patterns[kept.count];
     entry.size = pattern.size();
     std::memcpy(entry.text, pattern.data(), pattern.size());
     entry.parsed = parsed;
-    ++kept_count;
+    ++kept.count;
   }
   return parsed;
 }

@@ -35,4 +35,9 @@ ClockFunction SetClock(ClockFunction clock) {
   return installed_clock->Replace(std::move(clock));
 }
 
+ScopedClock::ScopedClock(ClockFunction clock)
+    : previous_(installed_clock->Install(std::move(clock))) {}
+
+ScopedClock::~ScopedClock() { installed_clock->PutBack(std::move(previous_)); }
+
 }  // namespace qvr

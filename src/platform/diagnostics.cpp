@@ -78,6 +78,13 @@ DiagnosticsSink SetDiagnosticsSink(DiagnosticsSink sink) {
   return installed_sink->Replace(std::move(sink));
 }
 
+ScopedDiagnosticsSink::ScopedDiagnosticsSink(DiagnosticsSink sink)
+    : previous_(installed_sink->Install(std::move(sink))) {}
+
+// Touches no thread-local storage: a host may end the guard on a thread
+// that never called the library, with memory gone.
+ScopedDiagnosticsSink::~ScopedDiagnosticsSink() { installed_sink->PutBack(std::move(previous_)); }
+
 void ReportDiagnostic(const std::string& message) {
   xml::PrepareThread();
   std::shared_ptr<const DiagnosticsSink> sink = installed_sink->Current();

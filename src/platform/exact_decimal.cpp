@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/number_text.h"
+#include "platform/text.h"
 #include "platform/word_powers.h"
 #include "qvr/error.h"
 
@@ -396,8 +397,8 @@ double ValueAsRead(double value) {
   if (exponent >= -kWordRange && exponent <= kWordRange) {
     return RoundedToDouble(reading.negative, reading.digits, exponent);
   }
-  return ParseNumber((reading.negative ? "-" : "") + std::to_string(reading.digits) + "e" +
-                     std::to_string(exponent));
+  return ParseNumber(Concat({reading.negative ? "-" : "", std::to_string(reading.digits), "e",
+                             std::to_string(exponent)}));
 }
 
 double ValueAsRead(const Variant& value) {

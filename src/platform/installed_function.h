@@ -32,15 +32,34 @@ class InstalledFunction {
   // none). When memory runs out this raises std::bad_alloc and installs
   // nothing.
   Function Replace(Function function) {
-    std::shared_ptr<const Function> installed =
-        function ? std::make_shared<const Function>(std::move(function)) : nullptr;
+    std::shared_ptr<const Function> installed = Held(std::move(function));
     std::lock_guard<std::mutex> lock(mutex_);
     Function previous = function_ ? *function_ : Function();
     function_.swap(installed);
     return previous;
   }
 
+  // Installs `function` and hands back the one installed before as it is
+  // held, for PutBack. Raises std::bad_alloc, installing nothing, when
+  // memory runs out.
+  std::shared_ptr<const Function> Install(Function function) {
+    return PutBack(Held(std::move(function)));
+  }
+
+  // Installs a function as Install handed it back and returns the one it
+  // replaces. Allocates nothing, so it serves where memory is gone.
+  std::shared_ptr<const Function> PutBack(std::shared_ptr<const Function> function) noexcept {
+    std::lock_guard<std::mutex> lock(mutex_);
+    function_.swap(function);
+    return function;
+  }
+
  private:
+  // The function as it is kept; null for an empty one.
+  static std::shared_ptr<const Function> Held(Function function) {
+    return function ? std::make_shared<const Function>(std::move(function)) : nullptr;
+  }
+
   mutable std::mutex mutex_;
   std::shared_ptr<const Function> function_;
 };

@@ -2,6 +2,8 @@
 #define QVR_PLATFORM_PROCESS_WIDE_H_
 
 #include <atomic>
+#include <cstddef>
+#include <cstdlib>
 #include <utility>
 
 // What the library keeps for the whole process. A host may call the library
@@ -54,6 +56,15 @@ class MadeOnceKept {
   template <typename... Arguments>
   const T* Get(const Arguments&... arguments) noexcept {
     if (const T* kept = kept_.load(std::memory_order_acquire)) return kept;
+    // Asked of the C library first. The C++ run-time raises std::bad_alloc
+    // in memory it sets aside when the process starts; where memory was too
+    // short even for that (a limit just above what loading the program
+    // takes), raising it ends the process, so it must not be raised at all
+    // there. Once a block larger than the object's few allocations was had
+    // and given back, they are served from it.
+    void* const room = std::malloc(kRoomToMake);
+    if (room == nullptr) return nullptr;
+    std::free(room);
     const T* made = nullptr;
     try {
       made = new T(arguments...);
@@ -67,6 +78,8 @@ class MadeOnceKept {
   }
 
  private:
+  static constexpr std::size_t kRoomToMake = 4096;
+
   std::atomic<const T*> kept_{nullptr};
 };
 

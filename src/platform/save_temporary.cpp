@@ -13,6 +13,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/text.h"
+
 namespace qvr::xml {
 
 namespace {
@@ -39,7 +41,7 @@ std::string NameDigest(std::string_view name) {
 // The prefix earlier versions gave the temporary files of `target`; files so
 // named may still be left over from a killed save.
 std::string LegacyTemporaryPrefix(const fs::path& target) {
-  return "." + target.filename().string() + ".saving-";
+  return Concat({".", target.filename().string(), ".saving-"});
 }
 
 // The process that named a temporary file "PREFIX<pid>-<n>"; 0 when `name`

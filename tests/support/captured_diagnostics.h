@@ -17,20 +17,15 @@ struct NothingAround {};
 template <typename Around>
 class CapturedDiagnosticsWith {
  public:
-  CapturedDiagnosticsWith()
-      : previous_(SetDiagnosticsSink([this](const std::string& m) {
-          [[maybe_unused]] const Around around{};
-          messages_.push_back(m);
-        })) {}
-  ~CapturedDiagnosticsWith() { SetDiagnosticsSink(previous_); }
-  CapturedDiagnosticsWith(const CapturedDiagnosticsWith&) = delete;
-  CapturedDiagnosticsWith& operator=(const CapturedDiagnosticsWith&) = delete;
-
   const std::vector<std::string>& messages() const { return messages_; }
 
  private:
   std::vector<std::string> messages_;
-  DiagnosticsSink previous_;
+  // Last, so that the previous sink is back before the messages go.
+  ScopedDiagnosticsSink sink_{[this](const std::string& m) {
+    [[maybe_unused]] const Around around{};
+    messages_.push_back(m);
+  }};
 };
 
 using CapturedDiagnostics = CapturedDiagnosticsWith<NothingAround>;

@@ -9,13 +9,10 @@ namespace qvr::test_support {
 // it lives, then puts the previous clock back.
 class FixedClock {
  public:
-  explicit FixedClock(DateTime time) : previous_(SetClock([time] { return time; })) {}
-  ~FixedClock() { SetClock(previous_); }
-  FixedClock(const FixedClock&) = delete;
-  FixedClock& operator=(const FixedClock&) = delete;
+  explicit FixedClock(DateTime time) : clock_([time] { return time; }) {}
 
  private:
-  ClockFunction previous_;
+  ScopedClock clock_;
 };
 
 }  // namespace qvr::test_support

@@ -1,6 +1,7 @@
 #include "business/evaluation/evaluation_lookups.h"
 
 #include "business/core/display_helpers.h"
+#include "platform/text.h"
 
 namespace qvr {
 
@@ -17,7 +18,7 @@ bool EvaluationLookups::SelectCompanyRow(const std::string& record_class) {
 }
 
 bool EvaluationLookups::SelectIndustryTierRow(int tier_class) {
-  return SelectValues(industry_code_, "C" + std::to_string(tier_class));
+  return SelectValues(industry_code_, Concat({"C", std::to_string(tier_class)}));
 }
 
 std::string EvaluationLookups::CompanyFigure(const std::string& field, const std::string& pattern) {

@@ -78,7 +78,7 @@ Variant LookupStandardByScore(Recordset& standards, const Variant& coefficient,
   std::int16_t tier = GradeClassOfScore(coefficient);
   // A missing coefficient stands for the middle tier; a coefficient of no
   // known value names "C0", which no row has.
-  std::string record_class = tier == 254 ? "C3" : "C" + std::to_string(tier);
+  std::string record_class = tier == 254 ? "C3" : Concat({"C", std::to_string(tier)});
   standards.SetFilter("recordclass=" + FilterLiteral(record_class) +
                       " and code=" + FilterLiteral(Trim(industry_code)));
   return FieldOrNull(standards, field);

@@ -15,7 +15,7 @@ bool ListedIndustries::Lists(const Variant& industry_class) const {
 }
 
 std::string QuotedValue(const Variant& value) {
-  return value.IsNull() ? "Null" : "'" + CatText(value) + "'";
+  return value.IsNull() ? "Null" : Concat({"'", CatText(value), "'"});
 }
 
 Error UnlistedIndustryError(const std::string& member, const Variant& industry_class) {

@@ -5,8 +5,9 @@
  *
  *   dlopen_host PLUGIN <preparation> RLIMIT_AS|RLIMIT_DATA <bytes left> <data document> <threads>
  *
- * <preparation>: the call that prepares a thread, free-function,
- * cxml-method or business-method (qvr_plugin_prepare). With one thread, it
+ * <preparation>: the call that prepares a thread, by the name
+ * qvr_plugin_prepare knows it (StrToXml, BrowsPs, IsValidXmlText, Now,
+ * ...). With one thread, it
  * runs out of memory itself, leaving <bytes left>, and writes into the data
  * document. With more, each is a worker with a 64 kB stack: all are
  * prepared, then the main thread sets the limit, and each takes what memory

@@ -10,8 +10,11 @@
 #include <string>
 
 #include "memory_limits/exhausted_memory.h"
+#include "qvr/clock.h"
 #include "qvr/cxml.h"
+#include "qvr/diagnostics.h"
 #include "qvr/report_business.h"
+#include "qvr/sqlite_recordset.h"
 #include "qvr/xml_text.h"
 
 namespace {
@@ -48,16 +51,36 @@ void* qvr_plugin_new_report(const char* document) {
   return report.release();
 }
 
-// The call a thread makes first, while memory is there, to prepare itself:
-// "free-function" (IsValidXmlText), "cxml-method" (StrToXml) or
-// "business-method" (BrowsPs on the data document). 1 when it was whole,
-// 0 when it failed, -1 for an unknown preparation.
+// The call a thread makes first, while memory is there, to prepare itself,
+// named as the host names it: a builder's method (StrToXml), a business
+// method (BrowsPs on the data document) or one of the public functions. 1
+// when it was whole, 0 when it failed, -1 for an unknown preparation.
 int qvr_plugin_prepare(void* report, const char* preparation) {
   Report& on = *static_cast<Report*>(report);
-  if (std::strcmp(preparation, "free-function") == 0) return qvr::IsValidXmlText("x") ? 1 : 0;
-  if (std::strcmp(preparation, "cxml-method") == 0) return WriteText(*on.data) ? 1 : 0;
-  if (std::strcmp(preparation, "business-method") == 0) {
-    return on.business.BrowsPs("A1", "x") ? 1 : 0;
+  const struct {
+    const char* name;
+    bool (*call)(Report&);
+  } kPreparations[] = {
+      {"StrToXml", [](Report& r) { return WriteText(*r.data); }},
+      {"BrowsPs", [](Report& r) { return r.business.BrowsPs("A1", "x"); }},
+      {"IsValidXmlText", [](Report&) { return qvr::IsValidXmlText("x"); }},
+      {"Now", [](Report&) { return qvr::Now().year > 0; }},
+      {"SetClock", [](Report&) { return !qvr::SetClock(nullptr); }},
+      {"SetDiagnosticsSink", [](Report&) { return !qvr::SetDiagnosticsSink(nullptr); }},
+      // The host's own line on standard error, which the test knows.
+      {"ReportDiagnostic",
+       [](Report&) {
+         qvr::ReportDiagnostic("the host's own diagnostic");
+         return true;
+       }},
+      {"SqliteDatabase",
+       [](Report&) {
+         qvr::SqliteDatabase::OpenInMemory();
+         return true;
+       }},
+  };
+  for (const auto& known : kPreparations) {
+    if (std::strcmp(preparation, known.name) == 0) return known.call(on) ? 1 : 0;
   }
   return -1;
 }

@@ -37,7 +37,7 @@ void Say(const char* text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, [[maybe_unused]] char** argv) {
   if (argc != 2) return 64;
   const std::size_t data = qvr::test_support::StatusBytes("VmData:");
   block = std::malloc(200 * 1024);
