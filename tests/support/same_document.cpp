@@ -10,8 +10,8 @@ namespace qvr::test_support {
 
 namespace {
 
-// The canonical form of a document (entities expanded, comments kept); a
-// text that says so for bytes that hold none.
+// The encoding a document declares and its canonical form (entities
+// expanded, comments kept); a text that says so for bytes that hold none.
 std::string Canonical(const std::string& bytes) {
   xmlDoc* doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
                               XML_PARSE_NONET | XML_PARSE_NOENT);
@@ -19,8 +19,12 @@ std::string Canonical(const std::string& bytes) {
   const int size = doc != nullptr ? xmlC14NDocDumpMemory(doc, nullptr, XML_C14N_1_0, nullptr,
                                                          /*with_comments=*/1, &canonical)
                                   : -1;
-  std::string text = size >= 0 ? std::string(reinterpret_cast<const char*>(canonical),
-                                             static_cast<std::size_t>(size))
+  const char* encoding = doc != nullptr && doc->encoding != nullptr
+                             ? reinterpret_cast<const char*>(doc->encoding)
+                             : "";
+  std::string text = size >= 0 ? std::string(encoding) + "\n" +
+                                     std::string(reinterpret_cast<const char*>(canonical),
+                                                 static_cast<std::size_t>(size))
                                : "no canonical form of:\n" + bytes;
   xmlFree(canonical);
   xmlFreeDoc(doc);

@@ -7,8 +7,9 @@ namespace qvr::test_support {
 
 // True when the saved document `saved` is `expected`: byte for byte under
 // libxml2 2.9 (Debian's), which writes a document alike however its
-// allocations went; in canonical form under the later releases, which can
-// write a character as a reference where an allocation failed.
+// allocations went; under the later releases, which can write a character
+// as a reference where an allocation failed, in the encoding it declares
+// and in canonical form.
 bool SameDocument(const std::string& saved, const std::string& expected);
 
 }  // namespace qvr::test_support
