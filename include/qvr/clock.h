@@ -15,7 +15,10 @@ struct DateTime {
   int second = 0;
 };
 
-// The current local date and time, from the installed clock.
+// The current local date and time, from the installed clock. The system
+// clock reads it in the zone TZ names (or /etc/localtime), read anew when
+// TZ has changed; it raises std::bad_alloc where glibc could not read that
+// zone for lack of memory, rather than give the time of another zone.
 DateTime Now();
 
 // Installs the clock that Now() reads; an empty function restores the system

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "platform/save_temporary.h"
@@ -42,6 +43,13 @@ bool Injected(SaveStep step) {
   throw Error(ErrorKind::kFileError, what + " " + path + ": " + std::strerror(error));
 }
 
+// The C library allocates to read the working directory or resolve a link,
+// and std::filesystem hands its failure back as an error code: memory that
+// ran out there is the call's, not the file's.
+void ThrowIfOutOfMemory(const std::error_code& error) {
+  if (error == std::errc::not_enough_memory) throw std::bad_alloc();
+}
+
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
  public:
@@ -59,12 +67,15 @@ class Descriptor {
 };
 
 // The file a save replaces: the one a symbolic link names, so that the link
-// survives the rename.
+// survives the rename. A link that cannot be resolved (it names nothing) is
+// replaced itself; one that could not be resolved for memory is not, since
+// the file it names would keep the old document.
 std::string ReplacedFile(const std::string& path) {
   std::error_code error;
   if (fs::is_symlink(path, error)) {
     fs::path resolved = fs::canonical(path, error);
     if (!error) return resolved;
+    ThrowIfOutOfMemory(error);
   }
   return path;
 }
@@ -176,6 +187,7 @@ std::string ReadWholeFile(const std::string& path) {
 std::string AbsolutePath(const std::string& path) {
   std::error_code error;
   fs::path absolute = fs::absolute(path, error);
+  ThrowIfOutOfMemory(error);
   if (error) RaiseFileError("Cannot read the working directory to locate", path, error.value());
   return absolute;
 }

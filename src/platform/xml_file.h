@@ -13,7 +13,8 @@ std::string ReadWholeFile(const std::string& path);
 // `path` made absolute against the working directory of this moment, as the
 // system reads it: nothing is resolved or dropped ("a/../b" and a symbolic
 // link stay as they are), so it names the file `path` names now, later too.
-// Raises a file error when the working directory cannot be read.
+// Raises a file error when the working directory cannot be read, and
+// std::bad_alloc when memory runs out while it is read.
 std::string AbsolutePath(const std::string& path);
 
 // New content for a file, written in pieces and put in place of the file in
@@ -37,7 +38,8 @@ class ReplacementFile {
   // rename would need only the directory's permission, but a write-protected
   // file was protected on purpose. Then removes what killed saves left and
   // opens the temporary file. Errors name the file `named_as`, the name the
-  // caller knows `path` by.
+  // caller knows `path` by. Raises std::bad_alloc where memory runs out while
+  // a symbolic link is resolved.
   ReplacementFile(const std::string& path, const std::string& named_as);
   // Without a successful Commit the new content vanishes; the target stays
   // as it was.

@@ -1,10 +1,12 @@
 #include "platform/xml_messages.h"
 
+#include <libxml/encoding.h>
 #include <libxml/globals.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/libxml_setup.h"
@@ -21,6 +23,20 @@ constexpr std::size_t kKeptMessages = 4;
 // The messages of the call that runs on this thread; null outside a call,
 // and while the diagnostics sink runs.
 thread_local LibxmlMessages* call_messages = nullptr;
+
+// For an encoding libxml2 found no converter for: true when that was for
+// lack of memory. The C library reports a converter whose module it could
+// not load for memory as unknown, so the converter is opened once more: it
+// opens now, or fails for memory again. errno is left as it was.
+bool ConverterMissingForMemory(const char* encoding) {
+  const int saved_errno = errno;
+  errno = 0;
+  xmlCharEncodingHandler* handler = xmlFindCharEncodingHandler(encoding);
+  const bool for_memory = handler != nullptr || errno == ENOMEM;
+  xmlCharEncCloseFunc(handler);
+  errno = saved_errno;
+  return for_memory;
+}
 
 }  // namespace
 
@@ -44,6 +60,12 @@ struct LibxmlMessages::Handlers {
     // for a call that failed: glibc also leaves ENOMEM after an allocation
     // it served at a second try.
     if (errno == ENOMEM) messages->enomem_at_an_error_ = true;
+    // An encoding libxml2 found no converter for is asked about again when
+    // the call fails (RanOutOfMemory); its name is kept without allocating.
+    if ((error->code == XML_ERR_UNSUPPORTED_ENCODING || error->code == XML_SAVE_UNKNOWN_ENCODING) &&
+        error->str1 != nullptr && std::strlen(error->str1) < sizeof messages->refused_encoding_) {
+      std::strcpy(messages->refused_encoding_, error->str1);
+    }
     if (error->message == nullptr) return;
     try {
       std::string text = error->line > 0 ? "line " + std::to_string(error->line) + ": " : "";
@@ -75,8 +97,13 @@ LibxmlMessages::LibxmlMessages() noexcept {
   Install();
 }
 
+bool LibxmlMessages::RanOutOfMemory() const {
+  return ran_out_of_memory_ ||
+         (refused_encoding_[0] != '\0' && ConverterMissingForMemory(refused_encoding_));
+}
+
 bool LibxmlMessages::FailedForMemory() const {
-  return ran_out_of_memory_ || enomem_at_an_error_ || errno == ENOMEM;
+  return RanOutOfMemory() || enomem_at_an_error_ || errno == ENOMEM;
 }
 
 LibxmlMessages::~LibxmlMessages() { Uninstall(); }

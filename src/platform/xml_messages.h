@@ -23,8 +23,9 @@ class LibxmlMessages {
 
   // True when one of the messages reports an error, not only a warning.
   bool HasError() const { return has_error_; }
-  // True when libxml2 reported that memory ran out.
-  bool RanOutOfMemory() const { return ran_out_of_memory_; }
+  // True when libxml2 reported that memory ran out, also as an encoding it
+  // found no converter for where that was for lack of memory.
+  bool RanOutOfMemory() const;
   // True when libxml2 refused a prefixed namespace declaration as empty
   // ("xmlns:p: Empty XML namespace is not allowed"), which it also says,
   // before 2.12, where its dictionary could not keep the declaration's URI.
@@ -67,6 +68,9 @@ class LibxmlMessages {
   bool ran_out_of_memory_ = false;
   bool refused_empty_namespace_ = false;
   bool enomem_at_an_error_ = false;
+  // The last encoding libxml2 refused, kept without allocating; "" for
+  // none, or one whose name does not fit.
+  char refused_encoding_[64] = {};
 };
 
 // libxml2's messages of one public call of the library on this thread. The

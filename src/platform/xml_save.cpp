@@ -27,6 +27,13 @@ namespace {
   throw Error(ErrorKind::kFileError, what + ": " + path);
 }
 
+// For a step of libxml2 that failed. libxml2 says why it cannot write or
+// read a document, but from 2.11 on fails without a word where memory ran
+// out: a step that failed with no message at all ran out of memory.
+void RequireWorded(const LibxmlMessages& messages) {
+  if (!messages.HasError()) throw std::bad_alloc();
+}
+
 // Every distinct element name, attribute name and namespace prefix of the
 // document. libxml2 keeps one copy of each name of a document, so most
 // repeats are caught by address before any text is copied.
@@ -60,39 +67,43 @@ std::vector<std::string> DistinctNames(xmlNode* root) {
   return names;
 }
 
-// `text` through the encoder and back; "" when a converter fails outright.
-std::string RoundTrip(xmlCharEncodingHandler* handler, const std::string& text) {
-  xmlBuffer* utf8 = xmlBufferCreate();
-  xmlBuffer* encoded = xmlBufferCreate();
-  xmlBuffer* decoded = xmlBufferCreate();
-  std::string result;
-  if (utf8 != nullptr && encoded != nullptr && decoded != nullptr &&
-      xmlBufferAdd(utf8, XmlChars(text), static_cast<int>(text.size())) == 0 &&
-      xmlCharEncOutFunc(handler, encoded, utf8) >= 0 &&
-      xmlCharEncInFunc(handler, decoded, encoded) >= 0) {
-    result.assign(reinterpret_cast<const char*>(xmlBufferContent(decoded)),
-                  static_cast<std::size_t>(xmlBufferLength(decoded)));
+// `text` through the encoder and back; "" when a converter refuses it.
+std::string RoundTrip(xmlCharEncodingHandler* handler, const std::string& text,
+                      const LibxmlMessages& messages) {
+  using HeldBuffer = std::unique_ptr<xmlBuffer, void (*)(xmlBuffer*)>;
+  const HeldBuffer utf8(xmlBufferCreate(), xmlBufferFree);
+  const HeldBuffer encoded(xmlBufferCreate(), xmlBufferFree);
+  const HeldBuffer decoded(xmlBufferCreate(), xmlBufferFree);
+  if (utf8 == nullptr || encoded == nullptr || decoded == nullptr ||
+      xmlBufferAdd(utf8.get(), XmlChars(text), static_cast<int>(text.size())) != 0) {
+    throw std::bad_alloc();
   }
-  xmlBufferFree(utf8);
-  xmlBufferFree(encoded);
-  xmlBufferFree(decoded);
-  return result;
+  if (xmlCharEncOutFunc(handler, encoded.get(), utf8.get()) < 0 ||
+      xmlCharEncInFunc(handler, decoded.get(), encoded.get()) < 0) {
+    RequireWorded(messages);
+    return "";
+  }
+  return std::string(reinterpret_cast<const char*>(xmlBufferContent(decoded.get())),
+                     static_cast<std::size_t>(xmlBufferLength(decoded.get())));
 }
 
 // libxml2 writes a character its output encoding lacks as a character
 // reference, which reads back in a text but breaks a name. So every name
 // must come back whole from the encoding: a reference would not. (UTF-8
-// carries every name.)
-void RequireNamesWritable(xmlDoc* doc, const std::string& encoding, const std::string& path) {
-  xmlCharEncodingHandler* handler = xmlFindCharEncodingHandler(encoding.c_str());
-  if (handler == nullptr) RaiseCannotWrite("Unknown encoding " + encoding, path);
+// carries every name.) The encoding is one a document was just written in
+// (RequireReadableEncoding), so its converter fails to open only for lack
+// of memory.
+void RequireNamesWritable(xmlDoc* doc, const std::string& encoding, const std::string& path,
+                          const LibxmlMessages& messages) {
+  const std::unique_ptr<xmlCharEncodingHandler, int (*)(xmlCharEncodingHandler*)> handler(
+      xmlFindCharEncodingHandler(encoding.c_str()), xmlCharEncCloseFunc);
+  if (handler == nullptr) throw std::bad_alloc();
   // One line per name: a line feed survives every encoding and appears in
   // no name, so the lines stay aligned.
   std::string names;
   for (const std::string& name : DistinctNames(xmlDocGetRootElement(doc))) names += name + '\n';
   const bool too_long = names.size() > static_cast<std::size_t>(INT_MAX);
-  const std::string back = too_long ? std::string() : RoundTrip(handler, names);
-  xmlCharEncCloseFunc(handler);
+  const std::string back = too_long ? std::string() : RoundTrip(handler.get(), names, messages);
   if (back == names) return;
   std::size_t at = 0;
   while (at < names.size() && at < back.size() && names[at] == back[at]) ++at;
@@ -103,6 +114,35 @@ void RequireNamesWritable(xmlDoc* doc, const std::string& encoding, const std::s
                    path);
 }
 
+// The characters of the probe: from every plane, and the ones XML escapes.
+constexpr char kProbe[] = "a\u00e9\u4e2d\ud55c\U0001f600&<>\"'\r\n\tz";
+
+// True when `doc` is the probe: a root "a" whose attribute "b" and text
+// both hold kProbe.
+bool IsProbe(xmlDoc* doc) {
+  xmlNode* root = doc != nullptr ? xmlDocGetRootElement(doc) : nullptr;
+  xmlAttr* attribute = root != nullptr ? xmlHasProp(root, BAD_CAST "b") : nullptr;
+  return attribute != nullptr && xmlStrEqual(root->name, BAD_CAST "a") &&
+         ContentOf(reinterpret_cast<xmlNode*>(attribute)) == kProbe && ContentOf(root) == kProbe;
+}
+
+using HeldDoc = std::unique_ptr<xmlDoc, void (*)(xmlDoc*)>;
+
+// The probe as a document of its own. libxml2 makes a node and then its
+// name and text without checking each step, so only a probe that holds
+// what it was given was made whole: where it does not, memory ran out.
+HeldDoc MadeProbe() {
+  HeldDoc probe(xmlNewDoc(BAD_CAST "1.0"), xmlFreeDoc);
+  if (probe == nullptr) throw std::bad_alloc();
+  xmlNode* root = xmlNewDocNode(probe.get(), nullptr, BAD_CAST "a", nullptr);
+  xmlDocSetRootElement(probe.get(), root);
+  xmlSetProp(root, BAD_CAST "b", BAD_CAST kProbe);
+  xmlNode* text = xmlNewDocText(probe.get(), BAD_CAST kProbe);
+  if (xmlAddChild(root, text) == nullptr) xmlFreeNode(text);
+  if (!IsProbe(probe.get())) throw std::bad_alloc();
+  return probe;
+}
+
 // Some encodings libxml2 writes cannot be read back: in UTF-7 even the
 // declaration is encoded, so no reader finds it, and some converters stop
 // at the first character they lack instead of writing a reference to it.
@@ -111,41 +151,22 @@ void RequireNamesWritable(xmlDoc* doc, const std::string& encoding, const std::s
 // wrote; the document's own texts then fare alike.
 void RequireReadableEncoding(const std::string& encoding, const std::string& path,
                              const LibxmlMessages& messages) {
-  static constexpr char kProbe[] = "a\u00e9\u4e2d\ud55c\U0001f600&<>\"'\r\n\tz";
-  const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> probe(xmlNewDoc(BAD_CAST "1.0"), xmlFreeDoc);
-  if (probe == nullptr) throw std::bad_alloc();
-  xmlNode* root = xmlNewDocNode(probe.get(), nullptr, BAD_CAST "a", nullptr);
-  if (root == nullptr) throw std::bad_alloc();
-  xmlDocSetRootElement(probe.get(), root);
-  xmlNode* text = xmlNewDocText(probe.get(), BAD_CAST kProbe);
-  if (text == nullptr) throw std::bad_alloc();
-  xmlAddChild(root, text);
-  if (xmlSetProp(root, BAD_CAST "b", BAD_CAST kProbe) == nullptr) throw std::bad_alloc();
-  // libxml2 says why it cannot write or read an encoding; from 2.11 on a
-  // step that ran out of memory fails without a word.
-  const bool had_error = messages.HasError();
-  const auto failed_silently = [&] { return !had_error && !messages.HasError(); };
   xmlChar* bytes = nullptr;
   int size = 0;
-  xmlDocDumpMemoryEnc(probe.get(), &bytes, &size, encoding.c_str());
-  if (bytes == nullptr && failed_silently()) throw std::bad_alloc();
-  const bool dumped = bytes != nullptr;
-  xmlDoc* reread = dumped ? xmlReadMemory(reinterpret_cast<const char*>(bytes), size, nullptr,
-                                          nullptr, XML_PARSE_NONET)
-                          : nullptr;
+  xmlDocDumpMemoryEnc(MadeProbe().get(), &bytes, &size, encoding.c_str());
+  if (bytes == nullptr) RequireWorded(messages);
+  const HeldDoc reread(bytes == nullptr ? nullptr
+                                        : xmlReadMemory(reinterpret_cast<const char*>(bytes), size,
+                                                        nullptr, nullptr, XML_PARSE_NONET),
+                       xmlFreeDoc);
+  const bool written = bytes != nullptr;
   xmlFree(bytes);
-  const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> held(reread, xmlFreeDoc);
-  if (dumped && reread == nullptr && failed_silently()) throw std::bad_alloc();
-  xmlNode* back = reread != nullptr ? xmlDocGetRootElement(reread) : nullptr;
-  xmlAttr* attribute = back != nullptr ? xmlHasProp(back, BAD_CAST "b") : nullptr;
-  const bool readable = attribute != nullptr && xmlStrEqual(back->name, BAD_CAST "a") &&
-                        ContentOf(reinterpret_cast<xmlNode*>(attribute)) == kProbe &&
-                        ContentOf(back) == kProbe;
-  if (readable) return;
+  if (written && reread == nullptr) RequireWorded(messages);
+  if (IsProbe(reread.get())) return;
   // An encoding that cannot carry the probe makes libxml2 say so as it
   // writes or reads it back; a probe that came back otherwise without a
   // word lost part of itself where memory ran out.
-  if (failed_silently()) throw std::bad_alloc();
+  RequireWorded(messages);
   RaiseCannotWrite("A document in the encoding " + encoding + " cannot be read back", path);
 }
 
@@ -173,7 +194,7 @@ void WriteDocument(xmlDoc* doc, const std::string& encoding, const std::string& 
                    const std::string& named_as, const LibxmlMessages& messages) {
   if (::strcasecmp(encoding.c_str(), "UTF-8") != 0) {
     RequireReadableEncoding(encoding, named_as, messages);
-    RequireNamesWritable(doc, encoding, named_as);
+    RequireNamesWritable(doc, encoding, named_as, messages);
   }
 
   // The writers accept only text XML can carry, so nothing else can keep the
@@ -183,11 +204,13 @@ void WriteDocument(xmlDoc* doc, const std::string& encoding, const std::string& 
   xmlSaveCtxt* context =
       xmlSaveToIO(&FileOutput::Write, nullptr, &output, encoding.c_str(), XML_SAVE_AS_XML);
   if (context == nullptr) {
+    RequireWorded(messages);
     RaiseCannotWrite("Cannot write the encoding " + encoding + messages.Reason(), named_as);
   }
   const long dumped = xmlSaveDoc(context, doc);
   const int flushed = xmlSaveClose(context);
   if (output.failure) std::rethrow_exception(output.failure);
+  if (dumped < 0 || flushed < 0) RequireWorded(messages);
   if (dumped < 0 || flushed < 0 || messages.HasError()) {
     RaiseCannotWrite("Cannot write the document in the encoding " + encoding + messages.Reason(),
                      named_as);

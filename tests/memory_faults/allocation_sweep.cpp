@@ -22,16 +22,20 @@
 #include "qvr/diagnostics.h"
 #include "qvr/error.h"
 #include "support/fixtures.h"
+#include "support/same_document.h"
 
 namespace qvr::test_support {
 
 namespace {
 
-// The two documents of a session, as their files hold them.
+// The two documents of a session, as their files hold them; the same when
+// each is the same document (SameDocument).
 struct DocumentBytes {
   std::string data;
   std::string style;
-  bool operator==(const DocumentBytes&) const = default;
+  bool operator==(const DocumentBytes& other) const {
+    return SameDocument(data, other.data) && SameDocument(style, other.style);
+  }
 };
 
 DocumentBytes ReadDocuments(const ReportSession& session) {
@@ -439,16 +443,20 @@ std::vector<ChildReport> ForkRuns(PreparedCall& prepared, const DocumentBytes& b
 
 // The k to fail out of `count` allocations: all of them under
 // QVR_EVERY_ALLOCATION=1 or for a call that asks for it, otherwise the first
-// few and a few dozen more spread evenly over the rest, and the last.
+// few and some more spread evenly over the rest, and the last.
 // QVR_EVERY_ALLOCATION=0 samples the calls that ask for every k too (CI
-// runs every k with Debian's libxml2 and samples with the other releases).
+// runs every k with Debian's libxml2 and samples with the other releases);
+// QVR_SAMPLED_ALLOCATIONS=N spreads N (for every call, those that ask for
+// every allocation too, so that a slow machine can shorten a sweep), 16
+// without it.
 std::vector<long> AllocationsToFail(long count, bool every_allocation) {
   const char* every = std::getenv("QVR_EVERY_ALLOCATION");
   const std::string setting = every != nullptr ? every : "";
-  const bool all = setting == "1" || (every_allocation && setting != "0");
+  const char* sampled = std::getenv("QVR_SAMPLED_ALLOCATIONS");
+  const long spread = sampled != nullptr ? std::max(1L, std::atol(sampled)) : 16;
+  const bool all = setting == "1" || (every_allocation && setting != "0" && sampled == nullptr);
   constexpr long kFirst = 6;
-  constexpr long kSpread = 16;
-  const long step = all ? 1 : std::max(1L, count / kSpread);
+  const long step = all ? 1 : std::max(1L, count / spread);
   std::vector<long> chosen;
   for (long k = 1; k <= count; k += (k < kFirst ? 1 : step)) chosen.push_back(k);
   if (count > 0 && chosen.back() != count) chosen.push_back(count);

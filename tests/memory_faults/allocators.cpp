@@ -8,13 +8,16 @@
 #include <new>
 #include <ostream>
 
+#include "support/shadow_memory.h"
+
 namespace qvr::test_support {
 
 namespace {
 
-// Constant-initialised, so operator new may count before main.
+// Constant-initialised, so operator new and malloc may count before main.
 FaultCounter new_allocations;
 FaultCounter libxml_allocations;
+FaultCounter c_library_allocations;
 
 // Makes a block with `allocate` unless libxml2's counter fails it. A failed
 // allocation sets errno to ENOMEM, as the C library's malloc does, and so
@@ -60,8 +63,48 @@ void PrintTo(FaultMode mode, std::ostream* out) {
 FaultCounter& NewAllocations() { return new_allocations; }
 FaultCounter& LibxmlAllocations() { return libxml_allocations; }
 bool LibxmlAllocatorInstalled() { return kLibxmlInstalled; }
+FaultCounter& CLibraryAllocations() { return c_library_allocations; }
+bool CLibraryAllocatorReplaced() { return !QVR_SHADOW_MEMORY_BUILD; }
 
 }  // namespace qvr::test_support
+
+// The C library's allocator: the C library calls these by name too, so its
+// own allocations (reading the working directory, resolving a link,
+// opening a converter, reading the time zone) come here as well. A block
+// is made by glibc's own functions, so glibc's free takes it back. A failed
+// allocation sets errno to ENOMEM, as glibc's does.
+#if !QVR_SHADOW_MEMORY_BUILD
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+}
+
+namespace {
+
+template <typename Allocate>
+void* CountedByTheCLibrary(Allocate allocate) {
+  using qvr::test_support::Allocation;
+  const Allocation allocation = qvr::test_support::CLibraryAllocations().Next();
+  void* const block = allocation == Allocation::kFailed ? nullptr : allocate();
+  if (allocation != Allocation::kMade) errno = ENOMEM;
+  return block;
+}
+
+}  // namespace
+
+extern "C" void* malloc(std::size_t size) noexcept {
+  return CountedByTheCLibrary([=] { return __libc_malloc(size); });
+}
+extern "C" void* calloc(std::size_t count, std::size_t size) noexcept {
+  return CountedByTheCLibrary([=] { return __libc_calloc(count, size); });
+}
+extern "C" void* realloc(void* block, std::size_t size) noexcept {
+  // A block reallocated to nothing is freed: no allocation.
+  if (block != nullptr && size == 0) return __libc_realloc(block, size);
+  return CountedByTheCLibrary([=] { return __libc_realloc(block, size); });
+}
+#endif
 
 // Every form that allocates with malloc is replaced, so that each block is
 // freed by the form that made it (a sanitizer replaces each form of its own).

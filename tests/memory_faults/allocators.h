@@ -5,11 +5,13 @@
 
 #include "support/captured_diagnostics.h"
 
-// The two allocators a memory-fault test makes fail: the C++ one (operator
-// new, replaced for the whole test program) and libxml2's (installed with
-// xmlMemSetup before its first use). Each counts its allocations while
-// armed and fails the ones it is told to, or leaves errno behind as if
-// they had nearly failed.
+// The allocators a memory-fault test makes fail: the C++ one (operator
+// new, replaced for the whole test program), libxml2's (installed with
+// xmlMemSetup before its first use) and the C library's (malloc, calloc
+// and realloc, defined by the test program in glibc's place, so that the
+// C library's own allocations, libxml2's and the C++ ones reach them too).
+// Each counts its allocations while armed and fails the ones it is told
+// to, or leaves errno behind as if they had nearly failed.
 namespace qvr::test_support {
 
 // How the allocations of a run fail, or nearly fail.
@@ -81,17 +83,25 @@ FaultCounter& NewAllocations();
 FaultCounter& LibxmlAllocations();
 // False when libxml2 took no allocator of the test's.
 bool LibxmlAllocatorInstalled();
+// The C library's malloc, calloc and realloc: every allocation of the
+// process.
+FaultCounter& CLibraryAllocations();
+// False in a build whose sanitizer keeps the C library's allocator for
+// itself (AddressSanitizer, ThreadSanitizer): the test's is not defined.
+bool CLibraryAllocatorReplaced();
 
-// Pauses both counters while it lives.
+// Pauses every counter while it lives.
 class CountersPaused {
  public:
   CountersPaused() {
     NewAllocations().Pause();
     LibxmlAllocations().Pause();
+    CLibraryAllocations().Pause();
   }
   ~CountersPaused() {
     NewAllocations().Resume();
     LibxmlAllocations().Resume();
+    CLibraryAllocations().Resume();
   }
   CountersPaused(const CountersPaused&) = delete;
   CountersPaused& operator=(const CountersPaused&) = delete;

@@ -1,9 +1,10 @@
 // Memory that runs out inside any public method: each call is run with its
-// allocations failing from the k-th on, through the C++ allocator and
-// through libxml2's, the k-th alone and every one from it, and never gives
-// a true that lost a write, a false or an error without its reason, an
-// error of another type, a document that does not save and load, or a
-// crash. And where every allocation succeeds but errno is left at ENOMEM,
+// allocations failing from the k-th on, through the C++ allocator, through
+// libxml2's and through the C library's (which the other two and the C
+// library itself allocate from), the k-th alone and every one from it, and
+// never gives a true that lost a write, a false or an error without its
+// reason, an error of another type, a document that does not save and
+// load, or a crash. And where every allocation succeeds but errno is left at ENOMEM,
 // as glibc's malloc leaves it after a second try, the calls in which
 // libxml2 can hide an allocation that failed give exactly what they give
 // untouched.
@@ -29,12 +30,34 @@ using test_support::FaultMode;
 using test_support::PublicCall;
 using test_support::PublicCalls;
 
-enum class Allocator { kCpp, kLibxml };
+enum class Allocator { kCpp, kLibxml, kCLibrary };
 
 // GoogleTest prints a case's parameters after its name in the test list, and
 // so in each ctest entry: words rather than a byte dump.
 void PrintTo(Allocator allocator, std::ostream* out) {
-  *out << (allocator == Allocator::kCpp ? "operator new" : "libxml2");
+  switch (allocator) {
+    case Allocator::kCpp:
+      *out << "operator new";
+      return;
+    case Allocator::kLibxml:
+      *out << "libxml2";
+      return;
+    case Allocator::kCLibrary:
+      *out << "malloc";
+      return;
+  }
+}
+
+FaultCounter& CounterOf(Allocator allocator) {
+  switch (allocator) {
+    case Allocator::kCpp:
+      return test_support::NewAllocations();
+    case Allocator::kLibxml:
+      return test_support::LibxmlAllocations();
+    case Allocator::kCLibrary:
+      break;
+  }
+  return test_support::CLibraryAllocations();
 }
 
 using Case = std::tuple<std::size_t, Allocator, FaultMode>;
@@ -45,13 +68,15 @@ class EveryMethodTest : public ::testing::TestWithParam<Case> {};
 // `mode`, every one of them in turn where `every_allocation` says so.
 void Sweep(std::size_t index, Allocator allocator, FaultMode mode, bool every_allocation) {
   ASSERT_TRUE(test_support::LibxmlAllocatorInstalled());
+  if (allocator == Allocator::kCLibrary && !test_support::CLibraryAllocatorReplaced()) {
+    GTEST_SKIP() << "the sanitizer keeps the C library's allocator for itself";
+  }
   // The layout writes the time: every run writes the same.
   test_support::FixedClock clock({2024, 3, 31, 9, 30, 0});
   test_support::PreparedCall call = PublicCalls()[index].prepare();
   call.every_allocation = call.every_allocation || every_allocation;
-  FaultCounter& counter = allocator == Allocator::kCpp ? test_support::NewAllocations()
-                                                       : test_support::LibxmlAllocations();
-  const test_support::SweepCounts counts = test_support::SweepAllocations(call, counter, mode);
+  const test_support::SweepCounts counts =
+      test_support::SweepAllocations(call, CounterOf(allocator), mode);
   std::printf("swept %ld runs of %ld allocations, %ld of them failing the call\n", counts.runs,
               counts.allocations, counts.failed_calls);
   ::testing::Test::RecordProperty("runs", static_cast<int>(counts.runs));
@@ -67,7 +92,17 @@ TEST_P(EveryMethodTest, WholeOrFailedWithItsReason) {
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   const auto [index, allocator, mode] = info.param;
   std::string name = test_support::TestNameOf(PublicCalls()[index]);
-  name += allocator == Allocator::kCpp ? "_Cpp" : "_Libxml";
+  switch (allocator) {
+    case Allocator::kCpp:
+      name += "_Cpp";
+      break;
+    case Allocator::kLibxml:
+      name += "_Libxml";
+      break;
+    case Allocator::kCLibrary:
+      name += "_CLibrary";
+      break;
+  }
   switch (mode) {
     case FaultMode::kOne:
       return name + "_One";
@@ -85,6 +120,18 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Allocator::kCpp, Allocator::kLibxml),
                        ::testing::Values(FaultMode::kOne, FaultMode::kFromThenOn)),
     CaseName);
+
+// The same calls with the C library's allocations failing: those of the C
+// library itself too (the working directory read for a relative name, a
+// symbolic link resolved, a converter opened, the time zone read), which
+// it may report as another failure than memory. A sweep of its own, as
+// the target c_library_fault_sweep runs every k of it.
+INSTANTIATE_TEST_SUITE_P(CLibraryCalls, EveryMethodTest,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, PublicCalls().size()),
+                                            ::testing::Values(Allocator::kCLibrary),
+                                            ::testing::Values(FaultMode::kOne,
+                                                              FaultMode::kFromThenOn)),
+                         CaseName);
 
 // The index of the public call named `name`.
 std::size_t CallNamed(const std::string& name) {

@@ -3,7 +3,6 @@
 // section however long its id, and stays whole while the sink that gets it
 // calls the library again.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "memory_faults/allocators.h"
+#include "memory_faults/forked_child.h"
 #include "qvr/diagnostics.h"
 #include "qvr/report_business.h"
 #include "support/solvency_figures.h"
@@ -22,30 +22,8 @@ namespace qvr {
 namespace {
 
 using test_support::FaultMode;
+using test_support::InChild;
 using test_support::NewAllocations;
-
-// Runs `child` in a forked child; returns what it wrote to the pipe, or how
-// it ended when it did not end normally.
-std::string InChild(const std::function<std::string()>& child) {
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return "no pipe";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipe_ends[0]);
-    const std::string said = child();
-    if (write(pipe_ends[1], said.data(), said.size()) < 0) _exit(2);
-    _exit(0);
-  }
-  close(pipe_ends[1]);
-  std::string said;
-  char buffer[1024];
-  for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, got);
-  close(pipe_ends[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "ended with " + std::to_string(status);
-  return said;
-}
 
 // A section id far longer than any before it on the thread: the room grows
 // for it when its call starts, so a later call with memory gone from its

@@ -1,7 +1,10 @@
 #include "memory_faults/public_calls.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -15,6 +18,7 @@
 #include "support/captured_diagnostics.h"
 #include "support/fixtures.h"
 #include "support/recordset_builder.h"
+#include "support/same_document.h"
 #include "support/text_table.h"
 
 namespace qvr::test_support {
@@ -502,8 +506,44 @@ PublicCall Save(const std::string& name, const std::string& encoding) {
             if (!session->data().StrToXml("REPORTCONTENT", "A1", "ONEOFREPORT", "未保存的说明")) {
               throw std::runtime_error("StrToXml failed");
             }
-            return BuilderCall("SaveXml", std::move(session), Builder::kData,
-                               [](CXml& builder) { return builder.SaveXml(); }, CallKind::kSave);
+            PreparedCall prepared =
+                BuilderCall("SaveXml", std::move(session), Builder::kData,
+                            [](CXml& builder) { return builder.SaveXml(); }, CallKind::kSave);
+            // Where libxml2 fails in the check of another encoding, it may
+            // say nothing at all: each of its steps is run out of memory.
+            prepared.every_allocation = encoding != "UTF-8";
+            return prepared;
+          }};
+}
+
+// A save of the data document loaded through a symbolic link next to it,
+// which the save resolves (the C library allocates to do so): the link
+// keeps naming the file, which is the one replaced. A save that replaced
+// the link with a file of its own would leave the old document in the
+// file that other readers open; the link is made again for the next run.
+PublicCall SaveThroughALink() {
+  return {"SaveXml through a symbolic link", [] {
+            auto session = LaidOut(kTextEntry);
+            const std::filesystem::path target =
+                std::filesystem::path(session->data_path()).filename();
+            const std::filesystem::path link = session->directory() / "link.xml";
+            std::filesystem::create_symlink(target, link);
+            if (!session->data().LoadXml(link.string()) ||
+                !session->data().StrToXml("REPORTCONTENT", "A1", "ONEOFREPORT", "未保存的说明")) {
+              throw std::runtime_error("the document does not load through the link");
+            }
+            PreparedCall prepared =
+                BuilderCall("SaveXml", std::move(session), Builder::kData,
+                            [](CXml& builder) { return builder.SaveXml(); }, CallKind::kSave);
+            prepared.check_after = [target, link](bool) -> std::string {
+              if (std::filesystem::is_symlink(link)) return "";
+              std::filesystem::remove(link);
+              std::filesystem::create_symlink(target, link);
+              return "the save replaced the link with a file; the file it names kept the old "
+                     "document";
+            };
+            prepared.every_allocation = true;
+            return prepared;
           }};
 }
 
@@ -537,15 +577,28 @@ PublicCall WriterIntoAnIdWithAnEntity() {
           }};
 }
 
+// How a load names its file.
+enum class Named { kByPath, kRelative };
+
 // A builder of its own loads the data document: a failed load leaves it
-// without a document, which its save then says.
-PublicCall Load() {
-  return {"LoadXml", [] {
+// without a document, which its save then says. A name relative to the
+// working directory (the call enters the document's folder first) is made
+// absolute by the load, which has the C library read the working
+// directory.
+PublicCall Load(Named named = Named::kByPath) {
+  return {"LoadXml", [named] {
             PreparedCall prepared;
             prepared.session = LaidOut(kTextEntry);
             auto loader = std::make_shared<CXml>();
             const std::string path = prepared.session->data_path();
-            prepared.call = [loader, path] { return loader->LoadXml(path); };
+            if (named == Named::kRelative) {
+              prepared.call = [loader, folder = prepared.session->directory(),
+                               name = std::filesystem::path(path).filename().string()] {
+                return ::chdir(folder.c_str()) == 0 && loader->LoadXml(name);
+              };
+            } else {
+              prepared.call = [loader, path] { return loader->LoadXml(path); };
+            }
             prepared.check_after = [loader, path](bool loaded) -> std::string {
               CapturedDiagnostics reasons;
               if (loader->SaveXml() != loaded) {
@@ -561,11 +614,12 @@ PublicCall Load() {
           }};
 }
 
-}  // namespace
-
-PublicCall LoadOf(const std::string& name, std::function<std::string()> bytes) {
-  return {name, [bytes] {
-            PreparedCall prepared = Load().prepare();
+// A builder of its own loads a small document made of `bytes` in place of
+// the data document. Small enough for every allocation to fail in turn, also in
+// CI. A load that succeeds holds exactly what a load without a fault holds.
+PublicCall LoadNamed(const std::string& name, std::function<std::string()> bytes, Named named) {
+  return {name, [bytes, named] {
+            PreparedCall prepared = Load(named).prepare();
             const std::string path = prepared.session->data_path();
             WriteFileBytes(path, bytes());
             // Saved as a load without a fault leaves it, so that a load and a
@@ -581,11 +635,19 @@ PublicCall LoadOf(const std::string& name, std::function<std::string()> bytes) {
               if (std::string wrong = loaded_as_without_fault(loaded); !wrong.empty()) return wrong;
               if (!loaded) return "";
               const std::string saved = ReadFileBytes(path);
-              return saved == expected ? "" : "loaded, but holds other than without a fault:\n" + saved;
+              return SameDocument(saved, expected)
+                         ? ""
+                         : "loaded, but holds other than without a fault:\n" + saved;
             };
             prepared.every_allocation = true;
             return prepared;
           }};
+}
+
+}  // namespace
+
+PublicCall LoadOf(const std::string& name, std::function<std::string()> bytes) {
+  return LoadNamed(name, std::move(bytes), Named::kByPath);
 }
 
 namespace {
@@ -709,8 +771,14 @@ const std::vector<PublicCall>& PublicCalls() {
                       "<REPORT><SECTION id=\"A1\"><x:P>正文</x:P><P y:note=\"注\">第二段</P>"
                       "</SECTION><SECTION id=\"A2\" z:attr=\"1\"/></REPORT>\n";
              }),
+      LoadNamed("LoadXml of a relative name",
+                [] { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><a>说明</a></r>\n"; },
+                Named::kRelative),
+      // libxml2 opens the C library's converter for the declared encoding.
+      LoadOf("LoadXml in GB2312", [] { return ReadFileBytes(FixturePath("report_data_gb2312.xml")); }),
       Save("SaveXml", "UTF-8"),
       Save("SaveXml in GB2312", "GB2312"),
+      SaveThroughALink(),
       Layout("AnalyseOrgFormatOrderToXsl", Builder::kStyle, [] {
         return Operation(
             [order = DisplayOrder()](CXml& b) { return b.AnalyseOrgFormatOrderToXsl(order); });

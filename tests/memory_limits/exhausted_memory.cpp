@@ -66,6 +66,15 @@ const char* LimitName(LimitKind kind) {
   return kind == LimitKind::kAddressSpace ? "RLIMIT_AS" : "RLIMIT_DATA";
 }
 
+LimitKind LimitNamed(const char* name) {
+  return std::strcmp(name, "RLIMIT_AS") == 0 ? LimitKind::kAddressSpace : LimitKind::kData;
+}
+
+int SayLine(const char* text) {
+  if (write(1, text, std::strlen(text)) < 0 || write(1, "\n", 1) < 0) return 2;
+  return 0;
+}
+
 const char* LimitCaseSuffix(LimitKind kind) {
   return kind == LimitKind::kAddressSpace ? "_AddressSpace" : "_Data";
 }

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "support/shadow_memory.h"
+
 // Memory run out the way a host meets it: under an address-space or data
 // limit, with the heap filled, so that every allocation fails (glibc's and
 // libxml2's own too) and nothing of the allocator is replaced. Used by the
@@ -11,17 +13,7 @@ namespace qvr::test_support {
 
 // AddressSanitizer and ThreadSanitizer keep shadow memory that cannot live
 // under such a limit: their builds skip these tests.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr bool kShadowMemoryBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-inline constexpr bool kShadowMemoryBuild = true;
-#else
-inline constexpr bool kShadowMemoryBuild = false;
-#endif
-#else
-inline constexpr bool kShadowMemoryBuild = false;
-#endif
+inline constexpr bool kShadowMemoryBuild = QVR_SHADOW_MEMORY_BUILD;
 
 enum class LimitKind {
   kAddressSpace,  // RLIMIT_AS (ulimit -v)
@@ -30,6 +22,14 @@ enum class LimitKind {
 
 // "RLIMIT_AS" or "RLIMIT_DATA".
 const char* LimitName(LimitKind kind);
+// The limit LimitName gives `name` to: how a program started as a fresh
+// process reads the limit from its arguments.
+LimitKind LimitNamed(const char* name);
+
+// For a program started as a fresh process: writes `text` and a line feed
+// to standard output without allocating. Returns 0, or 2 (an exit status)
+// where it cannot.
+int SayLine(const char* text);
 // The kind as the end of a test's name: "_AddressSpace" or "_Data".
 const char* LimitCaseSuffix(LimitKind kind);
 

@@ -1,5 +1,7 @@
 #include "memory_limits/report_calls.h"
 
+#include <unistd.h>
+
 #include <exception>
 #include <memory>
 #include <ostream>
@@ -41,6 +43,11 @@ void LobjCxml(ReportObjects& objects) {
   }
 }
 
+void RelativeLoad(ReportObjects& objects) {
+  if (chdir(objects.session.directory().c_str()) != 0) return Say("no working directory");
+  SayResult(objects.loader.LoadXml(objects.data_name));
+}
+
 }  // namespace
 
 void PrintTo(const LimitedCall* call, std::ostream* out) { *out << call->name; }
@@ -51,5 +58,6 @@ const LimitedCall kReportForm{"TableToXmlForReportForm", &ReportForm,
                               OutOfMemoryReason("TableToXmlForReportForm: ")};
 const LimitedCall kLobjCxml{"lobjCxml", &LobjCxml,
                             ExactlyOrBare("lobjCxml: out of memory (overflow)")};
+const LimitedCall kRelativeLoad{"RelativeLoad", &RelativeLoad, OutOfMemoryReason("LoadXml: ")};
 
 }  // namespace qvr::test_support

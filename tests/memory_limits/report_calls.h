@@ -1,6 +1,7 @@
 #ifndef QVR_TESTS_MEMORY_LIMITS_REPORT_CALLS_H_
 #define QVR_TESTS_MEMORY_LIMITS_REPORT_CALLS_H_
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 
@@ -31,6 +32,9 @@ struct ReportObjects {
   Recordset form_figures =
       RecordsetBuilder({"RecordClass", "code", "sr_je"}).Row({"B", "X", 1200}).Build();
   CReportBusiness bare;
+  // A builder of its own, and the data document's name in its folder.
+  CXml loader;
+  std::string data_name = std::filesystem::path(session.data_path()).filename().string();
 };
 
 // One call. `make` runs it in a child (it takes arguments made before, so
@@ -56,6 +60,10 @@ extern const LimitedCall kReportForm;
 // lobjCxml() of the business object that holds no builder: "whole" when it
 // returns one, "failed" when it raises qvr::Error of kind overflow.
 extern const LimitedCall kLobjCxml;
+// LoadXml of the data document by its name alone, from its folder, which
+// the call makes the working directory: the load reads the working
+// directory to make the name absolute.
+extern const LimitedCall kRelativeLoad;
 
 }  // namespace qvr::test_support
 

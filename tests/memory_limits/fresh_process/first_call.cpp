@@ -8,10 +8,7 @@
 // limit, fills the heap and makes the call. No diagnostics sink is ever
 // installed: a reason goes to the default one, standard error. It says
 // "whole" or "failed" on standard output, written without allocating.
-#include <unistd.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -20,22 +17,12 @@
 #include "qvr/cxml.h"
 #include "qvr/report_business.h"
 
-namespace {
-
-using qvr::test_support::LimitKind;
-
-int Say(const char* text) {
-  if (write(1, text, std::strlen(text)) < 0 || write(1, "\n", 1) < 0) return 2;
-  return 0;
-}
-
-}  // namespace
+using qvr::test_support::SayLine;
 
 int main(int argc, char** argv) {
   if (argc != 5) return 64;
   const std::string call = argv[1];
-  const LimitKind kind =
-      std::strcmp(argv[2], "RLIMIT_AS") == 0 ? LimitKind::kAddressSpace : LimitKind::kData;
+  const qvr::test_support::LimitKind kind = qvr::test_support::LimitNamed(argv[2]);
   const std::size_t left = std::strtoul(argv[3], nullptr, 10);
   const std::string document = argv[4];
 
@@ -44,10 +31,10 @@ int main(int argc, char** argv) {
   qvr::Recordset figures = qvr::test_support::SolvencyFigures();
   std::string standard = "G";
   if (call != "LoadXml") {
-    if (!builder->LoadXml(document)) return Say("the document does not load");
+    if (!builder->LoadXml(document)) return SayLine("the document does not load");
     business.setObjCxml(builder);
   }
-  if (!qvr::test_support::ExhaustMemory(kind, left)) return Say("no limit set");
+  if (!qvr::test_support::ExhaustMemory(kind, left)) return SayLine("no limit set");
   bool result = false;
   if (call == "LoadXml") {
     result = builder->LoadXml(document);
@@ -56,5 +43,5 @@ int main(int argc, char** argv) {
   } else {
     result = business.AnalyseDebt("A1", figures, "2023年", figures, "2022年", "B", "B", standard);
   }
-  return Say(result ? "whole" : "failed");
+  return SayLine(result ? "whole" : "failed");
 }
