@@ -96,7 +96,11 @@ std::unique_ptr<Document> Document::Load(const std::string& path) {
     }
     if (doc == nullptr || xmlDocGetRootElement(doc) == nullptr) {
       xmlFreeDoc(doc);
-      if (messages.FailedForMemory()) throw std::bad_alloc();
+      // libxml2 refuses a file with an error; from 2.11 on a parse whose
+      // memory ran out can stop without one.
+      if (messages.FailedForMemory() || (fault.empty() && !messages.HasError())) {
+        throw std::bad_alloc();
+      }
       // The library's finding and libxml2's messages in one list: after
       // the finding, the ": " that starts the messages becomes "; ".
       std::string reason = fault + messages.Reason();

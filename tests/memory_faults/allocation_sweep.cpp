@@ -59,6 +59,9 @@ struct FaultRun {
   bool handlers_back = false;
   // The last message libxml2 raised during the call; "" when none.
   std::string libxml_said;
+  // The number of the last error libxml2 raised during the call, also one
+  // whose message it could not keep; 0 when none.
+  int libxml_raised = 0;
 };
 
 // What a run without a fault gave.
@@ -160,6 +163,7 @@ FaultRun RunWithFault(PreparedCall& prepared, const DocumentBytes& before, Fault
   run.folder_changed = Entries(session.directory()) != entries_before;
   run.handlers_back = LibxmlHandlers() == handlers_before;
   run.libxml_said = LastLibxmlMessage();
+  run.libxml_raised = xmlGetLastError() != nullptr ? xmlGetLastError()->code : 0;
   if (prepared.check_after) run.after_check = prepared.check_after(run.result);
   run.on_disk = ReadDocuments(session);
   const bool saved = session.data().SaveXml() && session.style().SaveXml();
@@ -245,14 +249,22 @@ std::string Quoted(const std::vector<std::string>& reasons) {
 // What is wrong with the one reason of a failure, "" when nothing is: it
 // names the operation and ends with the error's kind, and memory that ran
 // out is what it says.
-std::string WrongReason(const PreparedCall& prepared, const FaultRun& run) {
+std::string WrongReason(const PreparedCall& prepared, const FaultRun& run, FaultMode mode) {
   if (run.reasons.size() != 1) {
     return "failed with " + std::to_string(run.reasons.size()) + " reasons" + Quoted(run.reasons);
   }
   const std::string& reason = run.reasons[0];
+  // Where an allocator's failure leaves errno alone, a failure libxml2
+  // reports as another error than memory cannot be told from that error:
+  // the reason may give it, but only where libxml2 reported one.
+  if (LeavesErrnoAlone(mode) && run.libxml_raised != 0 &&
+      reason.starts_with(prepared.operation + ": ") && !reason.ends_with(" (overflow)")) {
+    return "";
+  }
   if (!reason.starts_with(prepared.operation + ": ") || reason.find("out of memory") == std::string::npos ||
       !reason.ends_with(" (overflow)")) {
-    return "the reason is not the operation's out of memory (overflow): \"" + reason + "\"";
+    return "the reason is not the operation's out of memory (overflow): \"" + reason +
+           "\" (libxml2's last error: " + std::to_string(run.libxml_raised) + ")";
   }
   if (run.raised) {
     if (run.raised->kind() != ErrorKind::kOverflow) return "raised an error that is no overflow";
@@ -275,7 +287,7 @@ std::string WrongReason(const PreparedCall& prepared, const FaultRun& run) {
 }
 
 std::string Judge(const PreparedCall& prepared, const FaultRun& run, const DocumentBytes& before,
-                  const CleanRun& clean) {
+                  const CleanRun& clean, FaultMode mode) {
   if (!run.handlers_back) return "the thread's libxml2 handlers were not put back";
   if (!run.after_check.empty()) return run.after_check;
   if (run.folder_changed) return "left a file beside the documents";
@@ -299,7 +311,7 @@ std::string Judge(const PreparedCall& prepared, const FaultRun& run, const Docum
            " with" + Quoted(run.reasons);
   }
   if (run.result) return "true with other reasons than without a fault:" + Quoted(run.reasons);
-  if (std::string wrong = WrongReason(prepared, run); !wrong.empty()) return wrong;
+  if (std::string wrong = WrongReason(prepared, run, mode); !wrong.empty()) return wrong;
   switch (prepared.kind) {
     case CallKind::kBusinessMethod:
       return run.saved == before ? "" : "failed, but the documents changed: " + run.reasons[0];
@@ -373,7 +385,7 @@ ChildReport RunInChild(PreparedCall& prepared, const DocumentBytes& before, cons
     report.result = run.result;
     report.reasons = run.reasons;
     if (clean != nullptr) {
-      report.verdict = Judge(prepared, run, before, *clean);
+      report.verdict = Judge(prepared, run, before, *clean, mode);
     } else if (run.raised) {
       report.verdict = std::string("raised without a fault: ") + run.raised->what();
     }

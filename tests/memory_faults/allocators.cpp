@@ -20,13 +20,16 @@ FaultCounter libxml_allocations;
 FaultCounter c_library_allocations;
 
 // Makes a block with `allocate` unless libxml2's counter fails it. A failed
-// allocation sets errno to ENOMEM, as the C library's malloc does, and so
-// does one made where the counter leaves errno behind.
+// allocation sets errno to ENOMEM, as the C library's malloc does, unless
+// the counter leaves errno alone, and so does one made where the counter
+// leaves errno behind.
 template <typename Allocate>
 auto Counted(Allocate allocate) -> decltype(allocate()) {
   const Allocation allocation = libxml_allocations.Next();
-  const auto block = allocation == Allocation::kFailed ? nullptr : allocate();
-  if (allocation != Allocation::kMade) errno = ENOMEM;
+  const auto block = Fails(allocation) ? nullptr : allocate();
+  if (allocation == Allocation::kFailed || allocation == Allocation::kMadeLeavingEnomem) {
+    errno = ENOMEM;
+  }
   return block;
 }
 
@@ -57,6 +60,12 @@ void PrintTo(FaultMode mode, std::ostream* out) {
     case FaultMode::kErrnoLeftFromThenOn:
       *out << "none failing, errno left at ENOMEM from the k-th on";
       return;
+    case FaultMode::kOneErrnoAlone:
+      *out << "the k-th alone, errno left alone";
+      return;
+    case FaultMode::kFromThenOnErrnoAlone:
+      *out << "from the k-th on, errno left alone";
+      return;
   }
 }
 
@@ -86,7 +95,7 @@ template <typename Allocate>
 void* CountedByTheCLibrary(Allocate allocate) {
   using qvr::test_support::Allocation;
   const Allocation allocation = qvr::test_support::CLibraryAllocations().Next();
-  void* const block = allocation == Allocation::kFailed ? nullptr : allocate();
+  void* const block = Fails(allocation) ? nullptr : allocate();
   if (allocation != Allocation::kMade) errno = ENOMEM;
   return block;
 }
@@ -111,7 +120,7 @@ extern "C" void* realloc(void* block, std::size_t size) noexcept {
 void* operator new(std::size_t size) {
   using qvr::test_support::Allocation;
   const Allocation allocation = qvr::test_support::NewAllocations().Next();
-  if (allocation == Allocation::kFailed) throw std::bad_alloc();
+  if (Fails(allocation)) throw std::bad_alloc();
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) throw std::bad_alloc();
   if (allocation == Allocation::kMadeLeavingEnomem) errno = ENOMEM;

@@ -23,21 +23,37 @@ enum class FaultMode {
   // arena's sbrk refused and mmap served; a thread's first arena could not
   // be made under an address-space limit).
   kErrnoLeftFromThenOn,
+  // As kOne and kFromThenOn, but a failure leaves errno as it was, as the
+  // allocator of a host that accounts libxml2's memory (xmlMemSetup) may:
+  // libxml2's allocations only.
+  kOneErrnoAlone,
+  kFromThenOnErrnoAlone,
 };
+
+// True for the modes whose failures leave errno as it was.
+inline bool LeavesErrnoAlone(FaultMode mode) {
+  return mode == FaultMode::kOneErrnoAlone || mode == FaultMode::kFromThenOnErrnoAlone;
+}
 
 // What an allocator does with one allocation.
 enum class Allocation {
   kMade,
   kFailed,
   kMadeLeavingEnomem,  // made, with errno set to ENOMEM afterwards
+  kFailedErrnoAlone,   // failed, errno left as it was
 };
+
+// True when the allocation is to fail.
+inline bool Fails(Allocation allocation) {
+  return allocation == Allocation::kFailed || allocation == Allocation::kFailedErrnoAlone;
+}
 
 // In words, for GoogleTest's listing and failure messages of a test that
 // takes the mode as a parameter (a byte dump otherwise).
 void PrintTo(FaultMode mode, std::ostream* out);
 
 // Counts the allocations of one allocator while armed and makes the
-// `fail_at`-th of them (from 1) fail, and in FaultMode::kFromThenOn each
+// `fail_at`-th of them (from 1) fail, and in the from-then-on modes each
 // one after it too; in FaultMode::kErrnoLeftFromThenOn those succeed and
 // leave errno at ENOMEM instead. 0 touches none. While paused it neither
 // counts nor touches any (the test's own diagnostics sink runs paused). A
@@ -62,11 +78,11 @@ class FaultCounter {
   Allocation Next() {
     if (!armed_ || paused_) return Allocation::kMade;
     ++count_;
-    const bool touched =
-        fail_at_ != 0 && (count_ == fail_at_ || (mode_ != FaultMode::kOne && count_ > fail_at_));
+    const bool alone = mode_ == FaultMode::kOne || mode_ == FaultMode::kOneErrnoAlone;
+    const bool touched = fail_at_ != 0 && (count_ == fail_at_ || (!alone && count_ > fail_at_));
     if (!touched) return Allocation::kMade;
-    return mode_ == FaultMode::kErrnoLeftFromThenOn ? Allocation::kMadeLeavingEnomem
-                                                    : Allocation::kFailed;
+    if (mode_ == FaultMode::kErrnoLeftFromThenOn) return Allocation::kMadeLeavingEnomem;
+    return LeavesErrnoAlone(mode_) ? Allocation::kFailedErrnoAlone : Allocation::kFailed;
   }
 
  private:

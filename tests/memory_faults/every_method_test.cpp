@@ -110,6 +110,10 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
       return name + "_FromThenOn";
     case FaultMode::kErrnoLeftFromThenOn:
       return name + "_ErrnoLeft";
+    case FaultMode::kOneErrnoAlone:
+      return name + "_One_ErrnoAlone";
+    case FaultMode::kFromThenOnErrnoAlone:
+      return name + "_FromThenOn_ErrnoAlone";
   }
   return name;
 }
@@ -141,6 +145,30 @@ std::size_t CallNamed(const std::string& name) {
   }
   throw std::invalid_argument("no public call " + name);
 }
+
+// The loads and saves: where an allocation fails, libxml2 stops them
+// with a message, or, from 2.11 on, often without a word.
+std::vector<std::size_t> LoadsAndSaves() {
+  std::vector<std::size_t> found;
+  const std::vector<PublicCall>& calls = PublicCalls();
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].name.starts_with("LoadXml") || calls[i].name.starts_with("SaveXml")) {
+      found.push_back(i);
+    }
+  }
+  return found;
+}
+
+// A host's allocator for libxml2 (xmlMemSetup) whose failures leave errno as
+// it was: the library cannot tell memory from another error libxml2 reports
+// then, but a step of libxml2 that failed without reporting anything ran
+// out of memory, and the load or save says so.
+INSTANTIATE_TEST_SUITE_P(ErrnoAlone, EveryMethodTest,
+                         ::testing::Combine(::testing::ValuesIn(LoadsAndSaves()),
+                                            ::testing::Values(Allocator::kLibxml),
+                                            ::testing::Values(FaultMode::kOneErrnoAlone,
+                                                              FaultMode::kFromThenOnErrnoAlone)),
+                         CaseName);
 
 // glibc's malloc can leave errno at ENOMEM after an allocation it served at
 // a second try, so errno says nothing of a call whose allocations all
