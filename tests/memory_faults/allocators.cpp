@@ -19,13 +19,13 @@ FaultCounter new_allocations;
 FaultCounter libxml_allocations;
 FaultCounter c_library_allocations;
 
-// Makes a block with `allocate` unless libxml2's counter fails it. A failed
+// Makes a block with `allocate` unless `counter` fails it. A failed
 // allocation sets errno to ENOMEM, as the C library's malloc does, unless
 // the counter leaves errno alone, and so does one made where the counter
 // leaves errno behind.
 template <typename Allocate>
-auto Counted(Allocate allocate) -> decltype(allocate()) {
-  const Allocation allocation = libxml_allocations.Next();
+auto Counted(FaultCounter& counter, Allocate allocate) -> decltype(allocate()) {
+  const Allocation allocation = counter.Next();
   const auto block = Fails(allocation) ? nullptr : allocate();
   if (allocation == Allocation::kFailed || allocation == Allocation::kMadeLeavingEnomem) {
     errno = ENOMEM;
@@ -34,13 +34,13 @@ auto Counted(Allocate allocate) -> decltype(allocate()) {
 }
 
 void* FailingMalloc(std::size_t size) {
-  return Counted([=] { return std::malloc(size); });
+  return Counted(libxml_allocations, [=] { return std::malloc(size); });
 }
 void* FailingRealloc(void* block, std::size_t size) {
-  return Counted([=] { return std::realloc(block, size); });
+  return Counted(libxml_allocations, [=] { return std::realloc(block, size); });
 }
 char* FailingStrdup(const char* text) {
-  return Counted([=] { return ::strdup(text); });
+  return Counted(libxml_allocations, [=] { return ::strdup(text); });
 }
 
 // Installed before libxml2's first use, as its documentation asks.
@@ -89,29 +89,19 @@ void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* block, std::size_t size);
 }
 
-namespace {
-
-template <typename Allocate>
-void* CountedByTheCLibrary(Allocate allocate) {
-  using qvr::test_support::Allocation;
-  const Allocation allocation = qvr::test_support::CLibraryAllocations().Next();
-  void* const block = Fails(allocation) ? nullptr : allocate();
-  if (allocation != Allocation::kMade) errno = ENOMEM;
-  return block;
-}
-
-}  // namespace
+using qvr::test_support::CLibraryAllocations;
+using qvr::test_support::Counted;
 
 extern "C" void* malloc(std::size_t size) noexcept {
-  return CountedByTheCLibrary([=] { return __libc_malloc(size); });
+  return Counted(CLibraryAllocations(), [=] { return __libc_malloc(size); });
 }
 extern "C" void* calloc(std::size_t count, std::size_t size) noexcept {
-  return CountedByTheCLibrary([=] { return __libc_calloc(count, size); });
+  return Counted(CLibraryAllocations(), [=] { return __libc_calloc(count, size); });
 }
 extern "C" void* realloc(void* block, std::size_t size) noexcept {
   // A block reallocated to nothing is freed: no allocation.
   if (block != nullptr && size == 0) return __libc_realloc(block, size);
-  return CountedByTheCLibrary([=] { return __libc_realloc(block, size); });
+  return Counted(CLibraryAllocations(), [=] { return __libc_realloc(block, size); });
 }
 #endif
 
