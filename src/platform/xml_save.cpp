@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -67,9 +68,10 @@ std::vector<std::string> DistinctNames(xmlNode* root) {
   return names;
 }
 
-// `text` through the encoder and back; "" when a converter refuses it.
-std::string RoundTrip(xmlCharEncodingHandler* handler, const std::string& text,
-                      const LibxmlMessages& messages) {
+// `text` through the encoder and back, with a character the encoding lacks
+// written as libxml2 writes it, a reference; nothing when the converter
+// refuses the text.
+std::optional<std::string> Converted(xmlCharEncodingHandler* handler, const std::string& text) {
   using HeldBuffer = std::unique_ptr<xmlBuffer, void (*)(xmlBuffer*)>;
   const HeldBuffer utf8(xmlBufferCreate(), xmlBufferFree);
   const HeldBuffer encoded(xmlBufferCreate(), xmlBufferFree);
@@ -80,11 +82,18 @@ std::string RoundTrip(xmlCharEncodingHandler* handler, const std::string& text,
   }
   if (xmlCharEncOutFunc(handler, encoded.get(), utf8.get()) < 0 ||
       xmlCharEncInFunc(handler, decoded.get(), encoded.get()) < 0) {
-    RequireWorded(messages);
-    return "";
+    return std::nullopt;
   }
   return std::string(reinterpret_cast<const char*>(xmlBufferContent(decoded.get())),
                      static_cast<std::size_t>(xmlBufferLength(decoded.get())));
+}
+
+// `text` through the encoder and back; "" when a converter refuses it.
+std::string RoundTrip(xmlCharEncodingHandler* handler, const std::string& text,
+                      const LibxmlMessages& messages) {
+  std::optional<std::string> back = Converted(handler, text);
+  if (!back) RequireWorded(messages);
+  return back ? std::move(*back) : std::string();
 }
 
 // libxml2 writes a character its output encoding lacks as a character
@@ -116,6 +125,30 @@ void RequireNamesWritable(xmlDoc* doc, const std::string& encoding, const std::s
 
 // The characters of the probe: from every plane, and the ones XML escapes.
 constexpr char kProbe[] = "a\u00e9\u4e2d\ud55c\U0001f600&<>\"'\r\n\tz";
+
+// True when the converter loses one of the probe's characters without a
+// word: each one alone, written and read back, must come back as itself or
+// as the reference written for a character the encoding lacks. Some
+// libxml2 builds hand encoding names to ICU, whose converter swallows a
+// character it cannot write, so that neither it nor a reference is
+// written. The buffers are made before any conversion and hold a
+// character and its reference without growing, so what is lost here is
+// the converter's, not memory's.
+bool ConverterLosesCharacters(const std::string& encoding) {
+  const std::unique_ptr<xmlCharEncodingHandler, int (*)(xmlCharEncodingHandler*)> handler(
+      xmlFindCharEncodingHandler(encoding.c_str()), xmlCharEncCloseFunc);
+  if (handler == nullptr) throw std::bad_alloc();
+  const std::string probe(kProbe);
+  for (std::size_t at = 0; at < probe.size();) {
+    int length = static_cast<int>(probe.size() - at);
+    const int code = xmlGetUTF8Char(XmlChars(probe) + at, &length);
+    const std::string character = probe.substr(at, static_cast<std::size_t>(length));
+    at += static_cast<std::size_t>(length);
+    const std::optional<std::string> back = Converted(handler.get(), character);
+    if (!back || (*back != character && *back != "&#" + std::to_string(code) + ";")) return true;
+  }
+  return false;
+}
 
 // True when `doc` is the probe: a root "a" whose attribute "b" and text
 // both hold kProbe.
@@ -164,9 +197,10 @@ void RequireReadableEncoding(const std::string& encoding, const std::string& pat
   if (written && reread == nullptr) RequireWorded(messages);
   if (IsProbe(reread.get())) return;
   // An encoding that cannot carry the probe makes libxml2 say so as it
-  // writes or reads it back; a probe that came back otherwise without a
-  // word lost part of itself where memory ran out.
-  RequireWorded(messages);
+  // writes or reads it back, or has a converter that loses characters
+  // without a word; a probe that came back otherwise lost part of itself
+  // where memory ran out.
+  if (!messages.HasError() && !ConverterLosesCharacters(encoding)) throw std::bad_alloc();
   RaiseCannotWrite("A document in the encoding " + encoding + " cannot be read back", path);
 }
 

@@ -189,6 +189,10 @@ TEST(XmlSaveBytesTest, WhatTheEncodingCannotCarryIsRefused) {
       // a libxml2 that looks encoding names up otherwise does not take it
       // and refuses the file.
       {"ISO8-859-1", "a", "b", false, true},
+      // A libxml2 built with ICU takes this name for GB2312, and its
+      // converter swallows a character GB2312 lacks without a word; others
+      // refuse the file.
+      {"GB23.12", "a", "b", false, true},
   };
   ScratchDirectory dir;
   for (const Case& c : cases) {
