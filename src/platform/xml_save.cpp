@@ -68,6 +68,16 @@ std::vector<std::string> DistinctNames(xmlNode* root) {
   return names;
 }
 
+using HeldConverter = std::unique_ptr<xmlCharEncodingHandler, int (*)(xmlCharEncodingHandler*)>;
+
+// The converter of an encoding a document was just written in
+// (RequireReadableEncoding): it fails to open only for lack of memory.
+HeldConverter ConverterOfWritten(const std::string& encoding) {
+  HeldConverter handler(xmlFindCharEncodingHandler(encoding.c_str()), xmlCharEncCloseFunc);
+  if (handler == nullptr) throw std::bad_alloc();
+  return handler;
+}
+
 // `text` through the encoder and back, with a character the encoding lacks
 // written as libxml2 writes it, a reference; nothing when the converter
 // refuses the text.
@@ -99,14 +109,10 @@ std::string RoundTrip(xmlCharEncodingHandler* handler, const std::string& text,
 // libxml2 writes a character its output encoding lacks as a character
 // reference, which reads back in a text but breaks a name. So every name
 // must come back whole from the encoding: a reference would not. (UTF-8
-// carries every name.) The encoding is one a document was just written in
-// (RequireReadableEncoding), so its converter fails to open only for lack
-// of memory.
+// carries every name.)
 void RequireNamesWritable(xmlDoc* doc, const std::string& encoding, const std::string& path,
                           const LibxmlMessages& messages) {
-  const std::unique_ptr<xmlCharEncodingHandler, int (*)(xmlCharEncodingHandler*)> handler(
-      xmlFindCharEncodingHandler(encoding.c_str()), xmlCharEncCloseFunc);
-  if (handler == nullptr) throw std::bad_alloc();
+  const HeldConverter handler = ConverterOfWritten(encoding);
   // One line per name: a line feed survives every encoding and appears in
   // no name, so the lines stay aligned.
   std::string names;
@@ -135,9 +141,7 @@ constexpr char kProbe[] = "a\u00e9\u4e2d\ud55c\U0001f600&<>\"'\r\n\tz";
 // character and its reference without growing, so what is lost here is
 // the converter's, not memory's.
 bool ConverterLosesCharacters(const std::string& encoding) {
-  const std::unique_ptr<xmlCharEncodingHandler, int (*)(xmlCharEncodingHandler*)> handler(
-      xmlFindCharEncodingHandler(encoding.c_str()), xmlCharEncCloseFunc);
-  if (handler == nullptr) throw std::bad_alloc();
+  const HeldConverter handler = ConverterOfWritten(encoding);
   const std::string probe(kProbe);
   for (std::size_t at = 0; at < probe.size();) {
     int length = static_cast<int>(probe.size() - at);

@@ -1,7 +1,6 @@
 #include "memory_faults/allocation_sweep.h"
 
 #include <gtest/gtest.h>
-#include <libxml/c14n.h>
 #include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -212,34 +211,6 @@ bool IsLeadingPart(const std::string& part, const std::string& whole) {
   return leading;
 }
 
-// The canonical form of the document `bytes` (C14N 1.0 with comments), "" when
-// it does not parse.
-std::string CanonicalForm(const std::string& bytes) {
-  xmlDoc* doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                              XML_PARSE_NONET);
-  xmlChar* canonical = nullptr;
-  const int size = doc != nullptr
-                       ? xmlC14NDocDumpMemory(doc, nullptr, XML_C14N_1_0, nullptr, 1, &canonical)
-                       : -1;
-  std::string text = size >= 0 ? std::string(reinterpret_cast<const char*>(canonical), size) : "";
-  xmlFree(canonical);
-  xmlFreeDoc(doc);
-  return text;
-}
-
-// True when the files hold the same documents: the same bytes, or, where a
-// libxml2 wrote characters as character references (as some releases do
-// once a conversion failed, and then write the whole file so), the same
-// canonical form.
-bool SameDocuments(const DocumentBytes& one, const DocumentBytes& other) {
-  const auto same = [](const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    const std::string canonical = CanonicalForm(a);
-    return !canonical.empty() && canonical == CanonicalForm(b);
-  };
-  return same(one.data, other.data) && same(one.style, other.style);
-}
-
 std::string Quoted(const std::vector<std::string>& reasons) {
   std::string text;
   for (const std::string& reason : reasons) text += "\n  \"" + reason + "\"";
@@ -297,7 +268,7 @@ std::string Judge(const PreparedCall& prepared, const FaultRun& run, const Docum
   const bool whole = !run.raised && run.result == clean.result && run.reasons == clean.reasons;
   if (prepared.kind == CallKind::kSave) {
     if (!run.saved_and_loaded || run.saved != clean.after) return "the document does not save and load";
-    if (whole) return SameDocuments(run.on_disk, clean.after) ? "" : "a true partial save";
+    if (whole) return run.on_disk == clean.after ? "" : "a true partial save";
   } else if (!run.saved_and_loaded) {
     return "a document does not save and load";
   }

@@ -49,6 +49,22 @@ const bool kLibxmlInstalled =
 
 }  // namespace
 
+const char* FaultModeSuffix(FaultMode mode) {
+  switch (mode) {
+    case FaultMode::kOne:
+      return "_One";
+    case FaultMode::kFromThenOn:
+      return "_FromThenOn";
+    case FaultMode::kErrnoLeftFromThenOn:
+      return "_ErrnoLeft";
+    case FaultMode::kOneErrnoAlone:
+      return "_One_ErrnoAlone";
+    case FaultMode::kFromThenOnErrnoAlone:
+      return "_FromThenOn_ErrnoAlone";
+  }
+  return "";
+}
+
 void PrintTo(FaultMode mode, std::ostream* out) {
   switch (mode) {
     case FaultMode::kOne:

@@ -52,6 +52,9 @@ inline bool Fails(Allocation allocation) {
 // takes the mode as a parameter (a byte dump otherwise).
 void PrintTo(FaultMode mode, std::ostream* out);
 
+// The mode at the end of a test's name: "_One", "_FromThenOn", ...
+const char* FaultModeSuffix(FaultMode mode);
+
 // Counts the allocations of one allocator while armed and makes the
 // `fail_at`-th of them (from 1) fail, and in the from-then-on modes each
 // one after it too; in FaultMode::kErrnoLeftFromThenOn those succeed and

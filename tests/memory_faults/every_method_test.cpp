@@ -103,19 +103,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
       name += "_CLibrary";
       break;
   }
-  switch (mode) {
-    case FaultMode::kOne:
-      return name + "_One";
-    case FaultMode::kFromThenOn:
-      return name + "_FromThenOn";
-    case FaultMode::kErrnoLeftFromThenOn:
-      return name + "_ErrnoLeft";
-    case FaultMode::kOneErrnoAlone:
-      return name + "_One_ErrnoAlone";
-    case FaultMode::kFromThenOnErrnoAlone:
-      return name + "_FromThenOn_ErrnoAlone";
-  }
-  return name;
+  return name + test_support::FaultModeSuffix(mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(

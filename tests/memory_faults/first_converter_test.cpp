@@ -90,7 +90,8 @@ TEST_P(FirstConverterTest, LoadWholeOrFailedForMemory) {
 INSTANTIATE_TEST_SUITE_P(Modes, FirstConverterTest,
                          ::testing::Values(FaultMode::kOne, FaultMode::kFromThenOn),
                          [](const ::testing::TestParamInfo<FaultMode>& info) {
-                           return std::string(info.param == FaultMode::kOne ? "One" : "FromThenOn");
+                           // The suffix without its leading "_".
+                           return std::string(test_support::FaultModeSuffix(info.param) + 1);
                          });
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_P(TimeZoneTest, TheNewZoneOrOutOfMemory) {
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   const auto [change, mode] = info.param;
-  return std::string(change.name) + (mode == FaultMode::kOne ? "_One" : "_FromThenOn");
+  return std::string(change.name) + test_support::FaultModeSuffix(mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, TimeZoneTest,
